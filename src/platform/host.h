@@ -1,0 +1,69 @@
+#pragma once
+// What the platform layer asks of the system it runs on. A host feeds the machine's keyboard
+// side from real input and presents the machine's text VRAM; the terminal host does it on a
+// Linux terminal, the headless host in tests. Nothing above this seam touches the OS for the
+// console or the keyboard.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tarv::platform {
+
+struct ConsoleStart {
+  int cursorRow = 1;     // the system cursor when the tool starts, 1-based
+  int cursorColumn = 1;
+  bool outputIsConsole = true;  // false: standard output goes to a file or another device
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // --- start and end ----------------------------------------------------------------
+  // initConsole's questions: where the cursor stands, and whether standard output is the
+  // console.
+  virtual ConsoleStart startConsole() = 0;
+  // Keyboard start-up: take the keyboard (the terminal's modes are saved first). Answers
+  // whether standard input is the console.
+  virtual bool startKeyboard() = 0;
+  // The console is given back: the last frame is shown, the cursor is shown again and
+  // stands at the tool's cursor (1-based; column 81 is past the right edge).
+  virtual void restoreConsole(int cursorRow, int cursorColumn) = 0;
+  // The keyboard is given back (the saved terminal modes are restored).
+  virtual void restoreKeyboard() = 0;
+
+  // --- input ------------------------------------------------------------------------
+  enum class PumpPoint {
+    StepBoundary,  // pollEvents
+    PollKey,       // pollKey, before it takes from the key buffer
+  };
+  // Hands every keystroke that has arrived to the machine's keyboard side. Never blocks.
+  virtual void pumpInput(PumpPoint where) = 0;
+  // Called when a pass of the tool found nothing to do: shows the current frame, then
+  // blocks until input (or a signal, or an internal deadline such as the ESC timeout) may
+  // have arrived. Returns without having handed anything to the machine; pumpInput does.
+  virtual void waitForInput() = 0;
+  // Standard input that is not the console: the next byte, waiting for it; nothing at the
+  // end of the input.
+  virtual std::optional<std::uint8_t> readStandardInputByte() = 0;
+  // INT 18h function 04h: the mask of held keys of group g (0-15) at this moment.
+  virtual std::uint8_t senseKeyGroup(int group) = 0;
+
+  // --- output -----------------------------------------------------------------------
+  // Brings the terminal up to date with the VRAM (only what changed since the last frame).
+  virtual void present() = 0;
+  // Standard output that is not the console (handle 1): these bytes, unchanged.
+  virtual void writeStandardOutput(std::span<const std::uint8_t> bytes) = 0;
+  // MS-DOS direct console output (INT 21h function 06h): goes to standard output, below
+  // whatever the screen shows when that is the terminal. Used for the beep (0x07) and the
+  // fatal error report. Shift-JIS bytes.
+  virtual void directConsoleOutput(std::span<const std::uint8_t> bytes) = 0;
+  // The standard printer device (DOS handle 4); false when the write failed.
+  virtual bool writePrinter(std::span<const std::uint8_t> bytes) = 0;
+  // The fatal report's wait: pending input is thrown away, then one key is awaited
+  // without echo.
+  virtual void flushInputAndWaitForKey() = 0;
+};
+
+}  // namespace tarv::platform

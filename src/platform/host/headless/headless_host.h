@@ -1,0 +1,77 @@
+#pragma once
+// A host with no terminal: keystrokes come from a script, output is captured. Tests drive
+// the real platform layer and the tool's screens through it and read the machine directly.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/machine/machine.h"
+
+namespace tarv::host {
+
+class HeadlessHost : public platform::Host {
+ public:
+  // Thrown by waitForInput when the tool waits and the script has nothing more to give:
+  // the test has seen all it scripted.
+  struct ScriptExhausted {};
+
+  explicit HeadlessHost(machine::Machine& machine) : machine_(machine) {}
+
+  // --- scripting ----------------------------------------------------------------------
+  using Batch = std::vector<machine::Keystroke>;
+  // Each time the tool waits for input, the next batch arrives.
+  void script(Batch batch) { batches_.push_back(std::move(batch)); }
+  // Convenience: a press and its release as one batch (a key typed the usual way).
+  void scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes);
+  // Delivers keystrokes now, as if they arrived before the next operation.
+  void deliver(const Batch& batch);
+  std::size_t scriptedBatchesLeft() const { return batches_.size(); }
+  // Runs at every pumpInput (after scripted deliveries), e.g. to press STOP at the n-th.
+  std::function<void(PumpPoint)> onPump;
+
+  platform::ConsoleStart start{};
+  bool inputIsConsole = true;
+  std::vector<std::uint8_t> standardInput;  // read when inputIsConsole is false
+  bool printerFails = false;
+
+  // --- what the tool did --------------------------------------------------------------
+  std::string standardOutput;   // redirected output, as written
+  std::string consoleOutput;    // direct console output (beeps, the fatal report)
+  std::string printerOutput;
+  int pumps = 0;
+  int waits = 0;
+  int presents = 0;
+  int senses = 0;
+  int keyWaits = 0;             // flushInputAndWaitForKey calls
+  bool consoleRestored = false;
+  bool keyboardRestored = false;
+  int restoredCursorRow = 0;
+  int restoredCursorColumn = 0;
+
+  // --- Host -----------------------------------------------------------------------------
+  platform::ConsoleStart startConsole() override { return start; }
+  bool startKeyboard() override { return inputIsConsole; }
+  void restoreConsole(int cursorRow, int cursorColumn) override;
+  void restoreKeyboard() override { keyboardRestored = true; }
+  void pumpInput(PumpPoint where) override;
+  void waitForInput() override;
+  std::optional<std::uint8_t> readStandardInputByte() override;
+  std::uint8_t senseKeyGroup(int group) override;
+  void present() override { ++presents; }
+  void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
+  void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
+  bool writePrinter(std::span<const std::uint8_t> bytes) override;
+  void flushInputAndWaitForKey() override;
+
+ private:
+  machine::Machine& machine_;
+  std::deque<Batch> batches_;
+  std::size_t inputPosition_ = 0;
+};
+
+}  // namespace tarv::host

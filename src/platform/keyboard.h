@@ -1,0 +1,20 @@
+#pragma once
+// What the tool reads from the PC-9801 keyboard.
+
+#include <cstdint>
+
+#include "platform/key_string.h"
+
+namespace tarv::platform {
+
+// Keyboard start-up (the special-key table loaded, standard input asked about) and its undo.
+void initKeyboard();
+void restoreKeyboard();
+
+// The next pending keystroke as a key string, without waiting; empty when none is pending.
+KeyString pollKey();
+
+// The mask of held keys of key group g (only the low 8 bits of g count).
+std::uint16_t senseKeyGroup(int group);
+
+}  // namespace tarv::platform

@@ -1,0 +1,47 @@
+#pragma once
+// The console's key buffer: the bytes of stored keystrokes, oldest first. Bounded, like the
+// PC-9801's: a keystroke that does not fit whole is dropped whole.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tarv::machine {
+
+class KeyBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 256;
+
+  // Stores all of `bytes` or nothing; false when they did not fit.
+  bool push(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > kCapacity - size_) return false;
+    for (std::uint8_t b : bytes) {
+      bytes_[(head_ + size_) % kCapacity] = b;
+      ++size_;
+    }
+    return true;
+  }
+  // Takes back the newest `count` bytes (a keystroke the keyboard side removes right
+  // after the BIOS stored it).
+  void dropNewest(std::size_t count) { size_ -= count < size_ ? count : size_; }
+
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  std::uint8_t front() const { return bytes_[head_]; }
+  std::uint8_t at(std::size_t i) const { return bytes_[(head_ + i) % kCapacity]; }
+  std::uint8_t popFront() {
+    const std::uint8_t b = bytes_[head_];
+    head_ = (head_ + 1) % kCapacity;
+    --size_;
+    return b;
+  }
+  void clear() { head_ = size_ = 0; }
+
+ private:
+  std::array<std::uint8_t, kCapacity> bytes_{};
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
+
+}  // namespace tarv::machine

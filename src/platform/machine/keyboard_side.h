@@ -1,0 +1,66 @@
+#pragma once
+// The asynchronous side of the PC-9801 keyboard: what the keyboard BIOS, the keyboard
+// interrupt and the STOP interrupt do with each keystroke. It only records: matrix bits,
+// buffered bytes, trap pressed flags, the pause and echo switch requests, and a flag that
+// something was recorded. The tool acts on them in pollEvents.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "platform/machine/key_buffer.h"
+#include "platform/machine/key_matrix.h"
+#include "platform/machine/keystroke.h"
+
+namespace tarv::machine {
+
+inline constexpr int kTrapCount = 31;  // trap numbers 1..31
+inline constexpr int kQuitTrapNumber = 30;
+
+struct TrapSwitch {
+  bool on = false;          // enableKeyTrap switched it on
+  bool pressed = false;     // its key was pressed while on; cleared by pollEvents
+  bool keyDefined = false;  // 1-14, 30, 31 from start; 15-25 only once a key is defined
+  KeyCode userKey = key::kNone;   // traps 15-25: the key code ...
+  std::uint8_t userShift = 0;     // ... and the exact shift-status byte it matches
+};
+
+class KeyboardSide {
+ public:
+  KeyboardSide() { reset(); }
+
+  // The keyboard side's state when the tool's own code starts: every trap off and clear,
+  // keys defined for 1-14, 30 and 31, trapping, pause and echo keys active.
+  void reset();
+
+  // One make or break arrives (the keyboard and STOP interrupts).
+  void deliver(const Keystroke& keystroke);
+
+  // Reads and clears the "something was recorded" flag in one indivisible exchange.
+  bool takeRecorded() { return recorded_.exchange(false); }
+
+  KeyMatrix& matrix() { return matrix_; }
+  const KeyMatrix& matrix() const { return matrix_; }
+  KeyBuffer& buffer() { return buffer_; }
+  const KeyBuffer& buffer() const { return buffer_; }
+  std::uint8_t shiftState() const { return matrix_.shiftState(); }
+
+  TrapSwitch& trap(int number) { return traps_[static_cast<std::size_t>(number)]; }
+  const TrapSwitch& trap(int number) const { return traps_[static_cast<std::size_t>(number)]; }
+
+  bool pauseRequest = false;
+  bool echoSwitchRequest = false;
+  // The pause stands (pollEvents switched it on); the keyboard side applies the pause
+  // rules to keystrokes while it is set.
+  bool pauseOn = false;
+
+ private:
+  void record() { recorded_.store(true); }
+
+  KeyMatrix matrix_;
+  KeyBuffer buffer_;
+  std::array<TrapSwitch, kTrapCount + 1> traps_{};  // index 0 unused
+  std::atomic<bool> recorded_{false};
+};
+
+}  // namespace tarv::machine

@@ -1,0 +1,70 @@
+#pragma once
+// The PC-9801 text VRAM: one code word and one attribute word per cell, 80 cells a row,
+// row after row. Plain data; the text screen operations write it and the presenter reads it.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace tarv::machine {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr std::size_t kTextCells = std::size_t{kTextColumns} * kTextRows;
+
+// A blank cell is a space, white, shown, no effects, whatever the colour in force.
+inline constexpr std::uint16_t kBlankCode = 0x0020;
+inline constexpr std::uint16_t kBlankAttribute = 0x00E1;
+
+// Attribute bits (low byte of the attribute word).
+inline constexpr std::uint8_t kAttrShown = 0x01;
+inline constexpr std::uint8_t kAttrBlink = 0x02;
+inline constexpr std::uint8_t kAttrReverse = 0x04;
+inline constexpr std::uint8_t kAttrUnderline = 0x08;
+inline constexpr std::uint8_t kAttrVerticalLine = 0x10;
+inline constexpr std::uint8_t kAttrBlue = 0x20;
+inline constexpr std::uint8_t kAttrRed = 0x40;
+inline constexpr std::uint8_t kAttrGreen = 0x80;
+
+// The right cell of a double-width character is the left cell's word with this bit set.
+inline constexpr std::uint16_t kRightHalfBit = 0x0080;
+
+struct TextVram {
+  std::array<std::uint16_t, kTextCells> codes;
+  std::array<std::uint16_t, kTextCells> attributes;
+  // Bumped by every write; lets the presenter skip a frame when nothing changed.
+  std::uint64_t generation = 0;
+  // Bit r-1 set: row r was written since the presenter last cleared the mask.
+  std::uint32_t dirtyRows = 0;
+
+  TextVram() { clearAll(); }
+
+  // Rows and columns are 1-based, as the text screen counts them.
+  static constexpr std::size_t cellIndex(int row, int column) {
+    return static_cast<std::size_t>(row - 1) * kTextColumns + static_cast<std::size_t>(column - 1);
+  }
+
+  std::uint16_t code(int row, int column) const { return codes[cellIndex(row, column)]; }
+  std::uint16_t attribute(int row, int column) const { return attributes[cellIndex(row, column)]; }
+
+  void setCell(int row, int column, std::uint16_t code, std::uint16_t attribute) {
+    const std::size_t i = cellIndex(row, column);
+    codes[i] = code;
+    attributes[i] = attribute;
+    markRow(row);
+  }
+
+  void markRow(int row) {
+    dirtyRows |= std::uint32_t{1} << (row - 1);
+    ++generation;
+  }
+
+  void clearAll() {
+    codes.fill(kBlankCode);
+    attributes.fill(kBlankAttribute);
+    dirtyRows = (std::uint32_t{1} << kTextRows) - 1;
+    ++generation;
+  }
+};
+
+}  // namespace tarv::machine

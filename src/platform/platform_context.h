@@ -1,0 +1,49 @@
+#pragma once
+// The one PC-9801 the tool runs on: the machine, the host that stands in for its hardware,
+// and the state of the console, keyboard and events. The operations of the platform layer
+// take no context argument, as the tool calls them; they use the bound one.
+
+#include "platform/console_state.h"
+#include "platform/event_state.h"
+#include "platform/host.h"
+#include "platform/machine/machine.h"
+
+namespace tarv::platform {
+
+struct KeyboardState {
+  bool inputIsConsole = true;
+  // The last pollKey found nothing: the next step boundary may wait for input.
+  bool idle = false;
+};
+
+struct PlatformContext {
+  PlatformContext(machine::Machine& m, Host& h) : machine(m), host(h) {}
+
+  machine::Machine& machine;
+  Host& host;
+  ConsoleState console;
+  KeyboardState keyboard;
+  EventState events;
+  // endProgram or raiseFatalError has begun: no trap handler is started any more.
+  bool ending = false;
+};
+
+// The bound context. Calling a platform operation with none bound is a programming error.
+PlatformContext& context();
+
+// Binds a fresh context (all state as at power-on) for its lifetime; main and every test
+// create one. Sessions do not nest.
+class PlatformSession {
+ public:
+  PlatformSession(machine::Machine& machine, Host& host);
+  ~PlatformSession();
+  PlatformSession(const PlatformSession&) = delete;
+  PlatformSession& operator=(const PlatformSession&) = delete;
+
+  PlatformContext& context() { return context_; }
+
+ private:
+  PlatformContext context_;
+};
+
+}  // namespace tarv::platform
