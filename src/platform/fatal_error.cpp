@@ -14,7 +14,7 @@ namespace tarv::platform {
 
 std::string_view fatalErrorMessage(int errorNumber) {
   static const std::string kArgument = encoding::sjis("引数が許される範囲ではありません(ERR=5)");
-  static const std::string kUndefined = encoding::sjis("未定義のエラーが発生しました(ERR=??)");
+  static const std::string kUndefined = encoding::sjis("未定義のエラーが発生しました(ERR=?\?)");
   return errorNumber == 5 ? kArgument : kUndefined;
 }
 
