@@ -1,0 +1,19 @@
+#include "app/exit_screen.h"
+
+#include "app/steps.h"
+#include "platform/console.h"
+
+namespace tarv::app {
+
+// The two lines stand on rows 1 and 2 in the colour in force and stay on the terminal after
+// the end. A STOP press at one of these boundaries, when F1 or F2 brought the tool here,
+// runs the quit trap's handler, which is this screen again from its first step; when the
+// trap itself brought the tool here the trap is held and STOP is not acted on.
+void ExitScreen() {
+  step([] { platform::clearScreen(); });
+  step([] { platform::printLine("Plovrin tarv ver 1.00 by Dravo.N"); });
+  step([] { platform::printLine("end program"); });
+  finalStep([] { platform::endProgram(); });
+}
+
+}  // namespace tarv::app

@@ -1,0 +1,57 @@
+#include "app/tool.h"
+
+#include "app/action_names.h"
+#include "app/exit_screen.h"
+#include "app/steps.h"
+#include "keyfile/key_file.h"
+#include "platform/console.h"
+#include "platform/key_traps.h"
+#include "platform/keyboard.h"
+#include "screens/capture_screen.h"
+#include "screens/selection_screen.h"
+
+namespace tarv::app {
+
+namespace {
+
+void startUp(RunState& state) {
+  // The console and keyboard start-up come before the tool's first step, so no boundary
+  // precedes them, and STOP has no effect until the quit trap is enabled.
+  platform::initConsole();
+  platform::initKeyboard();
+  step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
+  step([] { platform::enableKeyTrap(kQuitTrapNumber); });
+  step([&] { keyfile::loadKeyFile(state.keys); });
+  step([&] { state.actionNames = builtInActionNames(); });
+}
+
+// Each selection screen starts from scratch: after a capture the cursor is back on 1P row 1
+// and the whole screen is drawn anew.
+[[noreturn]] void screenCycle(RunState& state) {
+  for (;;) {
+    switch (step([&] { return screens::SelectionScreen(state); })) {
+      case screens::SelectionOutcome::Capture:
+        step([&] { screens::CaptureScreen(state); });
+        break;
+      case screens::SelectionOutcome::Save:
+        step([&] { keyfile::saveKeyFile(state.keys); });
+        finalStep([] { ExitScreen(); });
+      case screens::SelectionOutcome::Quit:
+        finalStep([] { ExitScreen(); });
+    }
+  }
+}
+
+}  // namespace
+
+void runTool(RunState& state) {
+  startUp(state);
+  screenCycle(state);
+}
+
+void runTool() {
+  RunState state;
+  runTool(state);
+}
+
+}  // namespace tarv::app

@@ -1,0 +1,120 @@
+#include "screens/selection_screen.h"
+
+#include <optional>
+#include <string>
+
+#include "app/steps.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+
+namespace tarv::screens {
+
+namespace {
+
+using app::loopFor;
+using app::loopUntilResult;
+using app::step;
+
+// The cell of table row r stands on screen row r + 5.
+constexpr int kFirstCellRow = 5;
+constexpr int kNormalColor = 7;
+constexpr int kHighlightColor = 15;
+
+void drawScreen(app::RunState& state) {
+  static const std::string kMenu = encoding::sjis("1.save 2.終了");
+  static const std::string kPlayer1 = encoding::sjis("１Ｐ");
+  static const std::string kPlayer2 = encoding::sjis("２Ｐ");
+  const app::ActionNames& names = state.actionNames;
+
+  step([&] { state.cursor = app::Cursor{1, 1}; });
+  step([] { platform::setTextWindow(1, 25); });
+  step([] { platform::clearScreen(); });
+  step([] {
+    // The menu line is written without a line end, so the screen does not scroll.
+    platform::locate(25, 1);
+    platform::printText(kMenu);
+  });
+  step([] {
+    platform::locate(4, app::screenColumnOf(1));
+    platform::printLine(kPlayer1);
+  });
+  step([] {
+    platform::locate(4, app::screenColumnOf(2));
+    platform::printLine(kPlayer2);
+  });
+  for (int player = 1; player <= app::kPlayerCount; ++player) {
+    loopFor(1, app::kActionCount, [&](int row) {
+      platform::locate(row + kFirstCellRow, app::screenColumnOf(player));
+      platform::printLine(app::labelOf(names, row));
+    });
+  }
+  step([&] { state.redrawFlag = true; });
+}
+
+// One pass of the polling loop; a result ends the screen.
+std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
+  app::Cursor& cursor = state.cursor;
+  const app::ActionNames& names = state.actionNames;
+
+  // The pass's boundary is its first step's.
+  const platform::KeyString key = platform::pollKey();
+
+  int oldRow = 0;
+  int oldColumn = 0;
+  step([&] {
+    oldRow = cursor.row;
+    oldColumn = app::screenColumnOf(cursor);
+  });
+
+  // Each test compares the whole key string. A move goes on to the next test; an outcome
+  // returns at once, with no wrap and no redraw.
+  const std::optional<SelectionOutcome> outcome = step([&]() -> std::optional<SelectionOutcome> {
+    namespace keys = platform::keys;
+    if (key == keys::kUp) --cursor.row;
+    if (key == keys::kDown) ++cursor.row;
+    if (key == keys::kLeft) --cursor.playerColumn;
+    if (key == keys::kRight) ++cursor.playerColumn;
+    if (key == keys::kF1) return SelectionOutcome::Save;
+    if (key == keys::kF2) return SelectionOutcome::Quit;
+    if (key == keys::kReturn) return SelectionOutcome::Capture;
+    return std::nullopt;
+  });
+  if (outcome) return outcome;
+
+  step([&] {
+    if (cursor.playerColumn < 1) cursor.playerColumn = app::kPlayerCount;
+    if (cursor.playerColumn > app::kPlayerCount) cursor.playerColumn = 1;
+    if (cursor.row < 1) cursor.row = app::kActionCount;
+    if (cursor.row > app::kActionCount) cursor.row = 1;
+  });
+
+  const int column = step([&] { return app::screenColumnOf(cursor); });
+
+  const bool redraw = step([&] {
+    return cursor.row != oldRow || column != oldColumn || state.redrawFlag;
+  });
+  if (redraw) {
+    step([&] {
+      // The cell that was highlighted goes back to normal, in the colour in force (7).
+      platform::locate(oldRow + kFirstCellRow, oldColumn);
+      platform::printLine(app::labelOf(names, oldRow));
+    });
+    step([&] {
+      platform::locate(cursor.row + kFirstCellRow, column);
+      platform::setColor(kHighlightColor);
+      platform::printLine(app::labelOf(names, cursor.row));
+      platform::setColor(kNormalColor);
+    });
+    step([&] { state.redrawFlag = false; });
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SelectionOutcome SelectionScreen(app::RunState& state) {
+  drawScreen(state);
+  return loopUntilResult([&] { return pollingPass(state); });
+}
+
+}  // namespace tarv::screens
