@@ -1,42 +1,119 @@
-// First form: the operations exist and keep ConsoleState; writing into VRAM comes with the
-// text screen proper.
+// The text console's operations over the machine's text VRAM and ConsoleState.
 #include "platform/console.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/console_redirected_output.h"
 #include "platform/fatal_error.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"
+#include "platform/printer_echo.h"
 #include "platform/program_end.h"
+#include "platform/text_screen_cells.h"
+#include "platform/text_screen_writer.h"
 
 namespace tarv::platform {
 
+namespace {
+
+constexpr int kColumns = machine::kTextColumns;
+constexpr int kColorCount = 32;
+
+ConsoleState& state() { return context().console; }
+
+// Writes a text (and a line end after it, for printLine) to the screen or to redirected
+// standard output, then passes what was put out on to the printer echo.
+void putText(std::string_view text, bool endLine) {
+  PlatformContext& ctx = context();
+  ConsoleState& c = ctx.console;
+  c.used = true;
+  std::string echoed;
+  std::string* const echo = ctx.events.echoOn ? &echoed : nullptr;
+  if (c.redirected) {
+    RedirectedTextWriter out(c, ctx.host, echo);
+    out.write(text);
+    if (endLine) out.lineEnd();
+    out.flush();
+  } else {
+    ScreenTextWriter screen(c, ctx.machine.vram, ctx.host, echo);
+    screen.write(text);
+    if (endLine) screen.lineEnd();
+  }
+  if (!echoed.empty()) {
+    echoToPrinter({reinterpret_cast<const std::uint8_t*>(echoed.data()), echoed.size()});
+  }
+}
+
+}  // namespace
+
 void initConsole() {
-  ConsoleState& c = context().console;
-  const ConsoleStart start = context().host.startConsole();
+  PlatformContext& ctx = context();
+  const ConsoleStart start = ctx.host.startConsole();
+  ConsoleState& c = ctx.console;
   c = ConsoleState{};
-  c.cursorRow = start.cursorRow;
-  c.cursorColumn = start.cursorColumn;
+  c.rows = machine::kTextRows;
+  c.windowTop = 1;
+  c.windowBottom = c.rows - 1;
+  // The system's cursor may stand anywhere on a larger terminal; the tool's cursor stays on
+  // its own screen.
+  c.cursorRow = std::clamp(start.cursorRow, 1, c.rows);
+  c.cursorColumn = std::clamp(start.cursorColumn, 1, kColumns);
+  c.color = 7;
   c.redirected = !start.outputIsConsole;
 }
 
 void setTextWindow(int top, int bottom, CallSite site) {
-  ConsoleState& c = context().console;
+  ConsoleState& c = state();
+  // Redirected output has no window to set, and nothing is checked.
   if (c.redirected) return;
   if (top < 1 || top > bottom || bottom > c.rows) raiseFatalError(5, site);
+  c.used = true;
   c.windowTop = top;
   c.windowBottom = bottom;
   c.cursorRow = top;
   c.cursorColumn = 1;
 }
 
-void clearScreen() {}
-void locate(int, int, CallSite) {}
-void setColor(int, CallSite) {}
-void printText(std::string_view) {}
-void printLine(std::string_view) {}
+void clearScreen() {
+  PlatformContext& ctx = context();
+  ctx.console.used = true;
+  ScreenTextWriter(ctx.console, ctx.machine.vram, ctx.host, nullptr).clear();
+}
+
+void locate(int row, int column, CallSite site) {
+  ConsoleState& c = state();
+  const bool rowAccepted = (row >= c.windowTop && row <= c.windowBottom) || row == c.rows;
+  if (!rowAccepted || column < 1 || column > kColumns) raiseFatalError(5, site);
+  c.used = true;
+  c.cursorRow = row;
+  c.cursorColumn = column;
+}
+
+void setColor(int color, CallSite site) {
+  ConsoleState& c = state();
+  if (color < 0 || color >= kColorCount) raiseFatalError(5, site);
+  c.used = true;
+  c.color = color;
+}
+
+void printText(std::string_view text) { putText(text, false); }
+
+void printLine(std::string_view text) { putText(text, true); }
 
 void restoreConsole() {
-  const ConsoleState& c = context().console;
-  context().host.restoreConsole(c.cursorRow, c.cursorColumn);
+  PlatformContext& ctx = context();
+  ConsoleState& c = ctx.console;
+  if (c.used) {
+    // The function-key row is handed back empty, and the window as the system had it; the
+    // cursor stays where the tool left it.
+    blankRows(ctx.machine.vram, c.rows, c.rows);
+    c.windowTop = 1;
+    c.windowBottom = c.rows - 1;
+  }
+  ctx.host.restoreConsole(c.cursorRow, c.cursorColumn);
 }
 
 void endProgram() {
@@ -47,7 +124,5 @@ void endProgram() {
 }
 
 const ConsoleState& consoleState() { return context().console; }
-
-std::uint8_t attributeOfColor(int) { return 0xE1; }
 
 }  // namespace tarv::platform
