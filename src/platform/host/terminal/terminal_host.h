@@ -1,0 +1,45 @@
+#pragma once
+// The PC-9801 console on a real Linux terminal: standard input is the keyboard (raw mode
+// while the tool runs), standard output shows the text VRAM. Signals only set flags; they
+// act at pumpInput. The destructor gives the terminal back on every path.
+
+#include <memory>
+
+#include "platform/host.h"
+#include "platform/machine/machine.h"
+
+namespace tarv::host {
+
+class TerminalHost : public platform::Host {
+ public:
+  // Standard input (fd 0) and standard output (fd 1).
+  explicit TerminalHost(machine::Machine& machine);
+  // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests. The host does
+  // not close them.
+  TerminalHost(machine::Machine& machine, int inputFd, int outputFd);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  platform::ConsoleStart startConsole() override;
+  bool startKeyboard() override;
+  void restoreConsole(int cursorRow, int cursorColumn) override;
+  void restoreKeyboard() override;
+
+  void pumpInput(PumpPoint where) override;
+  void waitForInput() override;
+  std::optional<std::uint8_t> readStandardInputByte() override;
+  std::uint8_t senseKeyGroup(int group) override;
+
+  void present() override;
+  void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
+  void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
+  bool writePrinter(std::span<const std::uint8_t> bytes) override;
+  void flushInputAndWaitForKey() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tarv::host
