@@ -2,6 +2,26 @@
 
 namespace tarv::machine {
 
+namespace {
+
+constexpr int kHelpTrap = 31;
+constexpr int kFirstUserTrap = 15;
+constexpr int kLastUserTrap = 25;
+
+// Traps 1-10 are F1-F10 and 11-14 the arrows up, left, right, down, which is the order of
+// their key codes. A keystroke carries the physical key's code, so SHIFT+F1 and CTRL+F1
+// arrive as F1's code and fold onto trap 1 by themselves.
+int fixedTrapOf(KeyCode code) {
+  if (code == key::kHelp) return kHelpTrap;
+  if (code >= key::kF1 && code <= key::kF10) return 1 + (code - key::kF1);
+  if (code >= key::kUp && code <= key::kDown) return 11 + (code - key::kUp);
+  return 0;
+}
+
+bool ctrlS(KeyCode code, std::uint8_t shift) { return code == key::kS && (shift & shift::kCtrl) != 0; }
+
+}  // namespace
+
 void KeyboardSide::reset() {
   matrix_.releaseAll();
   buffer_.clear();
@@ -15,15 +35,109 @@ void KeyboardSide::reset() {
   recorded_.store(false);
 }
 
-// First form only: the matrix and the buffer. Traps, pause and echo come with the keyboard
-// side proper.
+bool KeyboardSide::defineUserTrapKey(int number, KeyCode code, std::uint8_t shiftStatus) {
+  if (number < kFirstUserTrap || number > kLastUserTrap) return false;
+  TrapSwitch& t = trap(number);
+  t.keyDefined = true;
+  t.userKey = code;
+  t.userShift = shiftStatus;
+  return true;
+}
+
 void KeyboardSide::deliver(const Keystroke& keystroke) {
   if (!keystroke.pressed) {
     matrix_.release(keystroke.keyCode);
     return;
   }
   matrix_.press(keystroke.keyCode);
+
+  // STOP comes by its own interrupt and stores no keystroke.
+  if (keystroke.keyCode == key::kStop) {
+    if (pauseOn) {
+      pauseRequest = true;
+      record();
+    }
+    TrapSwitch& quit = trap(kQuitTrapNumber);
+    if (quit.on) {
+      quit.pressed = true;
+      record();
+    }
+    return;
+  }
+
+  // The decision is taken before the keystroke is stored, so that a keystroke that is taken
+  // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
+  // What is left goes to the buffer whole or not at all.
+  if (takesOut(keystroke)) return;
   buffer_.push(keystroke.text());
+}
+
+bool KeyboardSide::takesOut(const Keystroke& keystroke) {
+  const KeyCode code = keystroke.keyCode;
+  const std::uint8_t shift = matrix_.shiftState();
+
+  // While the pause stands only the pause rules apply: a trap key ends the pause like any
+  // other key instead of pressing its trap.
+  if (pauseOn) return takenByPause(code, shift);
+
+  // CTRL+COPY: the request is recorded and the keystroke is left to the console.
+  if (code == key::kCopy && (shift & shift::kCtrl) != 0) {
+    echoSwitchRequest = true;
+    record();
+    return false;
+  }
+
+  if (code != key::kNone && pressTrapOf(code, shift)) return true;
+
+  if (ctrlS(code, shift)) {
+    // CTRL+GRPH+S is taken out without any effect.
+    if ((shift & shift::kGrph) == 0) {
+      pauseRequest = true;
+      record();
+    }
+    return true;
+  }
+  return false;
+}
+
+bool KeyboardSide::takenByPause(KeyCode code, std::uint8_t shift) {
+  switch (code) {
+    case key::kIns:
+    case key::kCaps:
+    case key::kKana:
+    case key::kGrph:
+      return true;
+    case key::kCtrl:
+    case key::kShift:
+      return false;
+    default:
+      break;
+  }
+  if (ctrlS(code, shift)) return true;
+  pauseRequest = true;
+  record();
+  return true;
+}
+
+bool KeyboardSide::pressTrapOf(KeyCode code, std::uint8_t shift) {
+  const int fixed = fixedTrapOf(code);
+  if (fixed != 0) {
+    TrapSwitch& t = trap(fixed);
+    if (t.on && t.keyDefined) {
+      t.pressed = true;
+      record();
+      return true;
+    }
+  }
+  for (int n = kFirstUserTrap; n <= kLastUserTrap; ++n) {
+    TrapSwitch& t = trap(n);
+    if (t.on && t.keyDefined && t.userKey == code && t.userShift == shift) {
+      t.pressed = true;
+      record();
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace tarv::machine

@@ -33,8 +33,17 @@ class KeyboardSide {
   // keys defined for 1-14, 30 and 31, trapping, pause and echo keys active.
   void reset();
 
-  // One make or break arrives (the keyboard and STOP interrupts).
+  // One make or break arrives (the keyboard and STOP interrupts). A make updates the
+  // matrix, then: STOP presses trap 30 when it is on (and ends a standing pause) and stores
+  // nothing; any other keystroke is compared with the traps (HELP 31, F1-F10 1-10, the
+  // arrows 11-14, then the user keys 15-25 by key code and exact shift status), CTRL+S and,
+  // while the pause stands, the pause rules; what none of them takes out is stored whole,
+  // or dropped whole when the buffer has no room for it.
   void deliver(const Keystroke& keystroke);
+
+  // Gives user trap 15-25 its key: a key code with one exact shift-status byte. False for
+  // any other trap number.
+  bool defineUserTrapKey(int number, KeyCode code, std::uint8_t shiftStatus);
 
   // Reads and clears the "something was recorded" flag in one indivisible exchange.
   bool takeRecorded() { return recorded_.exchange(false); }
@@ -56,6 +65,11 @@ class KeyboardSide {
 
  private:
   void record() { recorded_.store(true); }
+  // Whether the keyboard side takes this make out instead of storing it; sets the flags
+  // that go with it.
+  bool takesOut(const Keystroke& keystroke);
+  bool takenByPause(KeyCode code, std::uint8_t shift);
+  bool pressTrapOf(KeyCode code, std::uint8_t shift);
 
   KeyMatrix matrix_;
   KeyBuffer buffer_;
