@@ -1,0 +1,63 @@
+#include "keyfile/key_file_layout.h"
+
+#include <array>
+#include <cmath>
+
+#include "keyfile/field_reader.h"
+#include "keyfile/number_format.h"
+
+namespace tarv::keyfile {
+
+namespace {
+
+// The 17 lines' two numbers each, in file order.
+std::array<std::array<float*, 2>, 17> linesOf(KeyFileContents& c, float& spacerAgain) {
+  std::array<std::array<float*, 2>, 17> lines{};
+  for (std::size_t row = 0; row < 8; ++row) {
+    lines[row] = {&c.player1[row].group, &c.player1[row].mask};
+    lines[9 + row] = {&c.player2[row].group, &c.player2[row].mask};
+  }
+  lines[8] = {&spacerAgain, &c.spacer};
+  return lines;
+}
+
+}  // namespace
+
+int readKeyFileNumbers(ByteSource& source, KeyFileContents& into,
+                       const std::function<void()>& afterRecord) {
+  FieldReader reader(source);
+  float firstSpacer = 0.0f;
+  for (const auto& line : linesOf(into, firstSpacer)) {
+    for (float* number : line) {
+      const NumberResult r = reader.readNumberField();
+      if (r.error != 0) return r.error;
+      *number = r.value;
+    }
+    if (afterRecord) afterRecord();
+  }
+  return 0;
+}
+
+std::string keyFileText(const KeyFileContents& contents) {
+  KeyFileContents c = contents;
+  float spacerAgain = c.spacer;
+  std::string text;
+  for (const auto& line : linesOf(c, spacerAgain)) {
+    text += formatNumberField(*line[0]);
+    text += ',';
+    text += formatNumberField(*line[1]);
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool allNumbersWritable(const KeyFileContents& contents) {
+  KeyFileContents c = contents;
+  float spacerAgain = c.spacer;
+  for (const auto& line : linesOf(c, spacerAgain)) {
+    if (!std::isfinite(*line[0]) || !std::isfinite(*line[1])) return false;
+  }
+  return true;
+}
+
+}  // namespace tarv::keyfile

@@ -1,0 +1,55 @@
+#include "platform/host/files/file_errors.h"
+
+#include <cerrno>
+
+namespace tarv::host::files {
+
+namespace {
+
+struct ErrorRow {
+  int systemError;
+  int errorNumber;
+};
+
+// 53 file not found, 61 disk full, 67 too many files, 68 device not ready, 7 out of memory,
+// 70 write-protected (also sharing and lock violations), 57 device I/O failure, 75 bad path
+// name / access refused, 76 path not found.
+constexpr ErrorRow kRows[] = {
+    {ENOENT, 53},
+    {ENOTDIR, 76},
+    {ENAMETOOLONG, 75},
+    {ELOOP, 75},
+    {EACCES, 75},
+    {EPERM, 75},
+    {EISDIR, 75},
+    {EEXIST, 75},
+    {ENOTEMPTY, 75},
+    {ETXTBSY, 70},
+    {EAGAIN, 70},  // EWOULDBLOCK is the same code on Linux
+    {EBUSY, 70},
+    {ENOLCK, 70},
+    {EDEADLK, 70},
+    {EROFS, 70},
+    {ENOSPC, 61},
+    {EDQUOT, 61},
+    {EFBIG, 61},
+    {EMFILE, 67},
+    {ENFILE, 67},
+    {ENOMEM, 7},
+    {EIO, 57},
+    {ESTALE, 57},
+    {ENXIO, 68},
+    {ENODEV, 68},
+    {ENOMEDIUM, 71},
+};
+
+}  // namespace
+
+int errorNumberOf(int systemError, FileStep step) {
+  for (const ErrorRow& row : kRows) {
+    if (row.systemError == systemError) return row.errorNumber;
+  }
+  return step == FileStep::OpenForReading ? 53 : 75;
+}
+
+}  // namespace tarv::host::files

@@ -1,0 +1,55 @@
+#include "platform/host/files/input_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/files/file_errors.h"
+#include "platform/host/files/path_checks.h"
+
+namespace tarv::host::files {
+
+namespace {
+
+int openRefusal(int systemError, const std::string& path) {
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return 76;
+  return errorNumberOf(systemError, FileStep::OpenForReading);
+}
+
+}  // namespace
+
+int InputFile::open(const std::string& path) {
+  close();
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, path);
+  if (!S_ISREG(st.st_mode)) return 75;
+  // Non-blocking, in case the name was swapped for a FIFO since the look.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return openRefusal(errno, path);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return 75;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+InputFile::ReadResult InputFile::read(std::span<std::uint8_t> into) {
+  if (fd_ < 0) return {0, 75};
+  for (;;) {
+    const ssize_t n = ::read(fd_, into.data(), into.size());
+    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (errno == EINTR) continue;
+    return {0, errorNumberOf(errno, FileStep::Reading)};
+  }
+}
+
+void InputFile::close() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace tarv::host::files

@@ -1,0 +1,38 @@
+#pragma once
+// A regular file opened for reading, closed when the object goes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tarv::host::files {
+
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile() { close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Opens `path` for reading: 0, or the error number of the refusal. Only a regular file
+  // (or a link to one) is opened: a directory, a device, a FIFO or a socket is refused
+  // with 75 before it is opened, so that opening it can neither block nor set a device
+  // going.
+  int open(const std::string& path);
+
+  struct ReadResult {
+    std::size_t count = 0;  // 0: the physical end of the file
+    int error = 0;
+  };
+  // The next bytes of the file, at most into.size().
+  ReadResult read(std::span<std::uint8_t> into);
+
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace tarv::host::files
