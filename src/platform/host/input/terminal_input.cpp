@@ -1,19 +1,57 @@
-// First form: accepts bytes and delivers nothing yet; the decoder replaces it.
 #include "platform/host/input/terminal_input.h"
+
+#include <vector>
+
+#include "platform/host/input/hold_tracker.h"
+#include "platform/host/input/host_key_map.h"
+#include "platform/host/input/inferred_holds.h"
+#include "platform/host/input/terminal_decoder.h"
 
 namespace tarv::host {
 
 struct TerminalInput::Impl {
-  explicit Impl(machine::KeyboardSide& k) : keyboard(k) {}
+  explicit Impl(machine::KeyboardSide& k) : keyboard(k), holds(std::make_unique<InferredHolds>()) {}
+
+  void play() {
+    for (const HostKeyEvent& event : events) {
+      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->played(*key, event.type, keyboard);
+    }
+    events.clear();
+  }
+
   machine::KeyboardSide& keyboard;
+  TerminalDecoder decoder;
+  std::unique_ptr<HoldTracker> holds;
+  std::vector<HostKeyEvent> events;  // reused: one read's keys
 };
 
 TerminalInput::TerminalInput(machine::KeyboardSide& keyboard) : impl_(std::make_unique<Impl>(keyboard)) {}
 TerminalInput::~TerminalInput() = default;
 
-void TerminalInput::feed(std::span<const std::uint8_t>, Clock::time_point) {}
-void TerminalInput::expire(Clock::time_point) {}
-std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return std::nullopt; }
-void TerminalInput::pump(platform::Host::PumpPoint) {}
+void TerminalInput::feed(std::span<const std::uint8_t> bytes, Clock::time_point now) {
+  impl_->decoder.feed(bytes, now, impl_->events);
+  impl_->play();
+}
+
+void TerminalInput::expire(Clock::time_point now) {
+  impl_->decoder.expire(now, impl_->events);
+  impl_->play();
+}
+
+std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return impl_->decoder.deadline(); }
+
+void TerminalInput::pump(platform::Host::PumpPoint where) { impl_->holds->pump(where, impl_->keyboard); }
+
+void TerminalInput::expectCursorReport() { impl_->decoder.expectCursorReport(); }
+
+std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return impl_->decoder.replies().take(); }
+
+void TerminalInput::releaseHeldKeys() { impl_->holds->releaseAll(impl_->keyboard); }
+
+void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {
+  if (!tracker) return;
+  impl_->holds->releaseAll(impl_->keyboard);
+  impl_->holds = std::move(tracker);
+}
 
 }  // namespace tarv::host

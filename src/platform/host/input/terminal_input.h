@@ -11,9 +11,12 @@
 #include <span>
 
 #include "platform/host.h"
+#include "platform/host/input/control_sequence.h"
 #include "platform/machine/keyboard_side.h"
 
 namespace tarv::host {
+
+class HoldTracker;
 
 class TerminalInput {
  public:
@@ -33,6 +36,18 @@ class TerminalInput {
   std::optional<Clock::time_point> deadline() const;
   // Called at every pumpInput of the host, before the machine is read.
   void pump(platform::Host::PumpPoint where);
+
+  // The next cursor position report is an answer, even where it has the shape of a key
+  // (CSI 1;2R is also Shift+F3). Call once for each report requested.
+  void expectCursorReport();
+  // The terminal's answers to queries (device attributes, cursor position, keyboard
+  // protocol flags), oldest first; nothing when none is waiting.
+  std::optional<TerminalReply> takeTerminalReply();
+  // Every held key goes up (suspend, end of the run).
+  void releaseHeldKeys();
+  // Replaces how held keys follow the reported keys (the inferred holds by default), for a
+  // terminal that reports releases. The keys held so far go up first.
+  void useHoldTracker(std::unique_ptr<HoldTracker> tracker);
 
  private:
   struct Impl;

@@ -1,0 +1,29 @@
+#pragma once
+// The PC-9801 keyboard's JIS layout for ASCII: which key types each character, with SHIFT
+// or without, and what each key types. On this keyboard '@' has a key of its own, '"' is
+// SHIFT+2, '_' is SHIFT+ro, and the key right of '^' is ¥, typing 0x5C.
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/machine/key_codes.h"
+
+namespace tarv::host {
+
+struct LayoutKey {
+  machine::KeyCode keyCode;
+  bool shifted;  // the character is typed with SHIFT held
+};
+
+// The main-keyboard key that types the ASCII character c; nothing for a character no key
+// types. A backslash is the ¥ key: the PC-9801 shows 0x5C as ¥.
+std::optional<LayoutKey> jisKeyFor(char32_t c);
+
+// The keypad key that types c ('0'-'9', '-', '/', '*', '+', '=', ',', '.').
+std::optional<machine::KeyCode> keypadKeyFor(char32_t c);
+
+// What `code` types with SHIFT held or not; nothing when it types nothing so (the ro key
+// unshifted, keys that are not character keys).
+std::optional<std::uint8_t> jisCharacterOf(machine::KeyCode code, bool shift);
+
+}  // namespace tarv::host
