@@ -1,7 +1,7 @@
 #pragma once
 // The tool's side of the key traps: handlers, pending and held flags, the queue of traps
 // waiting to run, and the printer echo switch. The keyboard side's flags (switch, pressed,
-// requests) live in the machine.
+// requests, the standing pause) live in the machine.
 
 #include <array>
 #include <cstdint>
@@ -15,17 +15,19 @@ using TrapHandler = std::function<void()>;
 
 struct TrapState {
   TrapHandler handler;
-  bool pending = false;
-  bool held = false;
-  bool queued = false;
+  bool pending = false;  // pressed and not yet started
+  bool held = false;     // its handler is running
+  bool queued = false;   // in EventState::queue; a trap is queued at most once
 };
 
 struct EventState {
   std::array<TrapState, machine::kTrapCount + 1> traps{};  // index 0 unused
-  // Trap numbers queued for pollEvents, oldest first.
+  // Trap numbers queued for pollEvents, oldest first. Room for every trap once.
   std::array<std::uint8_t, machine::kTrapCount> queue{};
   int queueLength = 0;
   bool echoOn = false;
+  // The VRAM generation the host last presented; pollEvents presents when it differs.
+  std::uint64_t presentedGeneration = 0;
 };
 
 }  // namespace tarv::platform

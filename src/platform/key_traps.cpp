@@ -1,6 +1,6 @@
-// First form: the argument checks; recording and acting on traps come with the keyboard
-// proper.
 #include "platform/key_traps.h"
+
+#include <algorithm>
 
 #include "platform/fatal_error.h"
 #include "platform/platform_context.h"
@@ -8,12 +8,86 @@
 namespace tarv::platform {
 
 namespace {
+
+using PumpPoint = Host::PumpPoint;
+
 bool validTrapNumber(int n) { return (n >= 1 && n <= 25) || n == 30 || n == 31; }
+
+void enqueue(EventState& events, int number) {
+  TrapState& t = events.traps[static_cast<std::size_t>(number)];
+  if (t.queued) return;
+  t.queued = true;
+  events.queue[static_cast<std::size_t>(events.queueLength++)] = static_cast<std::uint8_t>(number);
+}
+
+int dequeue(EventState& events) {
+  const int number = events.queue[0];
+  std::copy(events.queue.begin() + 1, events.queue.begin() + events.queueLength, events.queue.begin());
+  --events.queueLength;
+  events.traps[static_cast<std::size_t>(number)].queued = false;
+  return number;
+}
+
+void presentIfChanged(PlatformContext& ctx) {
+  const std::uint64_t generation = ctx.machine.vram.generation;
+  if (generation == ctx.events.presentedGeneration) return;
+  ctx.events.presentedGeneration = generation;
+  ctx.host.present();
+}
+
+// Nothing to act on: show the current frame and block until input may have arrived.
+void waitAndPump(PlatformContext& ctx) {
+  presentIfChanged(ctx);
+  ctx.host.waitForInput();
+  ctx.host.pumpInput(PumpPoint::StepBoundary);
+}
+
+// Everything the keyboard side recorded, in its order of priority: the echo switch, the
+// pressed traps in ascending number, the pause.
+void takeRecordedItems(PlatformContext& ctx) {
+  machine::KeyboardSide& keyboard = ctx.machine.keyboard;
+  EventState& events = ctx.events;
+  if (keyboard.echoSwitchRequest) {
+    keyboard.echoSwitchRequest = false;
+    events.echoOn = !events.echoOn;
+  }
+  for (int n = 1; n <= machine::kTrapCount; ++n) {
+    machine::TrapSwitch& sw = keyboard.trap(n);
+    if (!sw.pressed) continue;
+    sw.pressed = false;
+    if (!sw.on) continue;
+    TrapState& t = events.traps[static_cast<std::size_t>(n)];
+    t.pending = true;
+    if (!t.held && t.handler) enqueue(events, n);
+  }
+  if (keyboard.pauseRequest) {
+    keyboard.pauseRequest = false;
+    keyboard.pauseOn = !keyboard.pauseOn;
+  }
+}
+
+void runFirstQueuedTrap(PlatformContext& ctx) {
+  EventState& events = ctx.events;
+  const int number = dequeue(events);
+  TrapState& t = events.traps[static_cast<std::size_t>(number)];
+  t.pending = false;
+  t.held = true;
+  // A copy runs, so that a handler that arms its own trap anew does not destroy itself
+  // mid-call. A handler that never returns (it ends the program) leaves the trap held.
+  const TrapHandler handler = t.handler;
+  handler();
+  t.held = false;
+  if (t.pending && t.handler) enqueue(events, number);
+}
+
 }  // namespace
 
 void armKeyTrap(int number, TrapHandler handler, CallSite site) {
   if (!validTrapNumber(number)) raiseFatalError(5, site);
-  context().events.traps[static_cast<std::size_t>(number)].handler = std::move(handler);
+  PlatformContext& ctx = context();
+  TrapState& t = ctx.events.traps[static_cast<std::size_t>(number)];
+  t.handler = std::move(handler);
+  if (ctx.machine.keyboard.trap(number).on && t.pending && !t.held && t.handler) enqueue(ctx.events, number);
 }
 
 void enableKeyTrap(int number, CallSite site) {
@@ -21,6 +95,33 @@ void enableKeyTrap(int number, CallSite site) {
   context().machine.keyboard.trap(number).on = true;
 }
 
-void pollEvents() {}
+void pollEvents() {
+  PlatformContext& ctx = context();
+  Host& host = ctx.host;
+  host.pumpInput(PumpPoint::StepBoundary);
+  // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
+  // spinning.
+  if (ctx.keyboard.idle) {
+    ctx.keyboard.idle = false;
+    waitAndPump(ctx);
+  }
+  presentIfChanged(ctx);
+
+  machine::KeyboardSide& keyboard = ctx.machine.keyboard;
+  if (keyboard.takeRecorded()) {
+    takeRecordedItems(ctx);
+    // The tool stands still here while the pause lasts; only the keyboard side's records
+    // are taken, as they come.
+    while (keyboard.pauseOn) {
+      if (keyboard.takeRecorded()) {
+        takeRecordedItems(ctx);
+      } else {
+        waitAndPump(ctx);
+      }
+    }
+  }
+
+  if (ctx.events.queueLength > 0 && !ctx.ending) runFirstQueuedTrap(ctx);
+}
 
 }  // namespace tarv::platform

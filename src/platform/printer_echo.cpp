@@ -1,15 +1,37 @@
-// First form: passes the bytes on unchanged while the echo is on.
 #include "platform/printer_echo.h"
+
+#include <array>
 
 #include "platform/fatal_error.h"
 #include "platform/platform_context.h"
 
 namespace tarv::platform {
 
+namespace {
+
+void write(PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || ctx.host.writePrinter(bytes)) return;
+  // The echo goes off first: the report of the failure is console output too, and must not
+  // be echoed to the printer that just failed.
+  ctx.events.echoOn = false;
+  raiseFatalError(57);
+}
+
+}  // namespace
+
 void echoToPrinter(std::span<const std::uint8_t> bytes) {
   PlatformContext& ctx = context();
   if (!ctx.events.echoOn) return;
-  if (!ctx.host.writePrinter(bytes)) raiseFatalError(57);
+  static constexpr std::array<std::uint8_t, 1> kLineFeed{0x0A};
+  // The printer gets the text in runs that end with a CR, each run followed by an LF.
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != 0x0D) continue;
+    write(ctx, bytes.subspan(start, i + 1 - start));
+    write(ctx, kLineFeed);
+    start = i + 1;
+  }
+  write(ctx, bytes.subspan(start));
 }
 
 }  // namespace tarv::platform

@@ -1,0 +1,334 @@
+// Key traps and pollEvents: when handlers run, the CTRL+S pause, the echo switch and what
+// pollEvents asks of the host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keystrokes.h"
+#include "platform/encoding/text_encoding.h"
+#include "platform/key_traps.h"
+#include "platform/keyboard.h"
+#include "platform/program_end.h"
+#include "support/platform_fixture.h"
+
+namespace tarv::platform {
+namespace {
+
+using namespace tarv::testing::keystrokes;
+using host::HeadlessHost;
+
+class KeyTrapsTest : public tarv::testing::PlatformFixture {
+ protected:
+  void SetUp() override { initKeyboard(); }
+
+  // Trap 30 armed with a handler that counts its runs, and switched on.
+  void armQuit() {
+    armKeyTrap(30, [this] { ++quitRuns; });
+    enableKeyTrap(30);
+  }
+
+  int quitRuns = 0;
+};
+
+TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
+  struct Case {
+    int number;
+    bool arm;
+    const char* why;
+  };
+  const Case cases[] = {
+      {26, true, "26-29 have no key"},
+      {29, false, "the last of the gap"},
+      {0, true, "numbers start at 1"},
+      {32, false, "there are 31"},
+      {30 + 0x10000, false, "no truncation to 16 bits makes 30 of it"},
+  };
+  const std::string message = encoding::sjis("引数が許される範囲ではありません(ERR=5)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    host.consoleOutput.clear();
+    context().ending = false;
+    try {
+      if (c.arm) {
+        armKeyTrap(c.number, [] {});
+      } else {
+        enableKeyTrap(c.number);
+      }
+      ADD_FAILURE() << "trap " << c.number << " was accepted";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, 0);
+    }
+    EXPECT_NE(host.consoleOutput.find(message), std::string::npos);
+  }
+  for (int n : {1, 15, 25, 30, 31}) {
+    SCOPED_TRACE(n);
+    EXPECT_NO_THROW(armKeyTrap(n, [] {}));
+    EXPECT_NO_THROW(enableKeyTrap(n));
+  }
+}
+
+TEST_F(KeyTrapsTest, StopBeforeTheTrapIsEnabledDoesNothing) {
+  armKeyTrap(30, [this] { ++quitRuns; });
+  host.deliver({stop(), up(key::kStop)});
+  pollEvents();
+  enableKeyTrap(30);
+  pollEvents();
+  EXPECT_EQ(quitRuns, 0) << "a STOP before the switch was on is not remembered";
+  EXPECT_TRUE(pollKey().empty()) << "STOP never gives a key string";
+}
+
+TEST_F(KeyTrapsTest, StopRunsTheHandlerAtTheNextStepBoundaryOnce) {
+  armQuit();
+  host.deliver({stop(), up(key::kStop), stop(), up(key::kStop)});
+  EXPECT_EQ(quitRuns, 0) << "the keyboard side only records";
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1);
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1) << "two presses before the boundary count once";
+}
+
+TEST_F(KeyTrapsTest, KeysTypedBeforeStopStayPending) {
+  armQuit();
+  host.deliver({letterA(), stop()});
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1);
+  EXPECT_EQ(pollKey(), KeyString('a'));
+}
+
+TEST_F(KeyTrapsTest, HandlerIsNotReenteredWhileHeldAndRunsAgainAfterItReturns) {
+  int depth = 0;
+  int deepest = 0;
+  armKeyTrap(30, [&] {
+    ++quitRuns;
+    ++depth;
+    deepest = std::max(deepest, depth);
+    // STOP again while the handler runs, and the step boundaries inside it.
+    host.deliver({stop()});
+    pollEvents();
+    pollEvents();
+    --depth;
+  });
+  enableKeyTrap(30);
+  host.deliver({stop()});
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1);
+  EXPECT_EQ(deepest, 1) << "held: the press inside was recorded, not acted on";
+  pollEvents();
+  EXPECT_EQ(quitRuns, 2) << "the press during the run left the trap pending: it is queued again";
+  pollEvents();
+  EXPECT_EQ(quitRuns, 3) << "and so on while the handler keeps pressing STOP";
+}
+
+TEST_F(KeyTrapsTest, HandlerThatEndsTheProgramKeepsTheTrapHeld) {
+  armKeyTrap(30, [this] {
+    ++quitRuns;
+    throw ProgramEnd{0};
+  });
+  enableKeyTrap(30);
+  host.deliver({stop()});
+  EXPECT_THROW(pollEvents(), ProgramEnd);
+  host.deliver({stop()});
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1) << "held to the end: later presses are never acted on";
+}
+
+TEST_F(KeyTrapsTest, PressBeforeArmingIsQueuedByTheArming) {
+  enableKeyTrap(30);
+  host.deliver({stop()});
+  pollEvents();  // pending, but no handler to queue
+  armKeyTrap(30, [this] { ++quitRuns; });
+  EXPECT_EQ(quitRuns, 0) << "arming runs nothing by itself";
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1);
+}
+
+TEST_F(KeyTrapsTest, OneHandlerPerCallInAscendingOrder) {
+  std::vector<int> ran;
+  for (int n : {31, 30, 11}) {
+    armKeyTrap(n, [&ran, n] { ran.push_back(n); });
+    enableKeyTrap(n);
+  }
+  host.deliver({special(key::kHelp), stop(), special(key::kUp)});
+  pollEvents();
+  EXPECT_EQ(ran, (std::vector<int>{11}));
+  pollEvents();
+  pollEvents();
+  pollEvents();
+  EXPECT_EQ(ran, (std::vector<int>{11, 30, 31}));
+  EXPECT_TRUE(pollKey().empty()) << "trapped keystrokes never reach pollKey";
+}
+
+TEST_F(KeyTrapsTest, NoHandlerStartsOnceTheProgramIsEnding) {
+  armQuit();
+  host.deliver({stop()});
+  context().ending = true;
+  pollEvents();
+  EXPECT_EQ(quitRuns, 0);
+}
+
+TEST_F(KeyTrapsTest, HandlerMayArmItsOwnTrapAnew) {
+  int second = 0;
+  armKeyTrap(30, [&] {
+    ++quitRuns;
+    armKeyTrap(30, [&] { ++second; });  // destroys the running handler's stored copy
+  });
+  enableKeyTrap(30);
+  host.deliver({stop()});
+  pollEvents();
+  host.deliver({stop()});
+  pollEvents();
+  EXPECT_EQ(quitRuns, 1);
+  EXPECT_EQ(second, 1);
+}
+
+struct PauseCase {
+  const char* why;
+  std::vector<HeadlessHost::Batch> whileStanding;  // arrives at each wait, in order
+  int waits;                                       // waits until the pause ends
+  bool quit;                                       // trap 30 ran at that boundary
+};
+
+TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
+  const PauseCase cases[] = {
+      {"the next key ends it", {{letterA()}}, 1, false},
+      {"INS, CAPS, カナ, GRPH, CTRL, SHIFT and CTRL+S keep it",
+       {{special(key::kIns)},
+        {down(key::kCaps)},
+        {down(key::kKana)},
+        {down(key::kGrph), up(key::kGrph)},
+        {down(key::kShift), up(key::kShift)},
+        {down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl)},
+        {returnKey()}},
+       7,
+       false},
+      {"key releases do not end it", {{up(key::kS), up(key::kCtrl)}, {letterA()}}, 2, false},
+      {"STOP ends it and the quit trap runs at the same boundary", {{stop()}}, 1, true},
+  };
+  for (const PauseCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    machine.keyboard.reset();
+    context().keyboard.idle = false;  // the last case's empty pollKey
+    armQuit();
+    quitRuns = 0;
+    host.waits = 0;
+    for (const auto& batch : c.whileStanding) host.script(batch);
+    host.deliver({down(key::kCtrl), ctrlS()});
+    pollEvents();
+    EXPECT_EQ(host.waits, c.waits);
+    EXPECT_FALSE(machine.keyboard.pauseOn);
+    EXPECT_EQ(quitRuns, c.quit ? 1 : 0);
+    EXPECT_EQ(host.scriptedBatchesLeft(), 0u);
+    EXPECT_TRUE(pollKey().empty()) << "the key that ended the pause was consumed, and CTRL+S never arrives";
+  }
+}
+
+TEST_F(KeyTrapsTest, PauseWaitsForInputInsteadOfSpinning) {
+  host.deliver({down(key::kCtrl), ctrlS()});
+  EXPECT_THROW(pollEvents(), HeadlessHost::ScriptExhausted);
+  EXPECT_EQ(host.waits, 1) << "with nothing arriving, the pause blocks in the host";
+  EXPECT_TRUE(machine.keyboard.pauseOn);
+}
+
+TEST_F(KeyTrapsTest, PauseKeyTypedBeforeTheBoundaryAndAKeyAfterIt) {
+  // CTRL+S and a letter both before the boundary: the letter came before the pause stood,
+  // so it is an ordinary key and the pause waits for the next one.
+  host.deliver({down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl), letterA()});
+  host.script({text(0x2D, 'b')});
+  pollEvents();
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_EQ(pollKey(), KeyString('a'));
+  EXPECT_TRUE(pollKey().empty());
+}
+
+TEST_F(KeyTrapsTest, CtrlCopySwitchesTheEchoAndLeavesTheKeystroke) {
+  EXPECT_FALSE(context().events.echoOn);
+  host.deliver({down(key::kCtrl), text(key::kCopy, 0x10), up(key::kCopy)});
+  pollEvents();
+  EXPECT_TRUE(context().events.echoOn);
+  EXPECT_EQ(pollKey(), KeyString(0x10)) << "the console gets the keystroke";
+  host.deliver({text(key::kCopy, 0x10), text(key::kCopy, 0x10)});
+  pollEvents();
+  EXPECT_FALSE(context().events.echoOn) << "two presses before the boundary switch once";
+}
+
+TEST_F(KeyTrapsTest, EchoSwitchIsTakenBeforeTheHandlerRuns) {
+  bool echoSeenByHandler = false;
+  armKeyTrap(30, [&] { echoSeenByHandler = context().events.echoOn; });
+  enableKeyTrap(30);
+  host.deliver({stop(), down(key::kCtrl), text(key::kCopy, 0x10)});
+  pollEvents();
+  EXPECT_TRUE(echoSeenByHandler);
+}
+
+// What pollEvents asks of the host, in order.
+class PollEventsHostTest : public KeyTrapsTest {
+ protected:
+  void SetUp() override {
+    KeyTrapsTest::SetUp();
+    host.onPump = [this](Host::PumpPoint where) {
+      log += where == Host::PumpPoint::StepBoundary ? "pump " : "pumpKey ";
+    };
+  }
+  std::string log;
+};
+
+TEST_F(PollEventsHostTest, NothingToDoIsOnePumpAndNothingElse) {
+  pollEvents();  // the first boundary presents the start frame
+  const int presents = host.presents;
+  log.clear();
+  pollEvents();
+  pollEvents();
+  EXPECT_EQ(log, "pump pump ");
+  EXPECT_EQ(host.presents, presents) << "nothing new to present";
+  EXPECT_EQ(host.waits, 0) << "the tool was not idle";
+}
+
+TEST_F(PollEventsHostTest, ChangedScreenIsPresentedOnceAtTheBoundary) {
+  pollEvents();
+  const int presents = host.presents;
+  machine.vram.setCell(1, 1, 'A', 0xE1);
+  pollEvents();
+  EXPECT_EQ(host.presents, presents + 1);
+  pollEvents();
+  EXPECT_EQ(host.presents, presents + 1);
+}
+
+TEST_F(PollEventsHostTest, AfterAnEmptyPollKeyTheBoundaryPresentsThenWaits) {
+  pollEvents();
+  machine.vram.setCell(1, 1, 'A', 0xE1);
+  host.script({letterA()});
+  host.onPump = [this](Host::PumpPoint where) {
+    log += where == Host::PumpPoint::StepBoundary ? "pump" : "pumpKey";
+    log += "(p" + std::to_string(host.presents) + " w" + std::to_string(host.waits) + ") ";
+  };
+  log.clear();
+  EXPECT_TRUE(pollKey().empty());
+  pollEvents();
+  EXPECT_EQ(log, "pumpKey(p1 w0) pump(p1 w0) pump(p2 w1) ")
+      << "pump, present the new frame, wait, pump what arrived";
+  EXPECT_FALSE(context().keyboard.idle);
+  log.clear();
+  EXPECT_EQ(pollKey(), KeyString('a'));
+  pollEvents();
+  EXPECT_EQ(log, "pumpKey(p2 w1) pump(p2 w1) ") << "a key string is no reason to wait";
+}
+
+TEST_F(PollEventsHostTest, WaitingLoopBlocksOnEveryPass) {
+  // A loop as the capture screen waits for a key: pollKey, then the step boundary.
+  host.script({});
+  host.script({});
+  host.script({letterA()});
+  KeyString k;
+  int passes = 0;
+  while ((k = pollKey()).empty()) {
+    pollEvents();
+    ++passes;
+  }
+  EXPECT_EQ(k, KeyString('a'));
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(host.waits, 3) << "one wait per empty pass: the loop never spins";
+}
+
+}  // namespace
+}  // namespace tarv::platform
