@@ -68,6 +68,7 @@ TEST_F(ConsoleTest, NothingGoesToThePrinterWhileTheEchoIsOff) {
 TEST_F(ConsoleTest, TheScreenIsWrittenBeforeThePrinter) {
   platform::clearScreen();
   platform::context().events.echoOn = true;
+  platform::context().keyboard.inputIsConsole = false;  // the report waits for no key
   host.printerFails = true;
   bool ended = false;
   try {

@@ -92,6 +92,26 @@ TEST_F(ConsoleTest, TextTakesTheAttributeOfTheColourInForce) {
   EXPECT_EQ(attr(7, 2), 0x00E7) << "colour 31: white with reverse and blink";
 }
 
+TEST_F(ConsoleTest, RedrawingOneSelectionCellTouchesOnlyItsEightCells) {
+  platform::setTextWindow(1, 25);
+  markAllRows();
+  const machine::TextVram before = vram();
+  vram().dirtyRows = 0;
+  platform::locate(8, 40);
+  platform::setColor(15);
+  printLine(sj("ＢＯＭ　"));
+  platform::setColor(7);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const bool inCell = row == 8 && column >= 40 && column <= 47;
+      const bool same = vram().code(row, column) == before.code(row, column) &&
+                        vram().attribute(row, column) == before.attribute(row, column);
+      EXPECT_EQ(same, !inCell) << "row " << row << ", column " << column;
+    }
+  }
+  EXPECT_EQ(vram().dirtyRows, 1u << 7) << "only row 8 is marked for the presenter";
+}
+
 TEST_F(ConsoleTest, PlainAndCharacterByCharacterWritesGiveTheSameCells) {
   // A plain text that fits the row goes in as one block; with the printer echo on, the same
   // text goes character by character. Both must leave identical cells, including the
