@@ -1,0 +1,30 @@
+#pragma once
+// How a PC-9801 attribute byte looks on the terminal: reverse, blink and underline as SGR,
+// the three colour bits (green, red, blue) as one of the eight foreground colours. White,
+// the colour of normal text, is left to the terminal's own foreground, so normal text reads
+// on light and dark terminals alike. A cell whose "shown" bit is clear is a plain blank.
+
+#include <cstdint>
+#include <string>
+
+namespace tarv::host {
+
+struct CellStyle {
+  // ANSI colour index (red 1, green 2, blue 4); 7 is white, drawn in the default colour.
+  std::uint8_t color = 7;
+  bool reverse = false;
+  bool blink = false;
+  bool underline = false;
+
+  friend bool operator==(const CellStyle&, const CellStyle&) = default;
+};
+
+inline constexpr CellStyle kPlainStyle{};
+
+// The style of a shown cell with this attribute byte (the "shown" bit is the caller's).
+CellStyle styleOfAttribute(std::uint8_t attribute);
+
+// SGR that sets exactly this style, whatever was in force before.
+void appendStyle(std::string& out, CellStyle style);
+
+}  // namespace tarv::host

@@ -1,0 +1,67 @@
+#include "platform/host/terminal/emergency_restore.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+
+namespace tarv::host::emergency {
+
+namespace {
+
+constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// Style, autowrap and cursor back to the terminal's own, on a line of its own.
+constexpr char kDisplayRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+
+termios gModes{};
+std::atomic<int> gModesFd{-1};
+std::atomic<int> gDisplayFd{-1};
+std::atomic<bool> gInstalled{false};
+
+void onCrash(int signal) {
+  const int modesFd = gModesFd.exchange(-1);
+  if (modesFd >= 0) ::tcsetattr(modesFd, TCSANOW, &gModes);
+  const int displayFd = gDisplayFd.exchange(-1);
+  if (displayFd >= 0) {
+    [[maybe_unused]] const ssize_t n = ::write(displayFd, kDisplayRestore, sizeof kDisplayRestore - 1);
+  }
+  // SA_RESETHAND made the action the default one again; the signal is blocked while this
+  // handler runs, so it is delivered, with its default effect, as soon as the handler returns.
+  ::raise(signal);
+}
+
+void installOnce() {
+  if (gInstalled.exchange(true)) return;
+  for (int s : kCrashSignals) {
+    struct sigaction previous {};
+    ::sigaction(s, nullptr, &previous);
+    // Someone else's handler (a sanitizer, a debugger's) stays in charge.
+    if (previous.sa_handler != SIG_DFL) continue;
+    struct sigaction action {};
+    action.sa_handler = onCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(s, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+void keepModes(int fd, const termios& modes) {
+  installOnce();
+  gModesFd.store(-1);
+  gModes = modes;
+  gModesFd.store(fd);
+}
+
+void forgetModes() { gModesFd.store(-1); }
+
+void keepDisplay(int fd) {
+  installOnce();
+  gDisplayFd.store(fd);
+}
+
+void forgetDisplay() { gDisplayFd.store(-1); }
+
+}  // namespace tarv::host::emergency

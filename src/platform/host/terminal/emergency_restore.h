@@ -1,0 +1,19 @@
+#pragma once
+// The last line of defence for the terminal: when the process dies of a crash signal
+// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, which is also how an uncaught exception ends),
+// no destructor runs. The handlers installed here put the saved terminal modes back and
+// show the cursor, using only async-signal-safe calls, and then let the signal take its
+// course.
+
+#include <termios.h>
+
+namespace tarv::host::emergency {
+
+// The input terminal's modes to put back, while raw mode is on.
+void keepModes(int fd, const termios& modes);
+void forgetModes();
+// The output terminal had its cursor hidden and autowrap switched off.
+void keepDisplay(int fd);
+void forgetDisplay();
+
+}  // namespace tarv::host::emergency

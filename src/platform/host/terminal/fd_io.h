@@ -1,0 +1,20 @@
+#pragma once
+// Reads and writes on file descriptors that survive signals: EINTR is retried, a short
+// write is continued.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tarv::host {
+
+// Writes all of `bytes`; false when the descriptor failed (hung-up terminal, closed pipe).
+bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+bool writeAll(int fd, std::string_view bytes);
+
+// Reads what is there, up to `buffer.size()` bytes. >0: bytes read; 0: end of input;
+// -1: would block; -2: the descriptor failed.
+long readSome(int fd, std::span<std::uint8_t> buffer);
+
+}  // namespace tarv::host

@@ -1,0 +1,33 @@
+#pragma once
+// The signals the terminal host answers, turned into flags and a readable descriptor (the
+// self-pipe), so that nothing happens inside a handler: the host acts on them at its next
+// pumpInput, and a wait in poll() wakes at once. Broken pipes are ignored while a watch
+// exists. One watch serves the whole process; a second one shares the first's state.
+
+namespace tarv::host {
+
+class SignalWatch {
+ public:
+  struct Arrived {
+    int endRequests = 0;   // SIGTERM, SIGHUP, SIGINT, SIGQUIT
+    bool resized = false;  // SIGWINCH
+    bool stopRequested = false;  // SIGTSTP
+    bool continued = false;      // SIGCONT
+    bool any() const { return endRequests > 0 || resized || stopRequested || continued; }
+  };
+
+  SignalWatch();
+  ~SignalWatch();
+  SignalWatch(const SignalWatch&) = delete;
+  SignalWatch& operator=(const SignalWatch&) = delete;
+
+  // Readable once a watched signal has arrived, until take() is called.
+  int fd() const;
+  // What arrived since the last call; clears it.
+  Arrived take();
+
+  // Stops the process as the terminal's stop key would, and returns once it is continued.
+  void stopProcess();
+};
+
+}  // namespace tarv::host

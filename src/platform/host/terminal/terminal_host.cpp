@@ -1,0 +1,360 @@
+#include "platform/host/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/host/held_keys/held_key_source_factory.h"
+#include "platform/host/input/terminal_input.h"
+#include "platform/host/terminal/console_text.h"
+#include "platform/host/terminal/emergency_restore.h"
+#include "platform/host/terminal/fd_io.h"
+#include "platform/host/terminal/presenter.h"
+#include "platform/host/terminal/signal_watch.h"
+#include "platform/host/terminal/terminal_session.h"
+#include "platform/machine/key_codes.h"
+#include "platform/program_end.h"
+
+namespace tarv::host {
+
+namespace {
+using Clock = TerminalInput::Clock;
+constexpr std::size_t kReadChunk = 4096;
+// A burst of pasted text is taken in slices, so one pump never holds the tool for long.
+constexpr int kMaxReadsPerPump = 16;
+}  // namespace
+
+struct TerminalHost::Impl {
+  Impl(machine::Machine& m, int inputFd, int outputFd)
+      : machine(m),
+        session(inputFd, outputFd),
+        input(std::make_unique<TerminalInput>(m.keyboard)),
+        heldKeys(makeHeldKeySource(m)) {}
+
+  ~Impl() {
+    // Whatever ended the run, the terminal is given back: its modes (the session's
+    // destructor), and the shell's cursor below what the frame left on the screen.
+    if (displayOwned()) {
+      std::string out;
+      appendLeaveBelowFrame(out);
+      emit(out);
+    }
+    emergency::forgetDisplay();
+  }
+
+  // --- output -------------------------------------------------------------------------
+  bool displayOwned() const {
+    return session.outputIsTerminal() && consoleStarted && !consoleRestored && !outputFailed &&
+           presenter.hasDrawn() && !presenter.handedOver();
+  }
+
+  void emit(const std::string& bytes) {
+    if (bytes.empty() || outputFailed) return;
+    if (!writeAll(session.outputFd(), bytes)) outputFailed = true;
+  }
+
+  void present() {
+    if (!consoleStarted || !session.outputIsTerminal() || outputFailed || consoleRestored ||
+        presenter.handedOver()) {
+      return;
+    }
+    std::string out;
+    presenter.render(machine.vram, out);
+    if (out.empty()) return;
+    emergency::keepDisplay(session.outputFd());
+    emit(out);
+  }
+
+  // The terminal's own modes back, the cursor at column 1 of the row below the frame.
+  void appendLeaveBelowFrame(std::string& out) {
+    const int lowest = presenter.lowestUsedRow();
+    if (lowest == 0) {
+      presenter.appendFinish(out, 1, 1);
+    } else {
+      presenter.appendFinish(out, lowest, machine::kTextColumns + 1);
+    }
+  }
+
+  // --- signals ------------------------------------------------------------------------
+  // Acts on what arrived. Returns the number of requests to end the run.
+  int actOnSignals() {
+    const SignalWatch::Arrived arrived = signals.take();
+    if (arrived.stopRequested) suspend();
+    if (arrived.continued) {
+      // Stopped and continued from outside: the shell may have changed the terminal.
+      session.resumeRawMode();
+      presenter.invalidate();
+    }
+    if (arrived.resized) {
+      presenter.resize(session.windowSize());
+      presenter.invalidate();
+    }
+    if (arrived.endRequests > 0) endRequested = true;
+    return arrived.endRequests;
+  }
+
+  void suspend() {
+    if (displayOwned()) {
+      std::string out;
+      appendLeaveBelowFrame(out);
+      emit(out);
+    }
+    emergency::forgetDisplay();
+    input->releaseHeldKeys();  // no key stays held across a stop
+    const bool wasRaw = session.rawMode();
+    session.leaveRawMode();
+    signals.stopProcess();
+    if (wasRaw) session.enterRawMode();
+    presenter.invalidate();
+  }
+
+  // --- input --------------------------------------------------------------------------
+  bool readsTerminal() const { return session.rawMode() && !inputGone; }
+
+  // Takes what the terminal has sent. False when it hung up.
+  bool readTerminal() {
+    if (!readsTerminal()) return true;
+    std::array<std::uint8_t, kReadChunk> buffer;
+    for (int i = 0; i < kMaxReadsPerPump; ++i) {
+      pollfd p{session.inputFd(), POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return true;
+      if ((p.revents & POLLIN) == 0) {
+        inputGone = true;  // POLLHUP, POLLERR or POLLNVAL with nothing left to read
+        return false;
+      }
+      const long n = readSome(session.inputFd(), buffer);
+      if (n == -1) return true;
+      if (n <= 0) {
+        inputGone = true;
+        return false;
+      }
+      input->feed(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
+    }
+    return true;
+  }
+
+  void deliverStop() {
+    machine.keyboard.deliver(machine::Keystroke::press(machine::key::kStop));
+    machine.keyboard.deliver(machine::Keystroke::release(machine::key::kStop));
+  }
+
+  bool quitTrapOn() const { return machine.keyboard.trap(machine::kQuitTrapNumber).on; }
+
+  void pump(PumpPoint where) {
+    int endRequests = actOnSignals();
+    // Before the quit trap is on, an end request ends the run plainly.
+    if (endRequests > 0 && !quitTrapOn()) throw platform::ProgramEnd{0};
+    if (!readTerminal()) {
+      endRequested = true;
+      if (!quitTrapOn()) throw platform::ProgramEnd{0};
+      ++endRequests;
+    }
+    // Keys typed before the request stay ahead of it.
+    for (int i = 0; i < endRequests; ++i) deliverStop();
+    if (const auto deadline = input->deadline(); deadline && Clock::now() >= *deadline) {
+      input->expire(Clock::now());
+    }
+    input->pump(where);
+  }
+
+  // Blocks until `fd` (if any) is readable, a signal arrives or the deadline passes.
+  // Returns the poll result bits: 1 input, 2 signal.
+  int block(int fd, std::optional<Clock::time_point> deadline) {
+    std::array<pollfd, 2> fds{};
+    nfds_t count = 0;
+    if (signals.fd() >= 0) fds[count++] = pollfd{signals.fd(), POLLIN, 0};
+    const nfds_t inputSlot = count;
+    if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    timespec timeout{};
+    timespec* timeoutPtr = nullptr;
+    if (deadline) {
+      const auto left = *deadline - Clock::now();
+      if (left <= Clock::duration::zero()) return 0;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+      timeoutPtr = &timeout;
+    }
+    if (count == 0 && !timeoutPtr) return 0;  // nothing could ever wake this wait
+    const int r = ::ppoll(fds.data(), count, timeoutPtr, nullptr);
+    if (r <= 0) return 0;  // timeout, or EINTR: a signal, which the pipe also shows
+    int bits = 0;
+    if (signals.fd() >= 0 && fds[0].revents != 0) bits |= 2;
+    if (fd >= 0 && fds[inputSlot].revents != 0) bits |= 1;
+    return bits;
+  }
+
+  void waitForInput() {
+    present();
+    int fd = -1;
+    if (readsTerminal()) {
+      fd = session.inputFd();
+    } else if (!session.inputIsTerminal() && !standardInputEnded) {
+      fd = session.inputFd();
+    }
+    block(fd, input->deadline());
+  }
+
+  std::optional<std::uint8_t> readStandardInputByte() {
+    for (;;) {
+      if (standardInputPosition < standardInput.size()) return standardInput[standardInputPosition++];
+      if (standardInputEnded) return std::nullopt;
+      const int bits = block(session.inputFd(), std::nullopt);
+      if (bits & 2) {
+        // An end request ends the input: the tool then ends as at the end of its input.
+        if (actOnSignals() > 0) standardInputEnded = true;
+        continue;
+      }
+      if ((bits & 1) == 0) continue;
+      standardInput.resize(kReadChunk);
+      standardInputPosition = 0;
+      const long n = readSome(session.inputFd(), standardInput);
+      if (n > 0) {
+        standardInput.resize(static_cast<std::size_t>(n));
+      } else {
+        standardInput.clear();
+        if (n != -1) standardInputEnded = true;
+      }
+    }
+  }
+
+  void flushInputAndWaitForKey() {
+    if (!session.inputIsTerminal() || inputGone) return;
+    const bool wasRaw = session.rawMode();
+    session.enterRawMode();
+    session.discardPendingInput();
+    input->releaseHeldKeys();
+    input = std::make_unique<TerminalInput>(machine.keyboard);  // drops a half-read sequence
+    machine.keyboard.buffer().clear();
+    std::array<std::uint8_t, 256> buffer;
+    while (!endRequested) {
+      const int bits = block(session.inputFd(), std::nullopt);
+      if (bits & 2) {
+        actOnSignals();
+        continue;
+      }
+      if ((bits & 1) == 0) continue;
+      // The whole of what one key sent (an escape sequence comes in one piece).
+      const long n = readSome(session.inputFd(), buffer);
+      if (n == -1) continue;
+      if (n <= 0) inputGone = true;
+      break;
+    }
+    if (!wasRaw) session.leaveRawMode();
+  }
+
+  void directConsoleOutput(std::span<const std::uint8_t> bytes) {
+    if (!session.outputIsTerminal()) {
+      if (!writeAll(session.outputFd(), bytes)) outputFailed = true;
+      return;
+    }
+    std::string out;
+    if (!presenter.handedOver() && ConsoleText::marksScreen(bytes)) {
+      // The report follows what the screen shows now, below it; from here on it owns the
+      // terminal. Before any frame it goes where the shell's cursor is.
+      if (presenter.hasDrawn()) present();
+      presenter.appendHandOver(out);
+      emergency::forgetDisplay();
+    }
+    consoleText.convert(bytes, out);
+    emit(out);
+  }
+
+  void restoreConsole(int row, int column) {
+    if (!session.outputIsTerminal() || consoleRestored) return;
+    present();
+    std::string out;
+    // After direct console output the cursor already stands after it.
+    if (!presenter.handedOver()) presenter.appendFinish(out, row, column);
+    emit(out);
+    consoleText.reset();
+    emergency::forgetDisplay();
+    consoleRestored = true;
+  }
+
+  machine::Machine& machine;
+  TerminalSession session;
+  SignalWatch signals;
+  std::unique_ptr<TerminalInput> input;
+  std::unique_ptr<HeldKeySource> heldKeys;
+  Presenter presenter;
+  ConsoleText consoleText;
+
+  bool consoleStarted = false;
+  bool consoleRestored = false;
+  bool outputFailed = false;
+  bool inputGone = false;     // the terminal hung up
+  bool endRequested = false;  // SIGTERM, SIGHUP, SIGINT or a hang-up arrived
+  std::vector<std::uint8_t> standardInput;
+  std::size_t standardInputPosition = 0;
+  bool standardInputEnded = false;
+};
+
+TerminalHost::TerminalHost(machine::Machine& machine) : TerminalHost(machine, STDIN_FILENO, STDOUT_FILENO) {}
+
+TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd)
+    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd)) {}
+
+TerminalHost::~TerminalHost() = default;
+
+platform::ConsoleStart TerminalHost::startConsole() {
+  impl_->consoleStarted = true;
+  impl_->presenter.resize(impl_->session.windowSize());
+  platform::ConsoleStart start;
+  // The screen is drawn from the terminal's top-left, so the tool's cursor starts there.
+  start.cursorRow = 1;
+  start.cursorColumn = 1;
+  start.outputIsConsole = impl_->session.outputIsTerminal();
+  return start;
+}
+
+bool TerminalHost::startKeyboard() {
+  if (!impl_->session.inputIsTerminal()) return false;
+  impl_->session.enterRawMode();
+  return true;
+}
+
+void TerminalHost::restoreConsole(int cursorRow, int cursorColumn) { impl_->restoreConsole(cursorRow, cursorColumn); }
+
+void TerminalHost::restoreKeyboard() {
+  impl_->input->releaseHeldKeys();
+  impl_->session.leaveRawMode();
+}
+
+void TerminalHost::pumpInput(PumpPoint where) { impl_->pump(where); }
+
+void TerminalHost::waitForInput() { impl_->waitForInput(); }
+
+std::optional<std::uint8_t> TerminalHost::readStandardInputByte() { return impl_->readStandardInputByte(); }
+
+std::uint8_t TerminalHost::senseKeyGroup(int group) { return impl_->heldKeys->senseGroup(group); }
+
+void TerminalHost::present() { impl_->present(); }
+
+void TerminalHost::writeStandardOutput(std::span<const std::uint8_t> bytes) {
+  // Only redirected output comes here; should the terminal get it, it goes the safe way.
+  if (impl_->session.outputIsTerminal()) {
+    impl_->directConsoleOutput(bytes);
+    return;
+  }
+  if (!writeAll(impl_->session.outputFd(), bytes)) impl_->outputFailed = true;
+}
+
+void TerminalHost::directConsoleOutput(std::span<const std::uint8_t> bytes) { impl_->directConsoleOutput(bytes); }
+
+bool TerminalHost::writePrinter(std::span<const std::uint8_t>) {
+  // TODO: pass the bytes to the printer stand-in once it exists; until then the write
+  // fails, as it does on a machine with no printer.
+  return false;
+}
+
+void TerminalHost::flushInputAndWaitForKey() { impl_->flushInputAndWaitForKey(); }
+
+}  // namespace tarv::host

@@ -1,0 +1,25 @@
+#pragma once
+// The few control sequences the terminal host sends (ECMA-48 / DEC private modes that every
+// terminal in use understands). Positions are 1-based.
+
+#include <string>
+#include <string_view>
+
+namespace tarv::host::sequence {
+
+inline constexpr std::string_view kResetStyle = "\x1b[0m";
+inline constexpr std::string_view kHideCursor = "\x1b[?25l";
+inline constexpr std::string_view kShowCursor = "\x1b[?25h";
+inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+inline constexpr std::string_view kHome = "\x1b[H";
+inline constexpr std::string_view kEraseScreen = "\x1b[2J";
+inline constexpr std::string_view kEraseLine = "\x1b[2K";
+inline constexpr char kBell = '\x07';
+
+// CUP: row and column.
+void appendCursorPosition(std::string& out, int row, int column);
+// CHA: column on the cursor's row.
+void appendCursorColumn(std::string& out, int column);
+
+}  // namespace tarv::host::sequence

@@ -1,0 +1,102 @@
+#include "platform/host/terminal/wide_glyphs.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "platform/encoding/shift_jis.h"
+#include "platform/encoding/text_encoding.h"
+
+namespace tarv::host {
+
+namespace {
+
+// Low byte 0x01-0x7F (JIS row bytes 0x21-0x9F, which reach CP932's extension rows) and
+// high byte 0x21-0x7E; every other code word has no character.
+constexpr int kFirstLow = 0x01;
+constexpr int kLowCount = 0x7F;
+constexpr int kFirstHigh = 0x21;
+constexpr int kHighCount = 0x5E;
+
+struct Entry {
+  std::array<char, 4> bytes{};
+  std::uint8_t length = 0;  // 0: no character
+  bool alwaysWide = true;
+};
+
+// Decodes one UTF-8 character that fills `s` exactly; U+FFFD-free input is assumed valid.
+bool decodeSingle(const std::string& s, char32_t& cp) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() == 2 && (b(0) & 0xE0) == 0xC0) {
+    cp = (char32_t{b(0)} & 0x1F) << 6 | (b(1) & 0x3F);
+  } else if (s.size() == 3 && (b(0) & 0xF0) == 0xE0) {
+    cp = (char32_t{b(0)} & 0x0F) << 12 | (char32_t{b(1)} & 0x3F) << 6 | (b(2) & 0x3F);
+  } else if (s.size() == 1 && b(0) < 0x80) {
+    cp = b(0);
+  } else {
+    return false;  // four-byte forms are not in CP932
+  }
+  return true;
+}
+
+struct Table {
+  std::array<Entry, kLowCount * kHighCount> entries{};
+
+  Table() {
+    for (int low = kFirstLow; low < kFirstLow + kLowCount; ++low) {
+      for (int high = kFirstHigh; high < kFirstHigh + kHighCount; ++high) {
+        const auto [lead, trail] = encoding::jisToShiftJis(static_cast<std::uint8_t>(low + 0x20),
+                                                           static_cast<std::uint8_t>(high));
+        if (!encoding::isShiftJisLeadByte(lead)) continue;
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        const std::string utf8 = encoding::shiftJisToUtf8(std::string_view(pair, 2));
+        char32_t cp = 0;
+        if (!decodeSingle(utf8, cp)) continue;
+        // No character: the converter's replacement, a control, or a private-use code
+        // point (CP932's user-defined rows), whose look no terminal can be relied on for.
+        if (cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF)) {
+          continue;
+        }
+        Entry& e = entries[index(low, high)];
+        for (std::size_t i = 0; i < utf8.size(); ++i) e.bytes[i] = utf8[i];
+        e.length = static_cast<std::uint8_t>(utf8.size());
+        e.alwaysWide = isAlwaysWide(cp);
+      }
+    }
+  }
+
+  static std::size_t index(int low, int high) {
+    return static_cast<std::size_t>(low - kFirstLow) * kHighCount + static_cast<std::size_t>(high - kFirstHigh);
+  }
+};
+
+const Table& table() {
+  static const auto built = std::make_unique<Table>();
+  return *built;
+}
+
+}  // namespace
+
+bool isAlwaysWide(char32_t cp) {
+  // The East Asian wide and full-width blocks that CP932 reaches: kana, CJK punctuation,
+  // ideographs, enclosed CJK, compatibility forms and the full-width forms.
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
+         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
+         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6);
+}
+
+WideGlyph wideGlyph(std::uint16_t leftCode) {
+  const int low = leftCode & 0x7F;
+  const int high = leftCode >> 8;
+  if (low < kFirstLow || high < kFirstHigh || high >= kFirstHigh + kHighCount) {
+    return {kMissingWideGlyph, true};
+  }
+  const Entry& e = table().entries[Table::index(low, high)];
+  if (e.length == 0) return {kMissingWideGlyph, true};
+  return {std::string_view(e.bytes.data(), e.length), e.alwaysWide};
+}
+
+}  // namespace tarv::host
