@@ -1,0 +1,142 @@
+#include "plvkey/binding_problems.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "platform/machine/key_legends.h"
+#include "plvkey/actions.h"
+#include "plvkey/binding_keys.h"
+#include "plvkey/shown_number.h"
+
+namespace tarv::plvkey {
+
+namespace {
+
+std::string refName(const BindingRef& ref) {
+  return std::string(playerName(ref.player)) + " " + std::string(actionOfRow(ref.row).name);
+}
+
+// "a", "a and b", "a, b and c".
+std::string joinedList(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += (i + 1 == items.size()) ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+std::string keyList(const std::vector<machine::KeyCode>& keys) {
+  std::vector<std::string> names;
+  for (machine::KeyCode code : keys) names.emplace_back(machine::keyLegend(code));
+  return (keys.size() == 1 ? "the key " : "the keys ") + joinedList(names);
+}
+
+std::string codeList(const std::vector<machine::KeyCode>& codes) {
+  std::vector<std::string> names;
+  for (machine::KeyCode code : codes) names.push_back(hexCode(code));
+  return joinedList(names);
+}
+
+// Keys named by the same bindings are reported together: two actions bound to the same two
+// keys are one problem, not two.
+void addShared(std::vector<Problem>& out, ProblemKind kind,
+               const std::map<machine::KeyCode, std::vector<BindingRef>>& users,
+               bool (*counts)(const std::vector<BindingRef>&)) {
+  std::vector<Problem> grouped;
+  for (const auto& [code, refs] : users) {
+    if (!counts(refs)) continue;
+    auto same = std::find_if(grouped.begin(), grouped.end(),
+                             [&](const Problem& p) { return p.bindings == refs; });
+    if (same != grouped.end()) {
+      same->keys.push_back(code);
+    } else {
+      grouped.push_back(Problem{kind, refs, {code}, 0.0f});
+    }
+  }
+  out.insert(out.end(), grouped.begin(), grouped.end());
+}
+
+}  // namespace
+
+const keyfile::KeyBinding& bindingAt(const keyfile::KeyFileContents& contents, const BindingRef& ref) {
+  return (ref.player == 1 ? contents.player1 : contents.player2)[static_cast<std::size_t>(ref.row - 1)];
+}
+
+keyfile::KeyBinding& bindingAt(keyfile::KeyFileContents& contents, const BindingRef& ref) {
+  return (ref.player == 1 ? contents.player1 : contents.player2)[static_cast<std::size_t>(ref.row - 1)];
+}
+
+std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents) {
+  std::vector<Problem> out;
+  std::array<std::map<machine::KeyCode, std::vector<BindingRef>>, 2> usersByPlayer;
+  std::map<machine::KeyCode, std::vector<BindingRef>> usersOfBoth;
+  for (int player = 1; player <= 2; ++player) {
+    for (int row = 1; row <= kRowCount; ++row) {
+      const BindingRef ref{player, row};
+      const keyfile::KeyBinding& binding = bindingAt(contents, ref);
+      const BindingKeys keys = bindingKeys(binding);
+      if (!keys.wholeGroup) out.push_back(Problem{ProblemKind::kNotAGroup, {ref}, {}, binding.group});
+      if (!keys.wholeMask) out.push_back(Problem{ProblemKind::kNotAMask, {ref}, {}, binding.mask});
+      if (!keys.wellFormed()) continue;
+      if (keys.mask == 0) out.push_back(Problem{ProblemKind::kNoKey, {ref}, {}, 0.0f});
+      if (!keys.keyless.empty()) out.push_back(Problem{ProblemKind::kKeylessBits, {ref}, keys.keyless, 0.0f});
+      for (machine::KeyCode code : keys.keys) {
+        usersByPlayer[static_cast<std::size_t>(player - 1)][code].push_back(ref);
+        usersOfBoth[code].push_back(ref);
+      }
+    }
+  }
+  // One map per player keeps the report in player order; within it, key code order.
+  for (const auto& users : usersByPlayer) {
+    addShared(out, ProblemKind::kSharedKey, users,
+              [](const std::vector<BindingRef>& refs) { return refs.size() > 1; });
+  }
+  addShared(out, ProblemKind::kBothPlayers, usersOfBoth, [](const std::vector<BindingRef>& refs) {
+    return refs.front().player == 1 && refs.back().player == 2;
+  });
+  return out;
+}
+
+bool hasProblems(const std::vector<Problem>& found) {
+  return std::any_of(found.begin(), found.end(), [](const Problem& p) { return !p.isNote(); });
+}
+
+std::string describeProblem(const Problem& problem) {
+  std::vector<std::string> names;
+  for (const BindingRef& ref : problem.bindings) names.push_back(refName(ref));
+  const std::string who = joinedList(names);
+  switch (problem.kind) {
+    case ProblemKind::kNotAGroup:
+      return who + ": the group " + shownNumber(problem.value) +
+             " is not a key group (a whole number from 0 to 15)";
+    case ProblemKind::kNotAMask:
+      return who + ": the mask " + shownNumber(problem.value) +
+             " is not a key mask (a whole number from 0 to 255)";
+    case ProblemKind::kNoKey:
+      return who + ": no key (the mask is 0)";
+    case ProblemKind::kKeylessBits:
+      return who + ": the mask names key code" + (problem.keys.size() > 1 ? "s " : " ") +
+             codeList(problem.keys) + ", where the keyboard has no key";
+    case ProblemKind::kSharedKey:
+      return who + " share " + keyList(problem.keys);
+    case ProblemKind::kBothPlayers:
+      return who + " share " + keyList(problem.keys) + " between the two players";
+  }
+  return who;
+}
+
+std::string_view problemKindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kNotAGroup: return "not-a-group";
+    case ProblemKind::kNotAMask: return "not-a-mask";
+    case ProblemKind::kNoKey: return "no-key";
+    case ProblemKind::kKeylessBits: return "keyless-bits";
+    case ProblemKind::kSharedKey: return "shared-key";
+    case ProblemKind::kBothPlayers: return "both-players";
+  }
+  return "unknown";
+}
+
+}  // namespace tarv::plvkey

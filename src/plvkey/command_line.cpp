@@ -1,0 +1,135 @@
+#include "plvkey/command_line.h"
+
+#include <array>
+
+namespace tarv::plvkey {
+
+namespace {
+
+struct CommandRule {
+  Command command;
+  std::string_view name;
+  bool takesFile;      // FILE as its one operand, or --file
+  bool takesJson;
+  bool takesForce;
+  std::size_t minOperands;  // besides FILE
+  std::size_t maxOperands;
+};
+
+constexpr std::size_t kMany = 1000;
+
+constexpr std::array<CommandRule, 6> kRules = {{
+    {Command::kShow, "show", true, true, false, 0, 0},
+    {Command::kCheck, "check", true, false, false, 0, 0},
+    {Command::kSet, "set", true, false, false, 3, kMany},
+    {Command::kInit, "init", true, false, true, 0, 0},
+    {Command::kKeys, "keys", false, false, false, 0, 0},
+    {Command::kHelp, "help", false, false, false, 0, 1},
+}};
+
+const CommandRule& ruleOf(Command command) {
+  for (const CommandRule& rule : kRules) {
+    if (rule.command == command) return rule;
+  }
+  return kRules.front();
+}
+
+bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+
+UsageError error(Command command, std::string message) { return UsageError{command, std::move(message)}; }
+
+// Everything after the command's name.
+ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std::string>& args, std::size_t from) {
+  const CommandRule& rule = ruleOf(line.command);
+  const std::string name(rule.name);
+  // Help wins over everything else, so `plvkey set --help` works without the operands.
+  for (std::size_t i = from; i < args.size() && args[i] != "--"; ++i) {
+    if (isHelp(args[i])) {
+      line.help = true;
+      return line;
+    }
+  }
+  std::optional<std::string> fileOption;
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (std::size_t i = from; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || !isOption(arg)) {
+      operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (rule.takesFile && (arg == "--file" || arg.rfind("--file=", 0) == 0)) {
+      std::string value;
+      if (arg == "--file") {
+        if (i + 1 == args.size()) return error(line.command, "--file needs a file name");
+        value = args[++i];
+      } else {
+        value = arg.substr(7);
+      }
+      if (value.empty()) return error(line.command, "--file needs a file name, not an empty one");
+      if (fileOption) return error(line.command, "--file is given twice");
+      fileOption = value;
+    } else if (rule.takesJson && arg == "--json") {
+      line.json = true;
+    } else if (rule.takesForce && arg == "--force") {
+      line.force = true;
+    } else {
+      return error(line.command, "unknown option '" + arg + "' for " + name);
+    }
+  }
+  // show, check and init also take the file as their one operand.
+  if (rule.takesFile && rule.maxOperands == 0 && operands.size() == 1) {
+    if (fileOption) return error(line.command, "the file is given twice (as FILE and with --file)");
+    if (operands.front().empty()) return error(line.command, "the file name is empty");
+    fileOption = operands.front();
+    operands.clear();
+  }
+  if (operands.size() < rule.minOperands) {
+    return error(line.command, name + " needs " + std::to_string(rule.minOperands) + " or more arguments");
+  }
+  if (operands.size() > rule.maxOperands) {
+    return error(line.command, "too many arguments for " + name + ": '" + operands[rule.maxOperands] + "'");
+  }
+  if (fileOption) line.file = *fileOption;
+  line.operands = std::move(operands);
+  return line;
+}
+
+}  // namespace
+
+std::string_view commandName(Command command) {
+  return command == Command::kNone ? std::string_view{} : ruleOf(command).name;
+}
+
+std::optional<Command> findCommand(std::string_view name) {
+  for (const CommandRule& rule : kRules) {
+    if (rule.name == name) return rule.command;
+  }
+  return std::nullopt;
+}
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (isHelp(arg)) {
+      line.help = true;
+      return line;
+    }
+    if (arg == "--version") {
+      line.version = true;
+      return line;
+    }
+    if (isOption(arg)) return error(Command::kNone, "unknown option '" + arg + "'");
+    const std::optional<Command> command = findCommand(arg);
+    if (!command) return error(Command::kNone, "unknown command '" + arg + "'");
+    line.command = *command;
+    return parseCommandArguments(std::move(line), args, i + 1);
+  }
+  return error(Command::kNone, "no command given");
+}
+
+}  // namespace tarv::plvkey

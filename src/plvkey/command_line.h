@@ -1,0 +1,38 @@
+#pragma once
+// The plvkey command line: a command, its operands and its options.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace tarv::plvkey {
+
+enum class Command { kNone, kShow, kCheck, kSet, kInit, kKeys, kHelp };
+
+struct CommandLine {
+  Command command = Command::kNone;
+  std::vector<std::string> operands;  // without the FILE operand, which goes to `file`
+  std::string file = "plv_key.dat";
+  bool json = false;     // show --json
+  bool force = false;    // init --force
+  bool help = false;     // -h / --help: print the command's help and do nothing else
+  bool version = false;  // --version
+};
+
+struct UsageError {
+  Command command;      // whose usage to point to; kNone for plvkey's own
+  std::string message;  // without the "plvkey: " prefix; may hold outside text unescaped
+};
+
+using ParsedCommandLine = std::variant<CommandLine, UsageError>;
+
+// `args` are the arguments after the program name.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// "show", "check", ...; "" for kNone.
+std::string_view commandName(Command command);
+std::optional<Command> findCommand(std::string_view name);
+
+}  // namespace tarv::plvkey

@@ -1,0 +1,26 @@
+#pragma once
+// The plvkey commands. Each writes its results to `out`, its messages to `err`, and
+// returns the exit code.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "plvkey/command_line.h"
+
+namespace tarv::plvkey {
+
+// The whole program: `args` are the arguments after the program name.
+int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+int runShow(const CommandLine& line, std::ostream& out, std::ostream& err);
+int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err);
+int runSet(const CommandLine& line, std::ostream& out, std::ostream& err);
+int runInit(const CommandLine& line, std::ostream& out, std::ostream& err);
+int runKeys(const CommandLine& line, std::ostream& out, std::ostream& err);
+
+// For the commands: "plvkey: <message>" and a pointer to the command's help on `err`; the
+// message is made safe for a terminal. Returns the usage exit code.
+int reportUsageError(Command command, std::string_view message, std::ostream& err);
+
+}  // namespace tarv::plvkey

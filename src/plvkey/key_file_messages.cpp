@@ -1,0 +1,14 @@
+#include "plvkey/key_file_messages.h"
+
+#include "platform/encoding/text_encoding.h"
+#include "platform/fatal_error.h"
+#include "plvkey/terminal_text.h"
+
+namespace tarv::plvkey {
+
+std::string keyFileErrorMessage(std::string_view fileName, int errorNumber) {
+  const std::string text = encoding::shiftJisToUtf8(platform::fatalErrorMessage(errorNumber));
+  return escapeForTerminal(fileName) + ": " + escapeForTerminal(text);
+}
+
+}  // namespace tarv::plvkey

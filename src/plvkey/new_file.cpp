@@ -1,0 +1,32 @@
+#include "plvkey/new_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/host/files/file_errors.h"
+#include "platform/host/files/path_checks.h"
+
+namespace tarv::plvkey {
+
+NewFile createNewFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) {
+    const int systemError = errno;
+    if (systemError == EEXIST) return {NewFileResult::kExists};
+    if (systemError == ENOENT && host::files::pathDirectoryMissing(path)) return {NewFileResult::kFailed, 76};
+    return {NewFileResult::kFailed, host::files::errorNumberOf(systemError, host::files::FileStep::OpenForWriting)};
+  }
+  ::close(fd);
+  return {NewFileResult::kCreated};
+}
+
+void removeNewFile(const std::string& path) {
+  struct stat st {};
+  // Only the empty file this run made; anything else under that name is left alone.
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
+}
+
+}  // namespace tarv::plvkey

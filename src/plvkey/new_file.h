@@ -1,0 +1,23 @@
+#pragma once
+// Taking a file name that nobody holds yet, so that init never replaces a user's file, not
+// even one that appears while it runs.
+
+#include <string>
+
+namespace tarv::plvkey {
+
+enum class NewFileResult { kCreated, kExists, kFailed };
+
+struct NewFile {
+  NewFileResult result;
+  int errorNumber = 0;  // for kFailed: tarv's error number for the refusal
+};
+
+// Creates `path` as an empty file (mode 0666 less the umask) only if no file, directory or
+// link of that name exists.
+NewFile createNewFile(const std::string& path);
+
+// Removes the empty file createNewFile made, when filling it failed.
+void removeNewFile(const std::string& path);
+
+}  // namespace tarv::plvkey

@@ -1,0 +1,68 @@
+#include <variant>
+
+#include "plvkey/commands.h"
+#include "plvkey/exit_codes.h"
+#include "plvkey/help_texts.h"
+#include "plvkey/terminal_text.h"
+
+namespace tarv::plvkey {
+
+int reportUsageError(Command command, std::string_view message, std::ostream& err) {
+  err << "plvkey: " << escapeForTerminal(message) << "\n" << usageLine(command) << "\n";
+  const std::string_view name = commandName(command);
+  err << "Try 'plvkey " << name << (name.empty() ? "" : " ") << "--help'.\n";
+  return kExitUsage;
+}
+
+namespace {
+
+int runHelp(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  if (line.operands.empty()) {
+    out << helpText(Command::kNone);
+    return kExitOk;
+  }
+  const std::optional<Command> command = findCommand(line.operands.front());
+  if (!command) return reportUsageError(Command::kHelp, "no command '" + line.operands.front() + "'", err);
+  out << helpText(*command);
+  return kExitOk;
+}
+
+int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  if (line.version) {
+    out << versionText();
+    return kExitOk;
+  }
+  if (line.help) {
+    out << helpText(line.command);
+    return kExitOk;
+  }
+  switch (line.command) {
+    case Command::kShow: return runShow(line, out, err);
+    case Command::kCheck: return runCheck(line, out, err);
+    case Command::kSet: return runSet(line, out, err);
+    case Command::kInit: return runInit(line, out, err);
+    case Command::kKeys: return runKeys(line, out, err);
+    case Command::kHelp: return runHelp(line, out, err);
+    case Command::kNone: break;
+  }
+  out << helpText(Command::kNone);
+  return kExitOk;
+}
+
+}  // namespace
+
+int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedCommandLine parsed = parseCommandLine(args);
+  if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+    return reportUsageError(usage->command, usage->message, err);
+  }
+  const int code = dispatch(std::get<CommandLine>(parsed), out, err);
+  out.flush();
+  if (!out) {
+    err << "plvkey: the output could not be written\n";
+    return code == kExitOk ? kExitFileError : code;
+  }
+  return code;
+}
+
+}  // namespace tarv::plvkey

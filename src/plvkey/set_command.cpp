@@ -1,0 +1,64 @@
+#include <algorithm>
+
+#include "keyfile/key_file.h"
+#include "plvkey/actions.h"
+#include "plvkey/binding_keys.h"
+#include "plvkey/binding_problems.h"
+#include "plvkey/commands.h"
+#include "plvkey/exit_codes.h"
+#include "plvkey/key_choice.h"
+#include "plvkey/key_file_messages.h"
+#include "plvkey/shown_number.h"
+#include "plvkey/terminal_text.h"
+
+namespace tarv::plvkey {
+
+int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::optional<int> player = findPlayer(line.operands[0]);
+  if (!player) {
+    return reportUsageError(Command::kSet, "unknown player '" + line.operands[0] + "': use 1p or 2p (or 1, 2)", err);
+  }
+  const std::optional<int> row = findActionRow(line.operands[1]);
+  if (!row) {
+    return reportUsageError(Command::kSet,
+                            "unknown action '" + line.operands[1] +
+                                "': use a row number 1-8 or one of time, laser, bomb, down, up, right, left, rotate",
+                            err);
+  }
+  const std::vector<std::string> keyNames(line.operands.begin() + 2, line.operands.end());
+  const auto chosen = bindingForKeys(keyNames);
+  if (const auto* refused = std::get_if<KeyChoiceError>(&chosen)) {
+    return reportUsageError(Command::kSet, refused->message, err);
+  }
+  const keyfile::KeyBinding binding = std::get<keyfile::KeyBinding>(chosen);
+
+  keyfile::KeyFileContents contents;
+  if (const int error = keyfile::readKeyFile(line.file, contents)) {
+    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
+    if (error == 53) err << "plvkey: 'plvkey init' writes a new key file with the default layout\n";
+    return kExitFileError;
+  }
+  const BindingRef ref{*player, *row};
+  bindingAt(contents, ref) = binding;
+  if (const int error = keyfile::writeKeyFile(line.file, contents)) {
+    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
+    return kExitFileError;
+  }
+
+  const std::string who = std::string(playerName(ref.player)) + " " + std::string(actionOfRow(ref.row).name);
+  out << who << ": " << bindingLegends(bindingKeys(binding)) << " (" << shownNumber(binding.group) << ","
+      << shownNumber(binding.mask) << ")\n";
+  // The binding is written either way, as tarv's capture would store it; what it now
+  // shares is worth knowing.
+  for (const Problem& problem : findProblems(contents)) {
+    if (std::find(problem.bindings.begin(), problem.bindings.end(), ref) == problem.bindings.end()) continue;
+    if (problem.kind != ProblemKind::kSharedKey && problem.kind != ProblemKind::kBothPlayers) continue;
+    err << "plvkey: " << (problem.isNote() ? "note: " : "warning: ") << describeProblem(problem) << "\n";
+  }
+  if (binding.group == 0.0f) {
+    err << "plvkey: note: tarv's own key capture never records keys of group 0 (ESC and 1 to 7)\n";
+  }
+  return kExitOk;
+}
+
+}  // namespace tarv::plvkey

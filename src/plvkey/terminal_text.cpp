@@ -1,0 +1,74 @@
+#include "plvkey/terminal_text.h"
+
+#include <cstdio>
+
+#include "plvkey/utf8_decode.h"
+
+namespace tarv::plvkey {
+
+namespace {
+
+void appendHex(std::string& out, std::string_view bytes) {
+  for (char c : bytes) {
+    char hex[5];
+    std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    out += hex;
+  }
+}
+
+bool isWide(char32_t cp) {
+  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
+         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
+         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
+         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
+         (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+}  // namespace
+
+std::string escapeForTerminal(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const Utf8Step step = decodeUtf8(text);
+    if (step.length == 0) {
+      appendHex(out, text.substr(0, 1));
+      text.remove_prefix(1);
+      continue;
+    }
+    const char32_t cp = step.codePoint;
+    const std::string_view bytes = text.substr(0, step.length);
+    if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F)) {
+      appendHex(out, bytes);
+    } else {
+      out += bytes;
+    }
+    text.remove_prefix(step.length);
+  }
+  return out;
+}
+
+int displayWidth(std::string_view utf8) {
+  int width = 0;
+  while (!utf8.empty()) {
+    const Utf8Step step = decodeUtf8(utf8);
+    if (step.length == 0) {
+      ++width;
+      utf8.remove_prefix(1);
+      continue;
+    }
+    width += isWide(step.codePoint) ? 2 : 1;
+    utf8.remove_prefix(step.length);
+  }
+  return width;
+}
+
+std::string padded(std::string_view utf8, int width) {
+  std::string out(utf8);
+  for (int w = displayWidth(utf8); w < width; ++w) out += ' ';
+  return out;
+}
+
+}  // namespace tarv::plvkey
