@@ -1,0 +1,128 @@
+// Reading a real key file: what the system refuses becomes the tool's error numbers, and
+// no file, however strange, holds the reading up.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "keyfile/field_reader.h"
+#include "keyfile/key_file.h"
+#include "scratch_directory.h"
+
+namespace tarv::keyfile {
+namespace {
+
+using testing::ScratchDirectory;
+using testing::writeBytes;
+
+std::string allLines(const std::string& line) {
+  std::string s;
+  for (int i = 0; i < 17; ++i) s += line;
+  return s;
+}
+
+TEST(ReadKeyFile, ReadsAWellFormedFile) {
+  ScratchDirectory dir;
+  std::string bytes = "3,64\r\n" + allLines("0,0\r\n").substr(5);
+  writeBytes(dir / "plv_key.dat", bytes);
+  KeyFileContents c;
+  ASSERT_EQ(readKeyFile(dir / "plv_key.dat", c), 0);
+  EXPECT_EQ(c.player1[0].group, 3.0f);
+  EXPECT_EQ(c.player1[0].mask, 64.0f);
+}
+
+TEST(ReadKeyFile, LeavesTheContentsAloneWhenTheReadFails) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", "9,9\r\n");
+  KeyFileContents c;
+  c.spacer = 5.0f;
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+  EXPECT_EQ(c.player1[0].group, 0.0f);
+  EXPECT_EQ(c.spacer, 5.0f);
+}
+
+TEST(ReadKeyFile, GivesTheErrorNumberOfEachRefusal) {
+  ScratchDirectory dir;
+  writeBytes(dir / "file", allLines("1,2\r\n"));
+  ASSERT_EQ(::mkdir((dir / "directory").c_str(), 0755), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  ASSERT_EQ(::symlink("missing", (dir / "dangling").c_str()), 0);
+  struct Case {
+    std::string path;
+    int error;
+    const char* why;
+  } const cases[] = {
+      {dir / "missing", 53, "no file of that name"},
+      {dir / "dangling", 53, "a link to no file"},
+      {dir / "no-such-directory/plv_key.dat", 76, "the path is not found"},
+      {dir / "file/plv_key.dat", 76, "a file where a directory should be"},
+      {dir / "directory", 75, "a directory is refused"},
+      {dir / "fifo", 75, "a FIFO is refused without waiting for a writer"},
+      {dir / "zero", 75, "a device is refused: it would never end"},
+      {dir / "loop", 75, "a link to itself"},
+      {dir / std::string(300, 'n'), 75, "a name too long"},
+  };
+  for (const Case& k : cases) {
+    KeyFileContents c;
+    EXPECT_EQ(readKeyFile(k.path, c), k.error) << k.why;
+  }
+}
+
+TEST(ReadKeyFile, AFileWithoutReadPermissionIsRefused) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", allLines("1,2\r\n"));
+  ASSERT_EQ(::chmod((dir / "plv_key.dat").c_str(), 0200), 0);
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const int result = testing::inChild([&] {
+    if (!testing::becomeNobody()) return 100;
+    KeyFileContents c;
+    return readKeyFile(dir / "plv_key.dat", c);
+  });
+  EXPECT_EQ(result, 75);
+}
+
+TEST(ReadKeyFile, TooManyOpenFilesIsError67) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", allLines("1,2\r\n"));
+  const int result = testing::inChild([&] {
+    const rlimit none{3, 3};  // standard input, output and error only
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 100;
+    KeyFileContents c;
+    return readKeyFile(dir / "plv_key.dat", c);
+  });
+  EXPECT_EQ(result, 67);
+}
+
+TEST(ReadKeyFile, AHugeFileEndsAtTheReadingBound) {
+  ScratchDirectory dir;
+  // Eight gigabytes of NUL bytes, without taking the disk space: one empty field that never
+  // ends; only the first megabyte is read, and there the file has ended before the second
+  // number.
+  const int fd = ::open((dir / "plv_key.dat").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 8LL << 30), 0);
+  ::close(fd);
+  const auto start = std::chrono::steady_clock::now();
+  KeyFileContents c;
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST(ReadKeyFile, NumbersPastTheBoundAreNotRead) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", std::string(kMostFileBytesRead, ' ') + allLines("1,2\r\n"));
+  KeyFileContents c;
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+}
+
+}  // namespace
+}  // namespace tarv::keyfile
