@@ -123,7 +123,18 @@ KeyString pollKey() {
   ctx.host.pumpInput(PumpPoint::PollKey);
   if (!ctx.keyboard.inputIsConsole) return pollStandardInput(ctx);
   const KeyString key = pollConsole(ctx);
-  if (key.empty()) ctx.keyboard.idle = true;
+  KeyboardState& state = ctx.keyboard;
+  if (key.empty()) {
+    // A loop that keeps finding nothing and draws nothing is waiting: its next step
+    // boundary blocks until input may have come.
+    const std::uint64_t generation = ctx.machine.vram.generation;
+    if (state.lastPollEmpty && state.lastEmptyPollGeneration == generation) state.idle = true;
+    state.lastPollEmpty = true;
+    state.lastEmptyPollGeneration = generation;
+  } else {
+    state.lastPollEmpty = false;
+    state.idle = false;
+  }
   return key;
 }
 

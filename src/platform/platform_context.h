@@ -14,6 +14,11 @@ struct KeyboardState {
   bool inputIsConsole = true;
   // The last pollKey found nothing: the next step boundary may wait for input.
   bool idle = false;
+  // The last pollKey found nothing, and the VRAM generation at that moment. Only a second
+  // empty pollKey with nothing drawn in between sets `idle`: a pass that finds no key may
+  // still have drawing to do (the first highlight), which must not wait for a key.
+  bool lastPollEmpty = false;
+  std::uint64_t lastEmptyPollGeneration = 0;
 };
 
 struct PlatformContext {

@@ -294,8 +294,11 @@ TEST_F(PollEventsHostTest, ChangedScreenIsPresentedOnceAtTheBoundary) {
   EXPECT_EQ(host.presents, presents + 1);
 }
 
-TEST_F(PollEventsHostTest, AfterAnEmptyPollKeyTheBoundaryPresentsThenWaits) {
+TEST_F(PollEventsHostTest, IdleBoundaryPresentsThenWaitsThenPumps) {
   pollEvents();
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_TRUE(pollKey().empty());
+  ASSERT_TRUE(context().keyboard.idle);
   machine.vram.setCell(1, 1, 'A', 0xE1);
   host.script({letterA()});
   host.onPump = [this](Host::PumpPoint where) {
@@ -303,10 +306,8 @@ TEST_F(PollEventsHostTest, AfterAnEmptyPollKeyTheBoundaryPresentsThenWaits) {
     log += "(p" + std::to_string(host.presents) + " w" + std::to_string(host.waits) + ") ";
   };
   log.clear();
-  EXPECT_TRUE(pollKey().empty());
   pollEvents();
-  EXPECT_EQ(log, "pumpKey(p1 w0) pump(p1 w0) pump(p2 w1) ")
-      << "pump, present the new frame, wait, pump what arrived";
+  EXPECT_EQ(log, "pump(p1 w0) pump(p2 w1) ") << "pump, present the new frame, wait, pump what arrived";
   EXPECT_FALSE(context().keyboard.idle);
   log.clear();
   EXPECT_EQ(pollKey(), KeyString('a'));
@@ -326,8 +327,30 @@ TEST_F(PollEventsHostTest, WaitingLoopBlocksOnEveryPass) {
     ++passes;
   }
   EXPECT_EQ(k, KeyString('a'));
-  EXPECT_EQ(passes, 3);
-  EXPECT_EQ(host.waits, 3) << "one wait per empty pass: the loop never spins";
+  EXPECT_EQ(passes, 4);
+  EXPECT_EQ(host.waits, 3) << "after the first empty pass, one wait per pass: the loop never spins";
+}
+
+TEST_F(PollEventsHostTest, FirstEmptyPassStillDrawsBeforeTheLoopWaits) {
+  // The selection screen's polling loop: its first pass finds no key and then draws the
+  // highlight. The drawing must be on the screen before the tool waits for a key.
+  bool drawn = false;
+  EXPECT_THROW(
+      for (;;) {
+        pollEvents();
+        const KeyString k = pollKey();
+        pollEvents();
+        if (!drawn) {
+          machine.vram.setCell(6, 20, 'X', 0xE5);
+          drawn = true;
+        }
+        pollEvents();
+        (void)k;
+      },
+      HeadlessHost::ScriptExhausted);
+  EXPECT_TRUE(drawn);
+  EXPECT_EQ(context().events.presentedGeneration, machine.vram.generation)
+      << "the frame shown while waiting holds the drawing";
 }
 
 }  // namespace

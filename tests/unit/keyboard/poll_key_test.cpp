@@ -121,21 +121,36 @@ TEST_F(PollKeyTest, EveryConsoleTableRowReadsAsItsKeyString) {
   }
 }
 
-TEST_F(PollKeyTest, EmptyResultMarksTheToolIdleAndPumpsFirst) {
+TEST_F(PollKeyTest, PumpsFirstAndNeverWaits) {
   int pumpsAtPollKey = 0;
   host.onPump = [&](Host::PumpPoint where) {
-    if (where == Host::PumpPoint::PollKey) {
-      ++pumpsAtPollKey;
-      if (pumpsAtPollKey == 2) machine.keyboard.deliver(letterA());  // arrives during the pump
-    }
+    if (where == Host::PumpPoint::PollKey && ++pumpsAtPollKey == 2) machine.keyboard.deliver(letterA());
   };
   EXPECT_TRUE(pollKey().empty());
-  EXPECT_TRUE(context().keyboard.idle);
-  context().keyboard.idle = false;
   EXPECT_EQ(pollKey(), kA) << "what the pump hands over is read by the same call";
-  EXPECT_FALSE(context().keyboard.idle) << "a key string is no idle pass";
   EXPECT_EQ(pumpsAtPollKey, 2);
-  EXPECT_EQ(host.waits, 0) << "pollKey never waits";
+  EXPECT_EQ(host.waits, 0);
+}
+
+TEST_F(PollKeyTest, IdleOnlyWhenALoopKeepsFindingNothingAndDrawsNothing) {
+  auto& idle = context().keyboard.idle;
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_FALSE(idle) << "one empty pass may still have drawing to do";
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_TRUE(idle) << "a second empty pass with nothing drawn is a waiting loop";
+
+  idle = false;  // as the step boundary clears it
+  machine.vram.setCell(1, 1, 'A', 0xE1);
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_FALSE(idle) << "the pass before drew something";
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_TRUE(idle);
+
+  host.deliver({letterA()});
+  EXPECT_EQ(pollKey(), kA);
+  EXPECT_FALSE(idle) << "a key string ends the idleness";
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_FALSE(idle) << "the first empty pass after a key";
 }
 
 TEST_F(PollKeyTest, SenseKeyGroupReadsHeldKeysOnly) {
