@@ -1,0 +1,266 @@
+// Replacing a real key file: the old content stays whole until the new one is complete,
+// and the file keeps what it was (its mode, its owner, a link stays a link).
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <limits>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "keyfile/key_file.h"
+#include "keyfile/key_file_layout.h"
+#include "scratch_directory.h"
+
+namespace tarv::keyfile {
+namespace {
+
+using testing::modeOf;
+using testing::namesIn;
+using testing::readBytes;
+using testing::ScratchDirectory;
+using testing::writeBytes;
+
+const std::string kOldBytes = "old content, not a key file at all\r\n";
+
+KeyFileContents someContents(float seed) {
+  KeyFileContents c;
+  for (std::size_t row = 0; row < 8; ++row) {
+    c.player1[row] = {seed + static_cast<float>(row), 128.0f};
+    c.player2[row] = {static_cast<float>(row), seed * 0.5f};
+  }
+  c.spacer = seed;
+  return c;
+}
+
+class WriteKeyFile : public ::testing::Test {
+ protected:
+  ScratchDirectory dir;
+  const std::string keyFile = dir / "plv_key.dat";
+  const KeyFileContents contents = someContents(3.0f);
+  const std::string newBytes = keyFileText(contents);
+};
+
+TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
+  const mode_t previous = ::umask(027);
+  const int result = writeKeyFile(keyFile, contents);
+  ::umask(previous);
+  ASSERT_EQ(result, 0);
+  EXPECT_EQ(readBytes(keyFile), newBytes);
+  EXPECT_EQ(modeOf(keyFile) & 07777, 0640u) << "0666 less the umask";
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "no fresh file left";
+}
+
+TEST_F(WriteKeyFile, ReplacesTheContentAndKeepsThePermissionBits) {
+  for (const mode_t mode : {0600, 0644, 0660, 0602, 0200}) {
+    writeBytes(keyFile, kOldBytes);
+    ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
+    ASSERT_EQ(writeKeyFile(keyFile, contents), 0) << std::oct << mode;
+    EXPECT_EQ(readBytes(keyFile), newBytes) << std::oct << mode;
+    EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
+  }
+}
+
+TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
+  if (::getuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  writeBytes(keyFile, kOldBytes);
+  ASSERT_EQ(::chown(keyFile.c_str(), testing::kNobody, testing::kNogroup), 0);
+  ASSERT_EQ(writeKeyFile(keyFile, contents), 0);
+  struct stat st {};
+  ASSERT_EQ(::stat(keyFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testing::kNobody);
+  EXPECT_EQ(st.st_gid, testing::kNogroup);
+}
+
+TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    writeBytes(keyFile, kOldBytes);
+    ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
+    EXPECT_EQ(writeKeyFile(keyFile, contents), 75) << std::oct << mode;
+    EXPECT_EQ(readBytes(keyFile), kOldBytes) << std::oct << mode;
+    EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
+  }
+}
+
+TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  struct Case {
+    mode_t fileMode;
+    bool fileIsNobodys;
+    mode_t directoryMode;
+    const char* why;
+  } const cases[] = {
+      {0644, false, 0777, "another user's file: replacing it would need only the directory"},
+      {0666, true, 0555, "a read-only directory: no fresh file can be made in it"},
+  };
+  for (const Case& k : cases) {
+    writeBytes(keyFile, kOldBytes);
+    ASSERT_EQ(::chmod(keyFile.c_str(), k.fileMode), 0);
+    if (::getuid() == 0) {
+      const uid_t owner = k.fileIsNobodys ? testing::kNobody : 0;
+      ASSERT_EQ(::chown(keyFile.c_str(), owner, owner == 0 ? 0 : testing::kNogroup), 0);
+      ASSERT_EQ(::chown(dir.path().c_str(), testing::kNobody, testing::kNogroup), 0);
+    }
+    ASSERT_EQ(::chmod(dir.path().c_str(), k.directoryMode), 0);
+    const int result = testing::inChild([&] {
+      if (!testing::becomeNobody()) return 100;
+      return writeKeyFile(keyFile, contents);
+    });
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    EXPECT_EQ(result, 75) << k.why;
+    EXPECT_EQ(readBytes(keyFile), kOldBytes) << k.why;
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << k.why;
+  }
+}
+
+TEST_F(WriteKeyFile, AFullDiskKeepsTheOldFileWhole) {
+  writeBytes(keyFile, kOldBytes);
+  const int result = testing::inChild([&] {
+    // The file size limit stands in for a full disk: a write past it fails with EFBIG once
+    // SIGXFSZ no longer ends the process.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{20, 20};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 100;
+    return writeKeyFile(keyFile, contents);
+  });
+  EXPECT_EQ(result, 61);
+  EXPECT_EQ(readBytes(keyFile), kOldBytes);
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "the fresh file is removed";
+}
+
+TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
+  ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(::mkdir((dir / "game").c_str(), 0755), 0);
+  writeBytes(dir / "shared/keys.dat", kOldBytes);
+  ASSERT_EQ(::chmod((dir / "shared/keys.dat").c_str(), 0640), 0);
+  // game/plv_key.dat -> step (relative, in game/) -> ../shared/keys.dat
+  ASSERT_EQ(::symlink("step", (dir / "game/plv_key.dat").c_str()), 0);
+  ASSERT_EQ(::symlink("../shared/keys.dat", (dir / "game/step").c_str()), 0);
+
+  ASSERT_EQ(writeKeyFile(dir / "game/plv_key.dat", contents), 0);
+  EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/plv_key.dat")));
+  EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/step")));
+  EXPECT_EQ(readBytes(dir / "shared/keys.dat"), newBytes);
+  EXPECT_EQ(modeOf(dir / "shared/keys.dat") & 07777, 0640u);
+  EXPECT_EQ(namesIn(dir / "shared"), std::set<std::string>{"keys.dat"});
+  EXPECT_EQ(namesIn(dir / "game"), (std::set<std::string>{"plv_key.dat", "step"}));
+}
+
+TEST_F(WriteKeyFile, ALinkToAMissingFileCreatesIt) {
+  ASSERT_EQ(::symlink("real.dat", keyFile.c_str()), 0);
+  ASSERT_EQ(writeKeyFile(keyFile, contents), 0);
+  EXPECT_TRUE(S_ISLNK(modeOf(keyFile)));
+  EXPECT_EQ(readBytes(dir / "real.dat"), newBytes);
+}
+
+TEST_F(WriteKeyFile, RefusesWhatIsNotARegularFile) {
+  ASSERT_EQ(::mkdir((dir / "directory").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "null").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  struct Case {
+    std::string path;
+    int error;
+    const char* why;
+  } const cases[] = {
+      {dir / "directory", 75, "a directory"},
+      {dir / "null", 75, "a link to a device: the device must not be replaced by a file"},
+      {dir / "fifo", 75, "a FIFO"},
+      {dir / "loop", 75, "a link to itself"},
+      {dir / "no-such-directory/plv_key.dat", 76, "the path is not found"},
+      {dir / "null/plv_key.dat", 76, "a device where a directory should be"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(writeKeyFile(k.path, contents), k.error) << k.why;
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat("/dev/null", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/null is still the device";
+  EXPECT_TRUE(S_ISDIR(modeOf(dir / "directory")));
+  EXPECT_TRUE(S_ISFIFO(modeOf(dir / "fifo")));
+}
+
+TEST_F(WriteKeyFile, ANumberWithoutATextIsRefusedBeforeAnythingIsWritten) {
+  writeBytes(keyFile, kOldBytes);
+  KeyFileContents c = contents;
+  c.player1[4].group = std::numeric_limits<float>::infinity();
+  EXPECT_EQ(writeKeyFile(keyFile, c), 6);
+  EXPECT_EQ(readBytes(keyFile), kOldBytes);
+}
+
+TEST_F(WriteKeyFile, TheCurrentDirectoryRemovedIsPathNotFound) {
+  const std::string gone = dir / "gone";
+  ASSERT_EQ(::mkdir(gone.c_str(), 0755), 0);
+  const int result = testing::inChild([&] {
+    if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) return 100;
+    KeyFileContents c;
+    const int read = readKeyFile("plv_key.dat", c);
+    const int written = writeKeyFile("plv_key.dat", contents);
+    return read == 76 && written == 76 ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
+}
+
+// A save cut short at any moment leaves the old or the new content, whole.
+TEST_F(WriteKeyFile, AKilledSaveLeavesTheOldOrTheNewFile) {
+  const std::string first = keyFileText(someContents(1.0f));
+  const std::string second = keyFileText(someContents(2.0f));
+  writeBytes(keyFile, first);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+  int sawSecond = 0;
+  for (int round = 0; round < 150; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    const std::string now = readBytes(keyFile);
+    ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
+    if (now == second) ++sawSecond;
+    // A kill between creating the fresh file and renaming it leaves that file behind:
+    // clear it for the next round.
+    for (const std::string& name : namesIn(dir.path())) {
+      if (name != "plv_key.dat") ::unlink((dir / name).c_str());
+    }
+  }
+  EXPECT_GT(sawSecond, 0) << "the child never got a save done: the test proved nothing";
+}
+
+// SIGTERM, SIGINT and SIGHUP wait until the replace is done: no fresh file is ever left.
+TEST_F(WriteKeyFile, ATerminationSignalActsOnlyAfterTheReplace) {
+  writeBytes(keyFile, keyFileText(someContents(1.0f)));
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
+  for (int round = 0; round < 90; ++round) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      for (const int s : signals) ::signal(s, SIG_DFL);
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    const int s = signals[round % 3];
+    ::kill(pid, s);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == s);
+    ASSERT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "round " << round;
+    const std::string now = readBytes(keyFile);
+    ASSERT_TRUE(now == keyFileText(someContents(1.0f)) || now == keyFileText(someContents(2.0f)));
+  }
+}
+
+}  // namespace
+}  // namespace tarv::keyfile
