@@ -45,8 +45,12 @@ class KeyboardSide {
   // any other trap number.
   bool defineUserTrapKey(int number, KeyCode code, std::uint8_t shiftStatus);
 
-  // Reads and clears the "something was recorded" flag in one indivisible exchange.
-  bool takeRecorded() { return recorded_.exchange(false); }
+  // Reads and clears the "something was recorded" flag in one indivisible exchange. The
+  // plain read first keeps the usual case, nothing recorded, to a load; a record that comes
+  // after it is taken by the next call.
+  bool takeRecorded() {
+    return recorded_.load(std::memory_order_relaxed) && recorded_.exchange(false);
+  }
 
   KeyMatrix& matrix() { return matrix_; }
   const KeyMatrix& matrix() const { return matrix_; }
