@@ -14,8 +14,12 @@ constexpr int kScreenColumns = machine::kTextColumns;
 }  // namespace
 
 std::string Presenter::smallTerminalNotice(TerminalSize size) {
-  return "tarv needs an " + std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows) +
-         " terminal (this one is " + std::to_string(size.columns) + "x" + std::to_string(size.rows) + ")";
+  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows);
+  const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);
+  std::string text = "tarv needs an " + needed + " terminal (this one is " + actual + ")";
+  if (text.size() > static_cast<std::size_t>(size.columns)) text = "tarv needs " + needed + ", not " + actual;
+  text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
+  return text;
 }
 
 void Presenter::resize(TerminalSize size) {
@@ -120,8 +124,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     cursorRow_ = 1;
     cursorColumn_ = 1;
     if (notice_) {
-      std::string text = smallTerminalNotice(size_);
-      text.resize(std::min(text.size(), static_cast<std::size_t>(size_.columns)));
+      const std::string text = smallTerminalNotice(size_);
       sequence::appendCursorPosition(out, size_.rows, 1);
       cursorRow_ = size_.rows;
       setStyle(CellStyle{.reverse = true}, out);

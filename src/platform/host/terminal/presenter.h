@@ -50,7 +50,8 @@ class Presenter {
   // row). Nothing when no frame was ever drawn.
   void appendFinish(std::string& out, int row, int column);
 
-  // The notice a terminal smaller than the screen shows on its last row.
+  // The notice a terminal smaller than the screen shows on its last row, in the shorter
+  // form or cut when the terminal is too narrow for it.
   static std::string smallTerminalNotice(TerminalSize size);
 
  private:
