@@ -49,7 +49,7 @@ std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileConte
       numbersWidth[p] = std::max(numbersWidth[p], displayWidth(cell.numbers));
     }
   }
-  const auto cellWidth = [&](std::size_t p) { return keysWidth[p] + 2 + numbersWidth[p] + 1; };
+  const auto cellWidth = [&](std::size_t p) { return keysWidth[p] + 2 + numbersWidth[p] + 2; };
 
   std::string out = "Key file: " + escapeForTerminal(fileName) + "\n\n";
   out += withoutTrailingBlanks("row  " + padded("action", 18) + padded("1P", cellWidth(0) + 3) + "2P") + "\n";
@@ -59,7 +59,7 @@ std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileConte
     for (std::size_t p = 0; p < 2; ++p) {
       const Cell& cell = cells[p][static_cast<std::size_t>(row - 1)];
       line += padded(cell.keys, keysWidth[p] + 2) + padded(cell.numbers, numbersWidth[p]);
-      line += cell.flagged ? "!" : " ";
+      line += cell.flagged ? " !" : "  ";
       if (p == 0) line += "   ";
     }
     out += withoutTrailingBlanks(line) + "\n";

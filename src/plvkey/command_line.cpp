@@ -81,6 +81,9 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
     }
   }
   // show, check and init also take the file as their one operand.
+  if (rule.takesFile && rule.maxOperands == 0 && operands.size() > 1) {
+    return error(line.command, "too many arguments for " + name + ": '" + operands[1] + "'");
+  }
   if (rule.takesFile && rule.maxOperands == 0 && operands.size() == 1) {
     if (fileOption) return error(line.command, "the file is given twice (as FILE and with --file)");
     if (operands.front().empty()) return error(line.command, "the file name is empty");

@@ -1,0 +1,286 @@
+// The commands against real key files in a temporary directory.
+#include "plvkey/commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+
+#include "keyfile/key_file.h"
+#include "plvkey/default_layout.h"
+#include "plvkey/exit_codes.h"
+#include "temp_dir.h"
+
+namespace tarv::plvkey {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome plvkey(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int code = runPlvkey(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// Every number the tool's writer can meet: whole, fractional, huge, negative, and a spacer
+// line whose two numbers differ (the second is the one kept).
+const std::string kOddFile =
+    "5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n1,2\r\n"
+    "7,4\r\n9,4\r\n9,8\r\n7,32\r\n1E7,4\r\n7,16\r\n7,8\r\n-.75,1.5\r\n";
+
+TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
+  TempDir dir;
+  const std::string path = dir.write("odd.dat", kOddFile);
+  const Outcome run = plvkey({"show", path});
+  EXPECT_EQ(run.code, kExitOk) << "show succeeds whatever the bindings are";
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "Key file: " + path + "\n"
+            "\n"
+            "row  action            1P                       2P\n"
+            "  1  タイム    time    Z + X         5,6    !   ↑     7,4\n"
+            "  2  レーザー  laser   X             5,4    !   KP 1  9,4\n"
+            "  3  ＢＯＭ    bomb    ?             3.5,2  !   KP 2  9,8\n"
+            "  4  下        down    ?             7,300  !   ↓     7,32\n"
+            "  5  上        up      (none)        2,0    !   ?     1E+07,4  !\n"
+            "  6  右        right   KP . + ?      10,129 !   →     7,16\n"
+            "  7  左        left    ↑             7,4        ←     7,8\n"
+            "  8  回転      rotate  SHIFT + CTRL  14,17      ?     -.75,1.5 !\n"
+            "\n"
+            "spacer (line 9): 2\n"
+            "\n"
+            "Problems:\n"
+            "  1P bomb: the group 3.5 is not a key group (a whole number from 0 to 15)\n"
+            "  1P down: the mask 300 is not a key mask (a whole number from 0 to 255)\n"
+            "  1P up: no key (the mask is 0)\n"
+            "  1P right: the mask names key code 0x57, where the keyboard has no key\n"
+            "  2P up: the group 1E+07 is not a key group (a whole number from 0 to 15)\n"
+            "  2P rotate: the group -.75 is not a key group (a whole number from 0 to 15)\n"
+            "  2P rotate: the mask 1.5 is not a key mask (a whole number from 0 to 255)\n"
+            "  1P time and 1P laser share the key X\n"
+            "\n"
+            "Notes:\n"
+            "  1P left and 2P time share the key ↑ between the two players\n");
+}
+
+TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndText) {
+  TempDir dir;
+  const struct {
+    std::string path;
+    std::string message;
+    const char* why;
+  } cases[] = {
+      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53)", "no such file"},
+      {dir.file("nodir/plv_key.dat"), "パス名が見つかりません(ERR=76)", "no such directory"},
+      {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)", "fewer than 34 numbers"},
+      {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
+  };
+  for (const auto& c : cases) {
+    for (const char* command : {"show", "check"}) {
+      const Outcome run = plvkey({command, c.path});
+      EXPECT_EQ(run.code, kExitFileError) << command << ": " << c.why;
+      EXPECT_EQ(run.out, "") << command << ": " << c.why;
+      EXPECT_EQ(run.err, "plvkey: " + c.path + ": " + c.message + "\n") << command << ": " << c.why;
+    }
+  }
+}
+
+TEST(PlvkeyCheck, ExitCodes) {
+  TempDir dir;
+  keyfile::KeyFileContents shared = defaultLayout();
+  shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
+  ASSERT_EQ(keyfile::writeKeyFile(dir.file("shared.dat"), shared), 0);
+  ASSERT_EQ(keyfile::writeKeyFile(dir.file("clean.dat"), defaultLayout()), 0);
+
+  const Outcome clean = plvkey({"check", dir.file("clean.dat")});
+  EXPECT_EQ(clean.code, kExitOk);
+  EXPECT_EQ(clean.out, dir.file("clean.dat") + ": no problems\n");
+
+  const Outcome noted = plvkey({"check", "--file", dir.file("shared.dat")});
+  EXPECT_EQ(noted.code, kExitOk) << "a key both players use is a note, not a problem";
+  EXPECT_NE(noted.out.find("1P up and 2P up share the key W"), std::string::npos) << noted.out;
+
+  const Outcome odd = plvkey({"check", dir.write("odd.dat", kOddFile)});
+  EXPECT_EQ(odd.code, kExitProblems);
+  EXPECT_NE(odd.out.find("1P time and 1P laser share the key X"), std::string::npos) << odd.out;
+}
+
+TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
+  TempDir dir;
+  const std::string path = dir.write("plv_key.dat", kOddFile);
+  keyfile::KeyFileContents before;
+  ASSERT_EQ(keyfile::readKeyFile(path, before), 0);
+
+  const Outcome run = plvkey({"set", "2p", "bomb", "Z", "--file", path});
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(run.out, "2P bomb: Z (5,2)\n");
+
+  keyfile::KeyFileContents after;
+  ASSERT_EQ(keyfile::readKeyFile(path, after), 0) << "the tool's own loader reads the result";
+  keyfile::KeyFileContents expected = before;
+  expected.player2[2] = {5, 2};
+  for (std::size_t row = 0; row < 8; ++row) {
+    EXPECT_EQ(after.player1[row].group, expected.player1[row].group) << "1P row " << row + 1;
+    EXPECT_EQ(after.player1[row].mask, expected.player1[row].mask) << "1P row " << row + 1;
+    EXPECT_EQ(after.player2[row].group, expected.player2[row].group) << "2P row " << row + 1;
+    EXPECT_EQ(after.player2[row].mask, expected.player2[row].mask) << "2P row " << row + 1;
+  }
+  EXPECT_EQ(after.spacer, 2.0f);
+  // The bytes are those of the tool's save: its number texts, the spacer twice, CR LF.
+  EXPECT_EQ(TempDir::read(path),
+            "5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n2,2\r\n"
+            "7,4\r\n9,4\r\n5,2\r\n7,32\r\n1E+07,4\r\n7,16\r\n7,8\r\n-.75,1.5\r\n");
+}
+
+TEST(PlvkeySet, SeveralKeysAndWarnings) {
+  TempDir dir;
+  const std::string path = dir.file("plv_key.dat");
+  ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()), 0);
+
+  const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
+  ASSERT_EQ(two.code, kExitOk) << two.err;
+  EXPECT_EQ(two.out, "1P rotate: SHIFT + CTRL (14,17)\n");
+
+  const Outcome shared = plvkey({"set", "1p", "laser", "Q", "--file", path});
+  EXPECT_EQ(shared.code, kExitOk) << "a shared key is written, as the tool's capture would store it";
+  EXPECT_EQ(shared.err, "plvkey: warning: 1P time and 1P laser share the key Q\n");
+
+  const Outcome groupZero = plvkey({"set", "2p", "time", "ESC", "--file", path});
+  EXPECT_EQ(groupZero.code, kExitOk);
+  EXPECT_NE(groupZero.err.find("never records keys of group 0"), std::string::npos) << groupZero.err;
+
+  keyfile::KeyFileContents now;
+  ASSERT_EQ(keyfile::readKeyFile(path, now), 0);
+  EXPECT_EQ(now.player1[7].group, 14.0f);
+  EXPECT_EQ(now.player1[7].mask, 17.0f);
+  EXPECT_EQ(now.player1[1].mask, 1.0f);
+  EXPECT_EQ(now.player2[0].group, 0.0f);
+  EXPECT_EQ(now.player2[0].mask, 1.0f);
+}
+
+TEST(PlvkeySet, RefusalsLeaveTheFileAsItWas) {
+  TempDir dir;
+  const std::string path = dir.write("plv_key.dat", kOddFile);
+  const struct {
+    std::vector<std::string> args;
+    int code;
+    const char* why;
+  } cases[] = {
+      {{"set", "3p", "bomb", "Z"}, kExitUsage, "no third player"},
+      {{"set", "1p", "jump", "Z"}, kExitUsage, "no such action"},
+      {{"set", "1p", "9", "Z"}, kExitUsage, "no row 9"},
+      {{"set", "1p", "bomb", "F11"}, kExitUsage, "no such key"},
+      {{"set", "1p", "bomb", "A", "Z"}, kExitUsage, "keys of two groups"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--file", path});
+    const Outcome run = plvkey(args);
+    EXPECT_EQ(run.code, c.code) << c.why;
+    EXPECT_EQ(run.out, "") << c.why;
+    EXPECT_NE(run.err.find("Try 'plvkey set --help'."), std::string::npos) << c.why << ": " << run.err;
+    EXPECT_EQ(TempDir::read(path), kOddFile) << c.why;
+  }
+
+  const Outcome missing = plvkey({"set", "1p", "bomb", "Z", "--file", dir.file("none.dat")});
+  EXPECT_EQ(missing.code, kExitFileError);
+  EXPECT_EQ(access(dir.file("none.dat").c_str(), F_OK), -1) << "set never creates a key file";
+  EXPECT_NE(missing.err.find("(ERR=53)"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("plvkey init"), std::string::npos) << "points to init: " << missing.err;
+}
+
+TEST(PlvkeySet, AReadOnlyKeyFileIsRefusedLikeTheToolsSave) {
+  // A file nobody may write is refused by its mode alone, also when run as root.
+  TempDir dir;
+  const std::string path = dir.write("plv_key.dat", kOddFile);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  const Outcome run = plvkey({"set", "1p", "bomb", "Z", "--file", path});
+  EXPECT_EQ(run.code, kExitFileError);
+  EXPECT_EQ(run.err, "plvkey: " + path + ": パス名が不適切です(ERR=75)\n");
+  EXPECT_EQ(TempDir::read(path), kOddFile);
+}
+
+TEST(PlvkeyInit, WritesTheDefaultLayoutAndNeverReplacesWithoutForce) {
+  TempDir dir;
+  const std::string path = dir.file("plv_key.dat");
+  const Outcome first = plvkey({"init", path});
+  ASSERT_EQ(first.code, kExitOk) << first.err;
+  const std::string defaultBytes =
+      "2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
+      "9,64\r\n9,4\r\n9,8\r\n7,32\r\n7,4\r\n7,16\r\n7,8\r\n9,16\r\n";
+  EXPECT_EQ(TempDir::read(path), defaultBytes);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  const mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << "a new file gets the usual mode";
+
+  dir.write("plv_key.dat", kOddFile);
+  const Outcome again = plvkey({"init", path});
+  EXPECT_EQ(again.code, kExitFileExists);
+  EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
+  EXPECT_EQ(TempDir::read(path), kOddFile) << "the user's file is untouched";
+
+  const Outcome forced = plvkey({"init", "--force", "--file", path});
+  EXPECT_EQ(forced.code, kExitOk);
+  EXPECT_EQ(TempDir::read(path), defaultBytes);
+}
+
+TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
+  TempDir dir;
+  // A dangling link: writing through it would create a file somewhere else.
+  ASSERT_EQ(symlink(dir.file("elsewhere.dat").c_str(), dir.file("link.dat").c_str()), 0);
+  EXPECT_EQ(plvkey({"init", dir.file("link.dat")}).code, kExitFileExists);
+  EXPECT_EQ(access(dir.file("elsewhere.dat").c_str(), F_OK), -1);
+
+  ASSERT_EQ(mkdir(dir.file("adir").c_str(), 0755), 0);
+  EXPECT_EQ(plvkey({"init", dir.file("adir")}).code, kExitFileExists);
+
+  const Outcome noDir = plvkey({"init", dir.file("nodir/plv_key.dat")});
+  EXPECT_EQ(noDir.code, kExitFileError);
+  EXPECT_EQ(noDir.err, "plvkey: " + dir.file("nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76)\n");
+}
+
+TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
+  TempDir dir;
+  const std::string evil = dir.file("k\x1b]0;owned\x07.dat");
+  ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()), 0);
+  const Outcome show = plvkey({"show", evil});
+  EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
+  EXPECT_NE(show.out.find("k\\x1B]0;owned\\x07.dat"), std::string::npos) << show.out;
+  const Outcome check = plvkey({"check", evil});
+  EXPECT_EQ(check.out.find('\x1b'), std::string::npos);
+  const Outcome missing = plvkey({"show", evil + "\n"});
+  EXPECT_EQ(missing.err.find('\x1b'), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.find("\n\n"), std::string::npos) << "no forged line: " << missing.err;
+  const Outcome key = plvkey({"set", "1p", "up", "\x1b[2J", "--file", evil});
+  EXPECT_EQ(key.err.find('\x1b'), std::string::npos) << key.err;
+  const Outcome option = plvkey({"show", "--\x9b" "2J"});
+  EXPECT_EQ(option.err.find('\x9b'), std::string::npos) << option.err;
+}
+
+TEST(PlvkeyHelp, EveryCommandHasHelpAndItStartsWithItsUsage) {
+  for (const char* command : {"show", "check", "set", "init", "keys"}) {
+    const Outcome run = plvkey({command, "--help"});
+    EXPECT_EQ(run.code, kExitOk) << command;
+    EXPECT_EQ(run.out.rfind(std::string("Usage: plvkey ") + command, 0), 0u) << run.out;
+    EXPECT_EQ(plvkey({"help", command}).out, run.out) << "plvkey help " << command;
+  }
+  const Outcome main = plvkey({"--help"});
+  EXPECT_EQ(main.code, kExitOk);
+  for (const char* command : {"show", "check", "set", "init", "keys"}) {
+    EXPECT_NE(main.out.find(std::string("  ") + command), std::string::npos) << "plvkey --help lists " << command;
+  }
+  EXPECT_EQ(plvkey({"help", "nothing"}).code, kExitUsage);
+  EXPECT_EQ(plvkey({"--version"}).out.rfind("plvkey (tarv) ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tarv::plvkey
