@@ -1,0 +1,210 @@
+// The fatal error report, byte for byte, and how the program ends after it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+
+#include "platform/call_site.h"
+#include "platform/console.h"
+#include "platform/encoding/text_encoding.h"
+#include "platform/fatal_error.h"
+#include "platform/key_traps.h"
+#include "platform/keyboard.h"
+#include "platform/machine/key_codes.h"
+#include "platform/platform_context.h"
+#include "platform/program_end.h"
+#include "platform/host/headless/headless_host.h"
+
+namespace tarv::platform {
+namespace {
+
+using encoding::sjis;
+using Clock = std::chrono::steady_clock;
+
+// A headless host that also notes what had been written, and when, at the key wait.
+class WatchingHost : public host::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  void directConsoleOutput(std::span<const std::uint8_t> bytes) override {
+    HeadlessHost::directConsoleOutput(bytes);
+    lastWrite = Clock::now();
+  }
+  void flushInputAndWaitForKey() override {
+    outputAtKeyWait = consoleOutput;
+    pauseBeforeKeyWait = Clock::now() - lastWrite;
+    HeadlessHost::flushInputAndWaitForKey();
+  }
+  Clock::time_point lastWrite{};
+  std::string outputAtKeyWait;
+  Clock::duration pauseBeforeKeyWait{};
+};
+
+class FatalReport : public ::testing::Test {
+ protected:
+  machine::Machine machine;
+  WatchingHost host{machine};
+  PlatformSession session{machine, host};
+
+  // Raises error n and returns the exit code the program ends with.
+  int raise(int n, CallSite site = CallSite::current()) {
+    try {
+      raiseFatalError(n, site);
+    } catch (const ProgramEnd& end) {
+      return end.exitCode;
+    }
+    ADD_FAILURE() << "raiseFatalError returned";
+    return -1;
+  }
+
+  static std::string locationOf(const CallSite& site) {
+    const FailureLocation at = failureLocationOf(site);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", at.segment, at.offset);
+    return text;
+  }
+};
+
+TEST_F(FatalReport, WithConsoleInputAndOutputPromptsAndWaitsForAKey) {
+  host.start.outputIsConsole = true;
+  host.inputIsConsole = true;
+  initConsole();
+  initKeyboard();
+  const CallSite site = CallSite::current();
+  EXPECT_EQ(raise(53, site), 0);
+  const std::string report = "\r\n" + sjis("ファイルが見つかりません(ERR=53)") + "\r\n" +
+                             "module=TARV     at address " + locationOf(site) + "\r\n";
+  const std::string prompt = "\r\n" + sjis("何かキーを押してください");
+  EXPECT_EQ(host.consoleOutput, report + prompt + "\r\n");
+  EXPECT_EQ(host.keyWaits, 1);
+  EXPECT_EQ(host.outputAtKeyWait, report + prompt) << "the prompt stands before the wait";
+  EXPECT_GE(host.pauseBeforeKeyWait, std::chrono::milliseconds(190)) << "the pause before the wait";
+  EXPECT_TRUE(host.consoleRestored);
+  EXPECT_TRUE(host.keyboardRestored);
+  EXPECT_TRUE(context().ending);
+}
+
+struct Redirection {
+  bool outputIsConsole;
+  bool inputIsConsole;
+  const char* why;
+};
+
+class RedirectedReport : public FatalReport, public ::testing::WithParamInterface<Redirection> {};
+
+TEST_P(RedirectedReport, NeitherPromptsNorWaits) {
+  host.start.outputIsConsole = GetParam().outputIsConsole;
+  host.inputIsConsole = GetParam().inputIsConsole;
+  initConsole();
+  initKeyboard();
+  const CallSite site = CallSite::current();
+  EXPECT_EQ(raise(62, site), 0);
+  EXPECT_EQ(host.consoleOutput, "\r\n" + sjis("ファイルの終わりに達しました(ERR=62)") + "\r\n" +
+                                    "module=TARV     at address " + locationOf(site) + "\r\n");
+  EXPECT_EQ(host.keyWaits, 0);
+  EXPECT_TRUE(host.consoleRestored);
+  EXPECT_TRUE(host.keyboardRestored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, RedirectedReport,
+    ::testing::Values(Redirection{false, true, "standard output redirected"},
+                      Redirection{true, false, "standard input redirected"},
+                      Redirection{false, false, "both redirected"}),
+    [](const ::testing::TestParamInfo<Redirection>& info) {
+      return std::string(info.param.outputIsConsole ? "ConsoleOut" : "RedirectedOut") +
+             (info.param.inputIsConsole ? "ConsoleIn" : "RedirectedIn");
+    });
+
+TEST_F(FatalReport, WorksBeforeTheConsoleAndKeyboardWereStarted) {
+  const CallSite site = CallSite::current();
+  EXPECT_EQ(raise(5, site), 0);
+  EXPECT_EQ(host.consoleOutput.substr(0, 2), "\r\n");
+  EXPECT_NE(host.consoleOutput.find(sjis("引数が許される範囲ではありません(ERR=5)")), std::string::npos);
+  EXPECT_NE(host.consoleOutput.find(locationOf(site)), std::string::npos);
+  EXPECT_EQ(host.keyWaits, 1);
+}
+
+TEST_F(FatalReport, TheLocationIdentifiesTheCallingLine) {
+  host.start.outputIsConsole = false;
+  initConsole();
+  const CallSite first = CallSite::current();
+  const CallSite second = CallSite::current();
+  const std::string a = locationOf(first);
+  const std::string b = locationOf(second);
+  EXPECT_TRUE(std::regex_match(a, std::regex("[0-9A-F]{4}:[0-9A-F]{4}"))) << a;
+  EXPECT_EQ(a.substr(0, 4), b.substr(0, 4)) << "one source file, one segment";
+  EXPECT_NE(a.substr(5), b.substr(5)) << "two lines, two offsets";
+  EXPECT_EQ(failureLocationOf(second).offset, failureLocationOf(first).offset + 1);
+  raise(7, second);
+  EXPECT_NE(host.consoleOutput.find("module=TARV     at address " + b + "\r\n"), std::string::npos);
+}
+
+// The report may start inside a trap handler; once it has, the quit key is not acted on.
+TEST_F(FatalReport, RaisedFromTheQuitHandlerTheQuitKeyIsNoLongerActedOn) {
+  initConsole();
+  initKeyboard();
+  int handled = 0;
+  armKeyTrap(30, [&] {
+    ++handled;
+    raiseFatalError(5);
+  });
+  enableKeyTrap(30);
+  // STOP now, and STOP again while the report waits for its key.
+  host.deliver({machine::Keystroke::press(machine::key::kStop)});
+  host.script({machine::Keystroke::press(machine::key::kStop)});
+  EXPECT_THROW(pollEvents(), ProgramEnd);
+  EXPECT_EQ(handled, 1);
+  EXPECT_TRUE(context().ending);
+  EXPECT_EQ(host.keyWaits, 1);
+}
+
+struct MessageCase {
+  int number;
+  const char* text;
+};
+
+TEST(FatalErrorMessages, HoldTheTextOfEveryRowInShiftJis) {
+  const MessageCase rows[] = {
+      {5, "引数が許される範囲ではありません(ERR=5)"},
+      {6, "計算結果がオーバーフローしました(ERR=6)"},
+      {7, "メモリが足りません(ERR=7)"},
+      {13, "変数,式の型が一致しません(ERR=13)"},
+      {14, "文字領域が足りません(ERR=14)"},
+      {25, "デバイスが異常です(ERR=25)"},
+      {53, "ファイルが見つかりません(ERR=53)"},
+      {57, "I/O デバイス に異常があります(ERR=57)"},
+      {61, "ディスクに書き込むスペースがありません(ERR=61)"},
+      {62, "ファイルの終わりに達しました(ERR=62)"},
+      {67, "ファイルが多すぎます(ERR=67)"},
+      {68, "デバイスが準備されていません(ERR=68)"},
+      {70, "ファイル･ディスクが書き込み禁止です(ERR=70)"},
+      {71, "ディスクが準備されていません(ERR=71)"},
+      {72, "ディスクが異常です(ERR=72)"},
+      {75, "パス名が不適切です(ERR=75)"},
+      {76, "パス名が見つかりません(ERR=76)"},
+  };
+  for (const MessageCase& row : rows) {
+    EXPECT_EQ(fatalErrorMessage(row.number), sjis(row.text)) << row.number;
+  }
+  // The bytes that are easy to get wrong.
+  EXPECT_NE(fatalErrorMessage(70).find("\x83\x8B\xA5\x83\x66"), std::string_view::npos)
+      << "error 70: the one-byte half-width middle dot between ファイル and ディスク";
+  EXPECT_EQ(fatalErrorMessage(57).substr(0, 4), "I/O ") << "a blank before デバイス";
+  EXPECT_NE(fatalErrorMessage(57).find(sjis("デバイス ")), std::string_view::npos) << "and after it";
+  EXPECT_EQ(fatalErrorMessage(13).substr(4, 1), ",") << "an ASCII comma in error 13";
+}
+
+TEST(FatalErrorMessages, ANumberWithoutAKnownTextIsTheUndefinedError) {
+  const std::string undefined = sjis("未定義のエラーが発生しました(ERR=") + "??)";
+  // The rows of operations the tool never performs, and numbers without any row.
+  for (const int n : {2, 3, 4, 9, 10, 11, 16, 17, 20, 24, 27, 39, 40, 50, 51, 52, 54, 55, 56, 58,
+                      59, 63, 64, 69, 73, 74, 1, 8, 26, 77, 255, 0, -1, 256}) {
+    EXPECT_EQ(fatalErrorMessage(n), undefined) << n;
+  }
+}
+
+}  // namespace
+}  // namespace tarv::platform
