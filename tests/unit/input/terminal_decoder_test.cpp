@@ -250,6 +250,16 @@ TEST(TerminalDecoder, ExpectedCursorReportIsAReplyEvenInTheShapeOfAKey) {
   EXPECT_EQ(out, std::vector<HostKeyEvent>{fn(3, mod::kShift)}) << "one report was asked for: the next is the key";
 }
 
+TEST(TerminalDecoder, CursorReportWithNoModifierShapeIsNeverF3) {
+  TerminalDecoder decoder;
+  std::vector<HostKeyEvent> out;
+  decoder.feed(hex("1b 5b 31 3b 31 52"), kT0, out);  // the cursor at row 1, column 1, unasked
+  EXPECT_TRUE(out.empty()) << "a key sequence with modifier 1 has no modifier to carry: it is a report";
+  const std::optional<host::TerminalReply> reply = decoder.replies().take();
+  ASSERT_TRUE(reply.has_value());
+  EXPECT_EQ(reply->text(), "CSI 1;1 R");
+}
+
 TEST(TerminalDecoder, RepliesNobodyTakesAreBounded) {
   TerminalDecoder decoder;
   std::vector<HostKeyEvent> out;

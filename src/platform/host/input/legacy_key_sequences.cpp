@@ -119,6 +119,9 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
     if (first != 1 || s.parameterCount > 2) return std::nullopt;
     const std::optional<Modifiers> m = modifiersFrom(s, 1);
     if (!m) return std::nullopt;
+    // F3 with parameters is xterm's modified F3; CSI 1;1R carries no modifier and can only
+    // be the cursor standing at the top left.
+    if (s.final == 'R' && s.parameterCount > 0 && m->bits == 0) return std::nullopt;
     return event(*key, *m);
   }
   switch (s.final) {
