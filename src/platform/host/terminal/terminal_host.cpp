@@ -193,6 +193,9 @@ struct TerminalHost::Impl {
 
   void waitForInput() {
     present();
+    // A terminal that hung up sends nothing more, and the wait could never end; the quit
+    // key it was given has not ended the run, so the run ends here.
+    if (inputGone && !input->deadline()) throw platform::ProgramEnd{0};
     int fd = -1;
     if (readsTerminal()) {
       fd = session.inputFd();

@@ -1,0 +1,453 @@
+#include "platform/host/terminal/terminal_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/encoding/text_encoding.h"
+#include "platform/machine/key_codes.h"
+#include "platform/machine/machine.h"
+#include "platform/program_end.h"
+#include "pty_pair.h"
+#include "screen_model.h"
+#include "vram_text.h"
+
+namespace tarv::host {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::PtyPair;
+using testing::putText;
+
+const std::string kRepaint = "\x1b[0m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+
+std::span<const std::uint8_t> bytesOf(std::string_view s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+std::string bufferText(machine::Machine& m) {
+  std::string s;
+  while (!m.keyboard.buffer().empty()) s += static_cast<char>(m.keyboard.buffer().popFront());
+  return s;
+}
+
+// Runs `action` on another thread after `delay`, while the test blocks in the host.
+class Later {
+ public:
+  template <typename F>
+  Later(std::chrono::milliseconds delay, F action) : thread_([delay, action] {
+      std::this_thread::sleep_for(delay);
+      action();
+    }) {}
+  ~Later() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+class TerminalHostTest : public ::testing::Test {
+ protected:
+  PtyPair pty;
+  machine::Machine machine;
+  termios before = pty.modes();
+
+  std::unique_ptr<TerminalHost> makeHost() {
+    return std::make_unique<TerminalHost>(machine, pty.terminal(), pty.terminal());
+  }
+  void start(TerminalHost& host) {
+    host.startConsole();
+    host.startKeyboard();
+  }
+};
+
+TEST_F(TerminalHostTest, NothingReachesTheTerminalBeforeTheFirstFrame) {
+  auto host = makeHost();
+  start(*host);
+  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  EXPECT_EQ(pty.output(), "");
+  putText(machine.vram, 1, 1, "1P");
+  host->present();
+  EXPECT_EQ(pty.output(), kRepaint + "1P");
+}
+
+TEST_F(TerminalHostTest, RawModeHoldsFromKeyboardStartToKeyboardRestore) {
+  auto host = makeHost();
+  host->startConsole();
+  EXPECT_TRUE(testing::sameModes(pty.modes(), before)) << "the console start leaves the modes alone";
+  EXPECT_TRUE(host->startKeyboard());
+  const termios raw = pty.modes();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u) << "CTRL+S and RETURN arrive as they are";
+  host->restoreKeyboard();
+  EXPECT_TRUE(testing::sameModes(pty.modes(), before));
+}
+
+TEST_F(TerminalHostTest, EveryWayOutRestoresTheModesAndShowsTheCursor) {
+  struct Case {
+    const char* why;
+    void (*end)(TerminalHost&);
+  };
+  const Case cases[] = {
+      {"an exception other than the run's end unwinds",
+       [](TerminalHost&) { throw std::runtime_error("unexpected"); }},
+      {"SIGTERM before the quit trap is on",
+       [](TerminalHost& h) {
+         ::raise(SIGTERM);
+         h.pumpInput(platform::Host::PumpPoint::StepBoundary);
+       }},
+      {"SIGHUP before the quit trap is on",
+       [](TerminalHost& h) {
+         ::raise(SIGHUP);
+         h.pumpInput(platform::Host::PumpPoint::PollKey);
+       }},
+      {"SIGINT before the quit trap is on",
+       [](TerminalHost& h) {
+         ::raise(SIGINT);
+         h.pumpInput(platform::Host::PumpPoint::StepBoundary);
+       }},
+  };
+  for (const Case& c : cases) {
+    machine::Machine m;
+    bool ended = false;
+    try {
+      TerminalHost host(m, pty.terminal(), pty.terminal());
+      host.startConsole();
+      host.startKeyboard();
+      putText(m.vram, 5, 1, "screen");
+      host.present();
+      pty.output();
+      c.end(host);
+    } catch (const platform::ProgramEnd& e) {
+      EXPECT_EQ(e.exitCode, 0) << c.why;
+      ended = true;
+    } catch (const std::runtime_error&) {
+      ended = true;
+    }
+    EXPECT_TRUE(ended) << c.why;
+    EXPECT_TRUE(testing::sameModes(pty.modes(), before)) << c.why;
+    testing::ScreenModel model(25, 80);
+    model.feed(kRepaint);  // the state the frame left
+    model.feed(pty.output());
+    EXPECT_TRUE(model.cursorVisible()) << c.why;
+    EXPECT_TRUE(model.autowrap()) << c.why;
+    EXPECT_EQ(model.cursorRow(), 6) << c.why << ": the shell goes on below the frame";
+    EXPECT_EQ(model.cursorColumn(), 1) << c.why;
+  }
+}
+
+TEST_F(TerminalHostTest, EndRequestsWhileTheQuitTrapIsOnPressStopAfterTheKeysTypedBefore) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int sig : signals) {
+    machine::Machine m;
+    TerminalHost host(m, pty.terminal(), pty.terminal());
+    host.startConsole();
+    host.startKeyboard();
+    m.keyboard.trap(machine::kQuitTrapNumber).on = true;
+    pty.type("a");
+    std::this_thread::sleep_for(20ms);
+    ::raise(sig);
+    EXPECT_NO_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary)) << "signal " << sig;
+    EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
+    EXPECT_FALSE(m.keyboard.matrix().isHeld(machine::key::kStop)) << "STOP is pressed and released";
+    EXPECT_EQ(bufferText(m), "a") << "the key typed before stays pending";
+  }
+}
+
+TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
+  auto host = makeHost();
+  start(*host);
+  machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
+  pty.type("q\r");
+  std::this_thread::sleep_for(20ms);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "q\r");
+  pty.type("\x03");  // CTRL+C, a byte in raw mode, is the STOP key
+  std::this_thread::sleep_for(20ms);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
+}
+
+TEST_F(TerminalHostTest, WaitingPresentsFirstThenBlocksUntilAKeyArrives) {
+  auto host = makeHost();
+  start(*host);
+  putText(machine.vram, 2, 1, "waiting");
+  Clock::duration waited{};
+  {
+    Later typist(150ms, [this] { pty.type("x"); });
+    const auto t0 = Clock::now();
+    host->waitForInput();
+    waited = Clock::now() - t0;
+  }
+  EXPECT_GE(waited, 120ms) << "returned before the key came";
+  EXPECT_NE(pty.output().find("waiting"), std::string::npos);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "x");
+}
+
+TEST_F(TerminalHostTest, ASignalEndsTheWait) {
+  auto host = makeHost();
+  start(*host);
+  Clock::duration waited{};
+  {
+    Later resizer(150ms, [] { ::kill(::getpid(), SIGWINCH); });
+    const auto t0 = Clock::now();
+    host->waitForInput();
+    waited = Clock::now() - t0;
+  }
+  EXPECT_GE(waited, 120ms) << "returned before the signal came";
+}
+
+TEST_F(TerminalHostTest, ALoneEscWaitsForItsTimeoutAndThenIsTheEscKey) {
+  auto host = makeHost();
+  start(*host);
+  pty.type("\x1b");
+  std::this_thread::sleep_for(20ms);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "") << "it may still begin a sequence";
+  host->waitForInput();  // returns at the deadline with nothing typed
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "\x1b");
+}
+
+TEST_F(TerminalHostTest, AResizeRepaintsInFullAtTheNextFrame) {
+  auto host = makeHost();
+  start(*host);
+  putText(machine.vram, 1, 1, "1P");
+  host->present();
+  pty.output();
+  pty.resize(20, 60);
+  ::raise(SIGWINCH);
+  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  host->present();
+  const std::string frame = pty.output();
+  EXPECT_EQ(frame.rfind(kRepaint, 0), 0u);
+  testing::ScreenModel model(20, 60);
+  model.feed(frame);
+  EXPECT_EQ(model.rowText(1), "1P");
+  EXPECT_EQ(model.rowText(20), "tarv needs an 80x25 terminal (this one is 60x20)");
+}
+
+TEST_F(TerminalHostTest, DirectOutputBeforeAnyFrameGoesWhereTheShellsCursorIs) {
+  auto host = makeHost();
+  start(*host);
+  const std::string report = encoding::sjis("\r\nファイルが見つかりません(ERR=53)\r\n");
+  host->directConsoleOutput(bytesOf(report));
+  EXPECT_EQ(pty.output(), "\r\nファイルが見つかりません(ERR=53)\r\n");
+  host->restoreConsole(1, 1);
+  EXPECT_EQ(pty.output(), "") << "the cursor stays after the report";
+}
+
+TEST_F(TerminalHostTest, DirectOutputAfterAFrameGoesBelowItAndTheFrameStops) {
+  auto host = makeHost();
+  start(*host);
+  putText(machine.vram, 1, 1, "1P");
+  putText(machine.vram, 9, 20, "last row in use");
+  host->present();
+  testing::ScreenModel model(25, 80);
+  model.feed(pty.output());
+  putText(machine.vram, 9, 1, "late");  // drawn before the report: the report follows it
+  host->directConsoleOutput(bytesOf(encoding::sjis("\r\nエラー")));
+  model.feed(pty.output());
+  EXPECT_EQ(model.rowText(9), "late               last row in use");
+  EXPECT_EQ(model.rowText(11), "エラー") << "column 1 of row 10, then the report's own line end";
+  EXPECT_TRUE(model.cursorVisible());
+  putText(machine.vram, 1, 1, "XX");
+  host->present();
+  host->restoreConsole(3, 1);
+  EXPECT_EQ(pty.output(), "") << "the report owns the terminal now";
+}
+
+TEST_F(TerminalHostTest, DirectOutputIsMadeSafeForTheTerminal) {
+  struct Case {
+    std::string sent;
+    std::string shown;
+    const char* why;
+  };
+  const std::string lead = encoding::sjis("あ").substr(0, 1);
+  const std::string trail = encoding::sjis("あ").substr(1, 1);
+  const Case cases[] = {
+      {"A\x1b[2JB", "A[2JB", "ESC is dropped: no sequence of the report's bytes reaches the terminal"},
+      {"\x07", "\x07", "the beep is the terminal's bell"},
+      {std::string("x\x00\x08\x09\x7fy", 6), "xy", "other control bytes are dropped"},
+      {"\\", "¥", "single bytes show the PC-9801 glyph"},
+      {lead + "\r", "\r", "a lead byte before CR is lost, CR still acts"},
+  };
+  for (const Case& c : cases) {
+    machine::Machine m;
+    TerminalHost host(m, pty.terminal(), pty.terminal());
+    host.startConsole();
+    host.directConsoleOutput(bytesOf(c.sent));
+    EXPECT_EQ(pty.output(), c.shown) << c.why;
+  }
+  // A pair split over two calls, as byte-at-a-time console output sends it.
+  auto host = makeHost();
+  host->startConsole();
+  host->directConsoleOutput(bytesOf(lead));
+  host->directConsoleOutput(bytesOf(trail));
+  EXPECT_EQ(pty.output(), "あ");
+}
+
+TEST_F(TerminalHostTest, ABeepLeavesTheScreenToTheFrame) {
+  auto host = makeHost();
+  start(*host);
+  putText(machine.vram, 1, 1, "a");
+  host->present();
+  pty.output();
+  host->directConsoleOutput(bytesOf("\x07"));
+  EXPECT_EQ(pty.output(), "\x07");
+  putText(machine.vram, 1, 2, "b");
+  host->present();
+  EXPECT_EQ(pty.output(), "b");
+}
+
+TEST_F(TerminalHostTest, RestoringTheConsoleShowsTheLastFrameAndPutsTheCursorThere) {
+  auto host = makeHost();
+  start(*host);
+  putText(machine.vram, 1, 1, "Plovrin tarv ver 1.00 by Dravo.N");
+  putText(machine.vram, 2, 1, "end program");
+  host->restoreConsole(3, 1);
+  host->restoreKeyboard();
+  testing::ScreenModel model(25, 80);
+  model.feed(pty.output());
+  EXPECT_EQ(model.rowText(1), "Plovrin tarv ver 1.00 by Dravo.N");
+  EXPECT_EQ(model.rowText(2), "end program");
+  EXPECT_EQ(model.cursorRow(), 3);
+  EXPECT_EQ(model.cursorColumn(), 1);
+  EXPECT_TRUE(model.cursorVisible());
+  EXPECT_TRUE(model.autowrap());
+  host.reset();
+  EXPECT_EQ(pty.output(), "") << "nothing more at the host's end";
+  EXPECT_TRUE(testing::sameModes(pty.modes(), before));
+}
+
+TEST_F(TerminalHostTest, TheFatalReportsWaitThrowsAwayPendingKeysAndTakesTheNextOne) {
+  auto host = makeHost();
+  start(*host);
+  pty.type("typed ahead");
+  std::this_thread::sleep_for(20ms);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  pty.type("\x1b[");  // half a sequence, left in the decoder and the terminal
+  std::this_thread::sleep_for(20ms);
+  Clock::duration waited{};
+  {
+    Later typist(150ms, [this] { pty.type("\x1b[A"); });
+    const auto t0 = Clock::now();
+    host->flushInputAndWaitForKey();
+    waited = Clock::now() - t0;
+  }
+  EXPECT_GE(waited, 120ms) << "a key typed before the wait ended it";
+  EXPECT_EQ(bufferText(machine), "");
+  EXPECT_EQ(pty.output(), "") << "no echo";
+}
+
+TEST_F(TerminalHostTest, AnEndRequestEndsTheFatalReportsWait) {
+  auto host = makeHost();
+  start(*host);
+  Clock::duration waited{};
+  {
+    Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
+    const auto t0 = Clock::now();
+    host->flushInputAndWaitForKey();
+    waited = Clock::now() - t0;
+  }
+  EXPECT_GE(waited, 80ms) << "returned before the signal came";
+}
+
+TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
+  struct Case {
+    bool quitTrapOn;
+    const char* why;
+  };
+  const Case cases[] = {
+      {false, "before the quit trap: the run ends plainly"},
+      {true, "with the quit trap on: STOP, and a wait that could never end ends the run"},
+  };
+  for (const Case& c : cases) {
+    PtyPair line;
+    machine::Machine m;
+    TerminalHost host(m, line.terminal(), line.terminal());
+    host.startConsole();
+    host.startKeyboard();
+    m.keyboard.trap(machine::kQuitTrapNumber).on = c.quitTrapOn;
+    line.hangUp();
+    if (c.quitTrapOn) {
+      host.pumpInput(platform::Host::PumpPoint::StepBoundary);
+      EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << c.why;
+      EXPECT_THROW(host.waitForInput(), platform::ProgramEnd) << c.why;
+    } else {
+      EXPECT_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary), platform::ProgramEnd) << c.why;
+    }
+  }
+}
+
+class RedirectedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+  }
+  void TearDown() override {
+    for (int fd : {in[0], in[1], out[0], out[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  std::string written() {
+    ::close(out[1]);
+    out[1] = -1;
+    std::string s;
+    char b[256];
+    ssize_t n;
+    while ((n = ::read(out[0], b, sizeof b)) > 0) s.append(b, static_cast<std::size_t>(n));
+    return s;
+  }
+  int in[2] = {-1, -1};
+  int out[2] = {-1, -1};
+  machine::Machine machine;
+};
+
+TEST_F(RedirectedTest, OutputThatIsNoTerminalGetsTheBytesUnchangedAndNoFrame) {
+  {
+    TerminalHost host(machine, in[0], out[1]);
+    EXPECT_FALSE(host.startConsole().outputIsConsole);
+    putText(machine.vram, 1, 1, "screen");
+    host.present();
+    const std::string report = encoding::sjis("\r\n引数が許される範囲ではありません(ERR=5)\r\n\x1b");
+    host.directConsoleOutput(bytesOf(report));
+    host.writeStandardOutput(bytesOf("line\r\n"));
+    host.restoreConsole(3, 1);
+  }
+  EXPECT_EQ(written(), encoding::sjis("\r\n引数が許される範囲ではありません(ERR=5)\r\n\x1b") + "line\r\n");
+}
+
+TEST_F(RedirectedTest, InputThatIsNoTerminalIsReadToItsEnd) {
+  TerminalHost host(machine, in[0], out[1]);
+  EXPECT_FALSE(host.startKeyboard());
+  ASSERT_EQ(::write(in[1], "ab", 2), 2);
+  ::close(in[1]);
+  in[1] = -1;
+  EXPECT_EQ(host.readStandardInputByte(), std::optional<std::uint8_t>('a'));
+  EXPECT_EQ(host.readStandardInputByte(), std::optional<std::uint8_t>('b'));
+  EXPECT_EQ(host.readStandardInputByte(), std::nullopt);
+  EXPECT_EQ(host.readStandardInputByte(), std::nullopt) << "and stays ended";
+}
+
+TEST_F(RedirectedTest, AnEndRequestEndsAWaitForRedirectedInput) {
+  TerminalHost host(machine, in[0], out[1]);
+  host.startKeyboard();
+  std::optional<std::uint8_t> got = 'x';
+  {
+    Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
+    got = host.readStandardInputByte();
+  }
+  EXPECT_EQ(got, std::nullopt);
+}
+
+}  // namespace
+}  // namespace tarv::host
