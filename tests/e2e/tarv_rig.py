@@ -1,0 +1,263 @@
+"""Drives the real tarv binary in a real terminal: an 80x25 tmux pane on a private server.
+
+Each rig runs in a temporary directory of its own (tarv reads and writes plv_key.dat in its
+current directory), talks to a tmux server on a socket in that directory with no user
+configuration (-f /dev/null), sends keys one at a time, and reads the pane back as text or
+cell by cell with attributes (python3-pyte replays the capture, so a full-width character
+takes its two columns). Conditions are waited for with a deadline, never by fixed sleeps.
+
+    with TarvRig(key_file=b"...") as rig:
+        rig.start()
+        rig.wait_for(rig.selection_screen_shown)
+        rig.send("Down")
+        rig.wait_for(lambda: rig.highlighted(1, 2))
+        rig.send("F2")
+        assert rig.wait_exit() == 0
+
+Environment: TARV is the binary to run (CTest sets it); TARV_BUILD_DIR is the build tree.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+import pyte
+
+COLUMNS = 80
+ROWS = 25
+KEY_FILE = "plv_key.dat"
+
+# The selection screen: table row r stands on screen row r + 5; 1P cells from column 20,
+# 2P cells from column 40, each eight columns wide.
+CELL_WIDTH = 8
+
+
+def cell_column(player):
+    return 20 if player == 1 else 40
+
+
+def key_file_text(player1, spacer, player2):
+    """The key file's bytes for two lists of eight (group, mask) pairs and the spacer."""
+    lines = [f"{g},{m}" for g, m in player1] + [f"{spacer},{spacer}"] + [f"{g},{m}" for g, m in player2]
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+# 1P row r holds r,10r; the spacer 5; 2P row r holds 20+r,100+r: every line differs.
+DISTINCT_BINDINGS = key_file_text([(r, 10 * r) for r in range(1, 9)], 5,
+                                  [(20 + r, 100 + r) for r in range(1, 9)])
+
+
+def tarv_binary():
+    path = os.environ.get("TARV")
+    if not path:
+        build = os.environ.get("TARV_BUILD_DIR", "")
+        path = os.path.join(build, "tarv") if build else ""
+    if not path or not os.access(path, os.X_OK):
+        raise RuntimeError("set TARV to the tarv binary (CTest does)")
+    return os.path.abspath(path)
+
+
+class Timeout(AssertionError):
+    pass
+
+
+class TarvRig:
+    def __init__(self, key_file=DISTINCT_BINDINGS, binary=None):
+        self.binary = binary or tarv_binary()
+        self.directory = tempfile.mkdtemp(prefix="tarv-e2e-")
+        self.socket = os.path.join(self.directory, "tmux.sock")
+        if key_file is not None:
+            self.write_key_file(key_file)
+        self._started = False
+
+    # --- lifetime ----------------------------------------------------------------------
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        if self._started:
+            subprocess.run(self._tmux("kill-server"), capture_output=True)
+            self._started = False
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def start(self):
+        """Starts tarv in the pane. The pane stays readable after tarv ends."""
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("TMUX", None)
+        # A placeholder first, so that remain-on-exit is in force before tarv can end.
+        self._run("-f", "/dev/null", "new-session", "-d", "-s", "t",
+                  "-x", str(COLUMNS), "-y", str(ROWS), "sleep 100000", env=env)
+        self._started = True
+        self._run("set", "-g", "remain-on-exit", "on")
+        self._run("respawn-pane", "-k", "-t", "t",
+                  f"cd {_quote(self.directory)} && exec {_quote(self.binary)}")
+
+    # --- files -------------------------------------------------------------------------
+    def key_file_path(self):
+        return os.path.join(self.directory, KEY_FILE)
+
+    def write_key_file(self, data):
+        with open(self.key_file_path(), "wb") as f:
+            f.write(data)
+
+    def read_key_file(self):
+        with open(self.key_file_path(), "rb") as f:
+            return f.read()
+
+    # --- input -------------------------------------------------------------------------
+    def send(self, key):
+        """One tmux key name (Up, Enter, F1, C-c, a, ...)."""
+        self._run("send-keys", "-t", "t", key)
+
+    def send_text(self, text):
+        self._run("send-keys", "-t", "t", "-l", text)
+
+    def send_hex(self, *byte_values):
+        self._run("send-keys", "-t", "t", "-H", *[f"{b:02x}" for b in byte_values])
+
+    # --- the pane ----------------------------------------------------------------------
+    def status(self):
+        """(dead, exit status or None). A pane can read as dead a moment before tmux has
+        collected the exit status; the status is None until then."""
+        out = self._run("display", "-p", "-t", "t",
+                        "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}").strip().split("|")
+        dead = out[0] == "1"
+        if not dead:
+            return False, None
+        if out[1]:
+            return True, int(out[1])
+        if len(out) > 2 and out[2]:
+            return True, -int(out[2])  # ended by a signal: minus its number
+        return True, None
+
+    def text_rows(self):
+        """The 25 rows as tmux shows them (trailing blanks trimmed)."""
+        lines = self._run("capture-pane", "-p", "-t", "t").split("\n")
+        lines = lines[:ROWS]
+        return lines + [""] * (ROWS - len(lines))
+
+    def screen(self):
+        """The pane cell by cell: a pyte screen fed the capture with attributes."""
+        return _replay(self._run("capture-pane", "-p", "-e", "-t", "t").split("\n")[:ROWS])
+
+    def final_screen(self):
+        """After tarv has ended: the pane as tarv left it. When tmux reports the dead pane
+        it writes a line feed on the last row and its message, which pushes the top row
+        into the history; the 25 rows above that message are put back together here."""
+        if not self.status()[0]:
+            raise AssertionError("the pane has not ended")
+        lines = self._run("capture-pane", "-p", "-e", "-S", "-", "-t", "t").split("\n")
+        while lines and not _strip_sgr(lines[-1]).strip():
+            lines.pop()
+        if lines and "Pane is dead" in _strip_sgr(lines[-1]):
+            lines.pop()
+            lines = lines[-ROWS:]
+            return _replay([""] * (ROWS - len(lines)) + lines)
+        return self.screen()
+
+    # --- waiting -----------------------------------------------------------------------
+    def wait_for(self, condition, timeout=5.0, what=None):
+        deadline = time.monotonic() + timeout
+        while True:
+            if condition():
+                return
+            if time.monotonic() > deadline:
+                raise Timeout(f"timed out waiting for {what or getattr(condition, '__name__', 'a condition')}"
+                              "\n" + "\n".join(self.text_rows()))
+            time.sleep(0.02)
+
+    def wait_exit(self, timeout=5.0):
+        """Waits until tarv has ended; returns its exit status (minus the signal's number
+        if a signal ended it)."""
+        def collected():
+            dead, status = self.status()
+            if dead and status is None:
+                # Debian's tmux runs libutempter's helper when a pane's terminal closes, and
+                # a SIGCHLD that arrives meanwhile is lost: the exit stays unreaped. Another
+                # SIGCHLD to our own server makes it look again.
+                os.kill(self._server_pid(), signal.SIGCHLD)
+            return status is not None
+        self.wait_for(collected, timeout, "tarv to end")
+        return self.status()[1]
+
+    # --- the tool's screens ----------------------------------------------------------
+    def selection_screen_shown(self):
+        rows = self.text_rows()
+        return rows[ROWS - 1].startswith("1.save 2.終了") and "１Ｐ" in rows[3]
+
+    def highlight(self, screen=None):
+        """(player, row) of every highlighted selection cell, the whole cell in reverse."""
+        screen = screen or self.screen()
+        found = []
+        for player in (1, 2):
+            for row in range(1, 9):
+                if all(cell(screen, row + 5, cell_column(player) + i).reverse for i in range(CELL_WIDTH)):
+                    found.append((player, row))
+        return found
+
+    def highlighted(self, player, row):
+        return self.highlight() == [(player, row)]
+
+    # --- plumbing ----------------------------------------------------------------------
+    def _server_pid(self):
+        return int(self._run("display", "-p", "#{pid}").strip())
+
+    def _tmux(self, *args):
+        return ["tmux", "-S", self.socket, *args]
+
+    def _run(self, *args, env=None):
+        result = subprocess.run(self._tmux(*args), capture_output=True, text=True, env=env, timeout=10)
+        if result.returncode != 0:
+            raise RuntimeError(f"tmux {' '.join(args)}: {result.stderr.strip()}")
+        return result.stdout
+
+
+def cell(screen, row, column):
+    """The pyte cell at a 1-based row and column."""
+    return screen.buffer[row - 1][column - 1]
+
+
+def text_at(screen, row, column, width):
+    """The text of `width` columns from a 1-based position; a full-width character counts
+    two columns (its right half is empty in pyte)."""
+    return "".join(cell(screen, row, c).data for c in range(column, column + width))
+
+
+def row_text(screen, row):
+    return text_at(screen, row, 1, COLUMNS).rstrip(" ")
+
+
+def reverse_columns(screen, row):
+    return [c for c in range(1, COLUMNS + 1) if cell(screen, row, c).reverse]
+
+
+def _replay(lines):
+    screen = pyte.Screen(COLUMNS, ROWS)
+    stream = pyte.ByteStream(screen)
+    for i, line in enumerate(lines):
+        stream.feed(f"\x1b[{i + 1};1H\x1b[0m{line}".encode("utf-8"))
+    return screen
+
+
+def _strip_sgr(text):
+    out, i = [], 0
+    while i < len(text):
+        if text[i] == "\x1b":
+            j = i + 1
+            while j < len(text) and not text[j].isalpha():
+                j += 1
+            i = j + 1
+        else:
+            out.append(text[i])
+            i += 1
+    return "".join(out)
+
+
+def _quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
