@@ -13,6 +13,7 @@
 
 #include "platform/host/held_keys/held_key_source_factory.h"
 #include "platform/host/input/terminal_input.h"
+#include "platform/host/printer/printer_device.h"
 #include "platform/host/terminal/console_text.h"
 #include "platform/host/terminal/emergency_restore.h"
 #include "platform/host/terminal/fd_io.h"
@@ -289,6 +290,7 @@ struct TerminalHost::Impl {
   std::unique_ptr<HeldKeySource> heldKeys;
   Presenter presenter;
   ConsoleText consoleText;
+  PrinterDevice printer;
 
   bool consoleStarted = false;
   bool consoleRestored = false;
@@ -352,11 +354,7 @@ void TerminalHost::writeStandardOutput(std::span<const std::uint8_t> bytes) {
 
 void TerminalHost::directConsoleOutput(std::span<const std::uint8_t> bytes) { impl_->directConsoleOutput(bytes); }
 
-bool TerminalHost::writePrinter(std::span<const std::uint8_t>) {
-  // TODO: pass the bytes to the printer stand-in once it exists; until then the write
-  // fails, as it does on a machine with no printer.
-  return false;
-}
+bool TerminalHost::writePrinter(std::span<const std::uint8_t> bytes) { return impl_->printer.write(bytes); }
 
 void TerminalHost::flushInputAndWaitForKey() { impl_->flushInputAndWaitForKey(); }
 
