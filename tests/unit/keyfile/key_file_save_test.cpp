@@ -125,14 +125,17 @@ TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
 TEST_F(WriteKeyFile, AFullDiskKeepsTheOldFileWhole) {
   writeBytes(keyFile, kOldBytes);
   const int result = testing::inChild([&] {
-    // The file size limit stands in for a full disk: a write past it fails with EFBIG once
-    // SIGXFSZ no longer ends the process.
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The file size limit stands in for a full disk. SIGXFSZ keeps its default action, which
+    // would end the process with the fresh file left behind.
+    ::signal(SIGXFSZ, SIG_DFL);
     const rlimit small{20, 20};
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 100;
-    return writeKeyFile(keyFile, contents);
+    const int error = writeKeyFile(keyFile, contents);
+    struct sigaction after {};
+    ::sigaction(SIGXFSZ, nullptr, &after);
+    return after.sa_handler == SIG_DFL ? error : 101;  // 101: the default action not given back
   });
-  EXPECT_EQ(result, 61);
+  EXPECT_EQ(result, 61) << "a write past the limit is a full disk";
   EXPECT_EQ(readBytes(keyFile), kOldBytes);
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "the fresh file is removed";
 }

@@ -18,24 +18,35 @@ namespace tarv::host::files {
 
 namespace {
 
-// Holds back the signals that would end the process, for the life of the object.
-class TerminationSignalsHeld {
+// For the life of the object: holds back the signals that would end the process, so that
+// they act once the replace is done; and ignores SIGXFSZ, so that a write beyond the file
+// size limit fails as a full disk does instead of killing the process with the fresh file
+// left behind.
+class ReplaceIsOneStep {
  public:
-  TerminationSignalsHeld() {
+  ReplaceIsOneStep() {
     sigset_t held;
     sigemptyset(&held);
     for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
-    active_ = ::pthread_sigmask(SIG_BLOCK, &held, &previous_) == 0;
+    held_ = ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_) == 0;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ignoring_ = ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction_) == 0;
   }
-  ~TerminationSignalsHeld() {
-    if (active_) ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  ~ReplaceIsOneStep() {
+    // A SIGXFSZ raised meanwhile was discarded, since it was ignored.
+    if (ignoring_) ::sigaction(SIGXFSZ, &previousFileSizeAction_, nullptr);
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
   }
-  TerminationSignalsHeld(const TerminationSignalsHeld&) = delete;
-  TerminationSignalsHeld& operator=(const TerminationSignalsHeld&) = delete;
+  ReplaceIsOneStep(const ReplaceIsOneStep&) = delete;
+  ReplaceIsOneStep& operator=(const ReplaceIsOneStep&) = delete;
 
  private:
-  sigset_t previous_{};
-  bool active_ = false;
+  sigset_t previousMask_{};
+  struct sigaction previousFileSizeAction_ {};
+  bool held_ = false;
+  bool ignoring_ = false;
 };
 
 class FileDescriptor {
@@ -153,7 +164,7 @@ int writeAndRename(int directory, const Target& target, const std::string& fresh
 }  // namespace
 
 int replaceFileContents(const std::string& path, std::string_view bytes) {
-  const TerminationSignalsHeld held;
+  const ReplaceIsOneStep oneStep;
 
   Target target;
   if (const int e = resolveTarget(path, target)) return e;

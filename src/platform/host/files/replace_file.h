@@ -21,7 +21,8 @@ namespace tarv::host::files {
 // mode 0666 less the umask.
 //
 // The replace is one step: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while it
-// runs and take effect after it.
+// runs and take effect after it. A write beyond the process's file size limit is a full
+// disk (61), not the end of the process.
 int replaceFileContents(const std::string& path, std::string_view bytes);
 
 }  // namespace tarv::host::files
