@@ -40,11 +40,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "tarv")
 set(CPACK_PACKAGE_CONTACT "${TARV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "key-configuration tool of a PC-9801 action game, for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-    "tarv lets two players bind eight game actions each to keys of the PC-9801 keyboard, in a Linux terminal.\n"
-    "It keeps the bindings as PC-9801 keyboard-matrix positions in the key file\n"
-    "plv_key.dat, which the game reads. The companion command plvkey shows, checks\n"
-    "and changes the key file from a shell and writes a default layout.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "tarv lets two players bind eight game actions each to keys of the PC-9801\n"
+  "keyboard, in a Linux terminal. It keeps the bindings as PC-9801 keyboard-matrix\n"
+  "positions in the key file plv_key.dat, which the game reads. The companion\n"
+  "command plvkey shows, checks and changes the key file from a shell and writes a\n"
+  "default layout.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
