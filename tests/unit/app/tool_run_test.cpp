@@ -155,12 +155,17 @@ TEST(ToolRun, StopAtAnyStepBoundaryEndsTheRunThere) {
     scriptRun(rig);
     std::optional<machine::TextVram> atStop;
     std::optional<machine::TextVram> firstChange;
+    bool menuAtStop = false;
+    bool menuDrawnAfterStop = false;
+    const auto menuShown = [&] { return rowText(rig.vram(), 25) == "1.save 2.終了"; };
     rig.atBoundary = [&](int i) {
       if (i == k) {
         rig.host.deliver(tap(kStopKey));
         atStop = rig.vram();
-      } else if (atStop && !firstChange && rig.vram().codes != atStop->codes) {
-        firstChange = rig.vram();
+        menuAtStop = menuShown();
+      } else if (atStop) {
+        if (!firstChange && rig.vram().codes != atStop->codes) firstChange = rig.vram();
+        if (!menuAtStop && menuShown()) menuDrawnAfterStop = true;
       }
     };
     const RunEnd end = rig.run();
@@ -175,6 +180,8 @@ TEST(ToolRun, StopAtAnyStepBoundaryEndsTheRunThere) {
       continue;
     }
     EXPECT_EQ(stored, k >= firstStored);
+    EXPECT_FALSE(menuDrawnAfterStop) << "no selection screen is drawn after STOP (during the load "
+                                        "or a capture)";
     if (firstChange) {
       // The exit screen's clearing, or, when the screen was blank already, its first line.
       const std::string drawn = screenText(*firstChange);
