@@ -1,0 +1,229 @@
+"""plvkey, the built binary, on real key files in a temporary directory.
+
+What only the real process shows: exit codes, which stream a text goes to, UTF-8 output
+whatever the locale, the bytes written to disk, and that nothing from outside reaches the
+terminal raw. TARV_BUILD_DIR (set by CTest) holds the binary.
+"""
+
+import json
+import os
+import subprocess
+import tempfile
+import unittest
+
+KEY_FILE = "plv_key.dat"
+
+DEFAULT_LAYOUT = (b"2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
+                  b"9,64\r\n9,4\r\n9,8\r\n7,32\r\n7,4\r\n7,16\r\n7,8\r\n9,16\r\n")
+
+# A key file a user might have: several-key masks, a shared key, odd values, extra blanks,
+# a spacer line whose numbers differ and a line after the 17th.
+ODD_FILE = (b"5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n1 , 2\r\n"
+            b"7,4\r\n9,4\r\n9,8\r\n7,32\r\n1E7,4\r\n7,16\r\n7,8\r\n9,16\r\n99,99\r\n")
+
+
+def plvkey_binary():
+    build = os.environ.get("TARV_BUILD_DIR")
+    if not build:
+        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
+    path = os.path.join(build, "plvkey")
+    if not os.access(path, os.X_OK):
+        raise AssertionError(f"no plvkey binary at {path}")
+    return path
+
+
+class PlvkeyTestCase(unittest.TestCase):
+    def setUp(self):
+        self.binary = plvkey_binary()
+        self.tmp = tempfile.TemporaryDirectory(prefix="plvkey-e2e-")
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def path(self, name=KEY_FILE):
+        return os.path.join(self.dir, name)
+
+    def write(self, data, name=KEY_FILE):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def read(self, name=KEY_FILE):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def run_plvkey(self, *args, locale="C"):
+        env = dict(os.environ, LANG=locale, LC_ALL=locale)
+        return subprocess.run([self.binary, *args], cwd=self.dir, env=env, capture_output=True,
+                              timeout=30, check=False)
+
+
+class ShowTest(PlvkeyTestCase):
+    def test_table_names_keys_and_flags_odd_bindings_in_any_locale(self):
+        self.write(ODD_FILE)
+        done = self.run_plvkey("show")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stderr, b"")
+        text = done.stdout.decode("utf-8")  # UTF-8 even under LANG=C
+        rows = {line.split()[2]: line for line in text.splitlines()[3:11]}
+        cases = [
+            ("time", "Z + X", "5,6", True, "a several-bit mask names both keys; X is shared"),
+            ("bomb", "?", "3.5,2", True, "a group that is not whole"),
+            ("up", "(none)", "2,0", True, "a mask of 0 names no key"),
+            ("right", "KP . + ?", "10,129", True, "bit 7 of group 10 is no key"),
+            ("left", "↑", "7,4", False, "both players on ↑ is only a note"),
+            ("rotate", "SHIFT + CTRL", "14,17", False, "two modifier keys held at a capture"),
+        ]
+        for action, keys, numbers, flagged, why in cases:
+            with self.subTest(action=action, why=why):
+                row = rows[action]
+                self.assertIn(keys, row)
+                self.assertIn(numbers, row)
+                self.assertEqual(row.split(numbers)[1].lstrip().startswith("!"), flagged, row)
+        self.assertIn("spacer (line 9): 2", text, "the second number of line 9 is the one kept")
+        self.assertIn("1P time and 1P laser share the key X", text)
+        self.assertIn("2P up: the group 1E+07 is not a key group", text)
+        self.assertIn("1P left and 2P time share the key ↑", text)
+
+    def test_json_has_the_documented_keys(self):
+        self.write(ODD_FILE)
+        done = self.run_plvkey("show", "--json", KEY_FILE)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        data = json.loads(done.stdout.decode("utf-8"))
+        self.assertEqual(data["format"], 1)
+        self.assertEqual(data["file"], KEY_FILE)
+        self.assertEqual(data["spacer"], 2)
+        self.assertEqual(len(data["bindings"]), 16)
+        first = data["bindings"][0]
+        self.assertEqual(set(first), {"player", "row", "action", "label", "group", "mask", "keys", "valid"})
+        self.assertEqual((first["player"], first["row"], first["action"], first["label"]), (1, 1, "time", "タイム"))
+        self.assertEqual([k["name"] for k in first["keys"]], ["Z", "X"])
+        self.assertEqual(first["keys"][0], {"code": 0x29, "group": 5, "mask": 2, "legend": "Z", "name": "Z"})
+        self.assertTrue(first["valid"])
+        by_place = {(b["player"], b["action"]): b for b in data["bindings"]}
+        self.assertEqual(by_place[(1, "bomb")]["group"], 3.5)
+        self.assertFalse(by_place[(1, "bomb")]["valid"])
+        self.assertEqual(by_place[(2, "up")]["group"], 1e7)
+        self.assertEqual([k["legend"] for k in by_place[(1, "left")]["keys"]], ["↑"])
+        kinds = [p["kind"] for p in data["problems"]]
+        self.assertEqual(kinds, ["not-a-group", "not-a-mask", "no-key", "keyless-bits", "not-a-group", "shared-key"])
+        shared = data["problems"][-1]
+        self.assertEqual([(b["player"], b["action"]) for b in shared["bindings"]], [(1, "time"), (1, "laser")])
+        self.assertEqual([k["name"] for k in shared["keys"]], ["X"])
+        self.assertEqual([n["kind"] for n in data["notes"]], ["both-players"])
+
+    def test_json_of_a_hostile_file_name_stays_valid_json(self):
+        name = "k\x1b[2J\"\\.dat"
+        self.write(DEFAULT_LAYOUT, name)
+        done = self.run_plvkey("show", "--json", name)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertNotIn(b"\x1b", done.stdout)
+        self.assertEqual(json.loads(done.stdout)["file"], name)
+
+
+class CheckTest(PlvkeyTestCase):
+    def test_exit_codes(self):
+        self.write(DEFAULT_LAYOUT, "clean.dat")
+        self.write(ODD_FILE, "odd.dat")
+        self.write(b"1,2\r\n3,4\r\n", "short.dat")
+        self.write(DEFAULT_LAYOUT.replace(b"7,4\r\n", b"2,2\r\n"), "noted.dat")  # 2P up = W, like 1P up
+        cases = [
+            ("clean.dat", 0, b"clean.dat: no problems\n", b"", "the default layout is clean"),
+            ("noted.dat", 0, None, b"", "a key of both players is a note only"),
+            ("odd.dat", 1, None, b"", "problems found"),
+            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53)\n".encode(), "no file"),
+            ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62)\n".encode(), "too short"),
+            (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75)\n".encode(), "a directory"),
+        ]
+        for name, code, out, err, why in cases:
+            with self.subTest(name=name, why=why):
+                done = self.run_plvkey("check", name)
+                self.assertEqual(done.returncode, code, done.stderr)
+                if out is not None:
+                    self.assertEqual(done.stdout, out)
+                self.assertEqual(done.stderr, err)
+
+    def test_usage_errors_exit_2_on_standard_error(self):
+        for args in [(), ("frob",), ("show", "--force"), ("set", "1p", "bomb"), ("set", "1p", "bomb", "F11"),
+                     ("set", "3p", "bomb", "Z"), ("set", "1p", "bomb", "A", "Z")]:
+            with self.subTest(args=args):
+                self.write(ODD_FILE)
+                done = self.run_plvkey(*args)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stdout, b"")
+                self.assertTrue(done.stderr.startswith(b"plvkey: "), done.stderr)
+                self.assertEqual(self.read(), ODD_FILE, "nothing is written on a usage error")
+
+
+class SetTest(PlvkeyTestCase):
+    def test_set_writes_the_tools_bytes_and_keeps_every_other_number(self):
+        self.write(ODD_FILE)
+        done = self.run_plvkey("set", "2p", "bomb", "Z")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(done.stdout, b"2P bomb: Z (5,2)\n")
+        # The tool's save: numbers in its own form, the spacer twice, the 18th line gone.
+        self.assertEqual(self.read(), b"5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n2,2\r\n"
+                                      b"7,4\r\n9,4\r\n5,2\r\n7,32\r\n1E+07,4\r\n7,16\r\n7,8\r\n9,16\r\n")
+        self.assertEqual(self.run_plvkey("show").returncode, 0, "the result reads back")
+
+    def test_set_keeps_the_files_mode(self):
+        self.write(DEFAULT_LAYOUT)
+        os.chmod(self.path(), 0o640)
+        self.assertEqual(self.run_plvkey("set", "1", "8", "kp7", "--file", KEY_FILE).returncode, 0)
+        self.assertEqual(os.stat(self.path()).st_mode & 0o777, 0o640)
+        self.assertIn(b"\r\n8,4\r\n0,0\r\n", self.read(), "1P rotate on KP 7 (group 8, mask 4)")
+
+    def test_escape_bytes_in_arguments_never_reach_the_terminal(self):
+        self.write(DEFAULT_LAYOUT)
+        for args in [("set", "1p", "up", "\x1b]0;x\x07"), ("set", "\x9b31m", "up", "Z"),
+                     ("show", "no\x1b[2Jfile"), ("init", "--\x1bx")]:
+            with self.subTest(args=args):
+                done = self.run_plvkey(*args)
+                self.assertNotEqual(done.returncode, 0)
+                for stream in (done.stdout, done.stderr):
+                    text = stream.decode("utf-8")  # strict: what is shown is valid UTF-8
+                    controls = [c for c in text if c != "\n" and (ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F)]
+                    self.assertEqual(controls, [], text)
+
+
+class InitTest(PlvkeyTestCase):
+    def test_init_writes_the_default_and_never_replaces_without_force(self):
+        done = self.run_plvkey("init")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(self.read(), DEFAULT_LAYOUT)
+        self.assertIn("↓", done.stdout.decode("utf-8"), "it shows the layout it wrote")
+
+        self.write(ODD_FILE)
+        refused = self.run_plvkey("init")
+        self.assertEqual(refused.returncode, 4)
+        self.assertIn(b"--force", refused.stderr)
+        self.assertEqual(self.read(), ODD_FILE)
+
+        forced = self.run_plvkey("init", "--force")
+        self.assertEqual(forced.returncode, 0, forced.stderr)
+        self.assertEqual(self.read(), DEFAULT_LAYOUT)
+
+
+class HelpTest(PlvkeyTestCase):
+    def test_help_and_version_go_to_standard_output(self):
+        for args in [("--help",), ("-h",), ("help",), ("show", "--help"), ("check", "-h"), ("set", "--help"),
+                     ("init", "--help"), ("keys", "--help"), ("--version",)]:
+            with self.subTest(args=args):
+                done = self.run_plvkey(*args)
+                self.assertEqual(done.returncode, 0)
+                self.assertEqual(done.stderr, b"")
+                self.assertTrue(done.stdout.startswith(b"Usage: plvkey") or args == ("--version",), done.stdout)
+        self.assertRegex(self.run_plvkey("--version").stdout.decode(), r"^plvkey \(tarv\) \d+\.\d+\.\d+\n$")
+
+    def test_keys_lists_every_key_once(self):
+        done = self.run_plvkey("keys")
+        self.assertEqual(done.returncode, 0)
+        lines = done.stdout.decode("utf-8").splitlines()[1:]
+        self.assertEqual(len(lines), 104, "0x00-0x74 less the 15 codes without a key")
+        self.assertIn("0x72  14     4     カナ       KANA", lines, "legend and ASCII name")
+        self.assertIn("0x10  2      1     Q", lines, "no ASCII name where the legend is ASCII")
+
+
+if __name__ == "__main__":
+    unittest.main()
