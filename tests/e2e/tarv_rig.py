@@ -65,8 +65,11 @@ class Timeout(AssertionError):
 
 
 class TarvRig:
-    def __init__(self, key_file=DISTINCT_BINDINGS, binary=None):
+    def __init__(self, key_file=DISTINCT_BINDINGS, binary=None, extra_env=None):
+        """key_file: the bytes of plv_key.dat, or None for no key file. extra_env: more
+        environment for tarv (for example TARV_PRINTER)."""
         self.binary = binary or tarv_binary()
+        self.extra_env = dict(extra_env or {})
         self.directory = tempfile.mkdtemp(prefix="tarv-e2e-")
         self.socket = os.path.join(self.directory, "tmux.sock")
         if key_file is not None:
@@ -88,7 +91,7 @@ class TarvRig:
 
     def start(self):
         """Starts tarv in the pane. The pane stays readable after tarv ends."""
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", **self.extra_env)
         env.pop("TMUX", None)
         # A placeholder first, so that remain-on-exit is in force before tarv can end.
         self._run("-f", "/dev/null", "new-session", "-d", "-s", "t",
@@ -171,6 +174,10 @@ class TarvRig:
                 raise Timeout(f"timed out waiting for {what or getattr(condition, '__name__', 'a condition')}"
                               "\n" + "\n".join(self.text_rows()))
             time.sleep(0.02)
+
+    def wait_row(self, row, text, timeout=5.0):
+        """Waits until 1-based `row` reads `text` (trailing blanks ignored)."""
+        self.wait_for(lambda: row_text(self.screen(), row) == text, timeout, f"row {row} to read {text!r}")
 
     def wait_exit(self, timeout=5.0):
         """Waits until tarv has ended; returns its exit status (minus the signal's number

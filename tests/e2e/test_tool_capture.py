@@ -22,7 +22,7 @@ class CaptureTest(unittest.TestCase):
             self.rig.send(key)
             self.rig.wait_for(lambda: self.rig.highlighted(player, row), what=f"{key} to {player}P row {row}")
         self.rig.send("Enter")
-        self.rig.wait_for(lambda: row_text(self.rig.screen(), 1) == first_row, what="the capture prompt")
+        self.rig.wait_row(1, first_row)
 
     def test_capture_for_2p_row_3_saved_with_f1(self):
         self.open_capture([("Right", 2, 1), ("Down", 2, 2), ("Down", 2, 3)],
@@ -35,7 +35,7 @@ class CaptureTest(unittest.TestCase):
         self.assertEqual([row_text(screen, r) for r in range(3, 26)], [""] * 23)
 
         self.rig.send("a")
-        self.rig.wait_for(lambda: row_text(self.rig.screen(), 1) == "押されたキーは", what="the confirmation")
+        self.rig.wait_row(1, "押されたキーは")
         screen = self.rig.screen()
         self.assertEqual(row_text(screen, 2), "aです。")
         self.assertEqual(row_text(screen, 3), "登録します。")
@@ -55,7 +55,7 @@ class CaptureTest(unittest.TestCase):
     def test_a_cursor_key_as_the_new_key(self):
         self.open_capture([("Down", 1, 2)], "１Ｐの" "レーザー" "のキーを変更します")
         self.rig.send("Up")
-        self.rig.wait_for(lambda: row_text(self.rig.screen(), 1) == "押されたキーは", what="the confirmation")
+        self.rig.wait_row(1, "押されたキーは")
         screen = self.rig.screen()
         # The key string 0x00 0x48: the glyph of code 0 in column 1, then H.
         self.assertEqual(cell(screen, 2, 2).data, "H")
@@ -78,10 +78,10 @@ class CaptureTest(unittest.TestCase):
                 rig.wait_for(rig.selection_screen_shown)
                 rig.wait_for(lambda: rig.highlighted(1, 1))
                 rig.send("Enter")
-                rig.wait_for(lambda: row_text(rig.screen(), 2) == "登録したいキーを押してください")
+                rig.wait_row(2, "登録したいキーを押してください")
                 if when == "confirmation":
                     rig.send("a")
-                    rig.wait_for(lambda: row_text(rig.screen(), 1) == "押されたキーは")
+                    rig.wait_row(1, "押されたキーは")
                 rig.send("C-c")  # plays STOP
                 self.assertEqual(rig.wait_exit(), 0)
                 final = rig.final_screen()

@@ -20,9 +20,9 @@ class ExitTest(unittest.TestCase):
         rig.wait_for(lambda: rig.highlighted(1, 1))
         if capture_first:
             rig.send("Enter")
-            rig.wait_for(lambda: row_text(rig.screen(), 2) == "登録したいキーを押してください")
+            rig.wait_row(2, "登録したいキーを押してください")
             rig.send("a")
-            rig.wait_for(lambda: row_text(rig.screen(), 1) == "押されたキーは")
+            rig.wait_row(1, "押されたキーは")
             rig.send("x")
             rig.wait_for(rig.selection_screen_shown)
             rig.wait_for(lambda: rig.highlighted(1, 1))
