@@ -372,11 +372,12 @@ TEST(Presenter, HandingOverPutsTheCursorBelowTheFrameAndStopsDrawing) {
   struct Case {
     int lowestRow;
     int expectedRow;
+    int scrolls;
     const char* why;
   };
   const Case cases[] = {
-      {12, 13, "the row below the lowest row in use"},
-      {25, 25, "the frame reaches the last row: the output's first line end scrolls"},
+      {12, 13, 0, "the row below the lowest row in use"},
+      {25, 25, 1, "the frame reaches the last row: a line scrolls in below it"},
   };
   for (const Case& c : cases) {
     TextVram vram;
@@ -390,6 +391,8 @@ TEST(Presenter, HandingOverPutsTheCursorBelowTheFrameAndStopsDrawing) {
     model.feed(out);
     EXPECT_EQ(model.cursorRow(), c.expectedRow) << c.why;
     EXPECT_EQ(model.cursorColumn(), 1) << c.why;
+    EXPECT_EQ(model.scrolls(), c.scrolls) << c.why;
+    EXPECT_NE(model.rowText(c.lowestRow - c.scrolls), "") << c.why << ": the frame's lowest row stays";
     EXPECT_TRUE(model.cursorVisible()) << c.why;
     EXPECT_TRUE(model.autowrap()) << c.why;
     putText(vram, 2, 1, "changed");

@@ -176,9 +176,13 @@ void Presenter::appendHandOver(std::string& out) {
   out += sequence::kResetStyle;
   out += sequence::kAutowrapOn;
   out += sequence::kShowCursor;
-  // Below the frame; when the frame reaches the terminal's last row, on that row, where
-  // the output's first line end scrolls a fresh line in.
-  sequence::appendCursorPosition(out, std::min(below, size_.rows), 1);
+  // Below the frame; when the frame reaches the terminal's last row, a line scrolls in.
+  if (below <= size_.rows) {
+    sequence::appendCursorPosition(out, below, 1);
+  } else {
+    sequence::appendCursorPosition(out, size_.rows, 1);
+    out += '\n';
+  }
 }
 
 void Presenter::appendFinish(std::string& out, int row, int column) {

@@ -66,6 +66,9 @@ struct TerminalHost::Impl {
         presenter.handedOver()) {
       return;
     }
+    // Until the tool has written to its screen there is nothing to show, and the shell's
+    // screen stays as it is (a report before any screen appears where the shell left off).
+    if (!presenter.hasDrawn() && machine.vram.generation == untouchedGeneration) return;
     std::string out;
     presenter.render(machine.vram, out);
     if (out.empty()) return;
@@ -293,6 +296,7 @@ struct TerminalHost::Impl {
   PrinterDevice printer;
 
   bool consoleStarted = false;
+  std::uint64_t untouchedGeneration = 0;  // the VRAM as it was when the console started
   bool consoleRestored = false;
   bool outputFailed = false;
   bool inputGone = false;     // the terminal hung up
@@ -311,6 +315,7 @@ TerminalHost::~TerminalHost() = default;
 
 platform::ConsoleStart TerminalHost::startConsole() {
   impl_->consoleStarted = true;
+  impl_->untouchedGeneration = impl_->machine.vram.generation;
   impl_->presenter.resize(impl_->session.windowSize());
   platform::ConsoleStart start;
   // The screen is drawn from the terminal's top-left, so the tool's cursor starts there.

@@ -1,0 +1,299 @@
+"""The terminal host on a real pseudo-terminal: what a terminal emulator (python3-pyte) makes
+of the frames, and the terminal's modes (stty -g) after every way the program can end.
+
+The program under test runs on the terminal side of a pty in a process group of its own
+(so job-control stops work as under a shell); this test plays the terminal on the other
+side. screen_demo (TARV_BUILD_DIR/screen_demo) draws a fixed screen through the text screen
+and the terminal host; tarv (TARV) is the tool itself.
+"""
+
+import fcntl
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+import pyte
+
+DEADLINE = 10.0
+
+
+def build_dir():
+    path = os.environ.get("TARV_BUILD_DIR")
+    if not path:
+        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
+    return path
+
+
+def demo_binary():
+    path = os.path.join(build_dir(), "screen_demo")
+    if not os.access(path, os.X_OK):
+        raise unittest.SkipTest("screen_demo is not built")
+    return path
+
+
+def stty_g(device):
+    return subprocess.run(["stty", "-g", "-F", device], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+class TerminalRun:
+    """One program on a fresh pty of the given size, its output replayed by pyte."""
+
+    def __init__(self, argv, rows=25, columns=80, cwd=None):
+        self.controller, self.terminal = os.openpty()
+        self.set_size(rows, columns)
+        self.device = os.ttyname(self.terminal)
+        self.modes_before = stty_g(self.device)
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.output = bytearray()
+        self.proc = subprocess.Popen(argv, stdin=self.terminal, stdout=self.terminal,
+                                     stderr=self.terminal, cwd=cwd, process_group=0,
+                                     close_fds=True)
+
+    def set_size(self, rows, columns):
+        fcntl.ioctl(self.terminal, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def resize(self, rows, columns):
+        self.set_size(rows, columns)
+        self.screen.resize(rows, columns)
+        os.kill(self.proc.pid, signal.SIGWINCH)
+
+    def read(self, timeout=0.05):
+        while True:
+            ready, _, _ = select.select([self.controller], [], [], timeout)
+            if not ready:
+                return
+            try:
+                data = os.read(self.controller, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output += data
+            self.stream.feed(data)
+
+    def wait_for(self, condition, what):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            if condition():
+                return
+        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
+
+    def row(self, r):
+        """Row r (1-based) as text, right halves of wide characters skipped."""
+        return "".join(self.screen.buffer[r - 1][c].data for c in range(self.screen.columns)).rstrip()
+
+    def cell(self, r, c):
+        return self.screen.buffer[r - 1][c - 1]
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def type(self, data):
+        os.write(self.controller, data)
+
+    def signal(self, sig):
+        os.kill(self.proc.pid, sig)
+
+    def modes(self):
+        return stty_g(self.device)
+
+    def wait_exit(self):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            code = self.proc.poll()
+            if code is not None:
+                self.read()
+                return code
+        raise AssertionError("the program did not end; screen:\n" + "\n".join(self.screen.display))
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.controller)
+        os.close(self.terminal)
+
+
+class ScreenDemoTest(unittest.TestCase):
+    def run_demo(self, *args, rows=25, columns=80):
+        run = TerminalRun([demo_binary(), *args], rows=rows, columns=columns)
+        self.addCleanup(run.close)
+        return run
+
+    def test_a_terminal_emulator_shows_the_screen_cell_for_cell(self):
+        run = self.run_demo()
+        run.wait_for(lambda: run.shows("キーを押してください"), "the demo screen")
+        self.assertEqual(run.row(1), "screen demo")
+        self.assertEqual(run.row(3), "    全角テキスト")
+        self.assertEqual([run.cell(3, c).data for c in (5, 6, 7)], ["全", "", "角"],
+                         "a full-width character takes two columns")
+        self.assertTrue(all(run.cell(5, c).reverse for c in range(5, 11)), "ＲＥＶ is reverse")
+        self.assertFalse(run.cell(5, 11).reverse, "the highlight ends with the text")
+        self.assertTrue(run.cell(5, 20).reverse and run.cell(5, 20).data == "R")
+        self.assertEqual(run.cell(25, 80).data, "Z", "the last cell of the last row is drawn ...")
+        self.assertEqual(run.row(1), "screen demo", "... and nothing scrolled")
+        self.assertTrue(run.screen.cursor.hidden, "no cursor while the tool runs")
+        self.assertNotEqual(run.modes(), run.modes_before, "raw mode while the tool runs")
+        self.assertNotIn(b"\x1b[?1049h", run.output, "no alternate screen")
+
+        run.type(b"x")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.row(1), "done", "the last screen stays on the terminal")
+        self.assertFalse(run.screen.cursor.hidden)
+        self.assertEqual((run.screen.cursor.y, run.screen.cursor.x), (1, 0),
+                         "the shell's cursor stands where the tool's cursor stood")
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_small_terminal_shows_what_fits_and_says_what_it_needs(self):
+        run = self.run_demo(rows=20, columns=60)
+        run.wait_for(lambda: run.shows("tarv needs"), "the size notice")
+        self.assertEqual(run.row(20), "tarv needs an 80x25 terminal (this one is 60x20)")
+        self.assertTrue(run.cell(20, 1).reverse)
+        self.assertEqual(run.row(3), "    全角テキスト")
+        self.assertEqual(run.row(1), "screen demo", "nothing scrolled")
+
+        run.resize(25, 80)
+        run.wait_for(lambda: run.cell(25, 80).data == "Z", "the full screen after the resize")
+        self.assertFalse(run.shows("tarv needs"))
+        self.assertEqual(run.row(1), "screen demo")
+
+    def test_every_way_out_gives_the_terminal_back(self):
+        cases = [
+            # (why, demo arguments, what ends it, text shown at the end)
+            ("a key: the normal end", [], lambda r: r.type(b"x"), "done"),
+            ("SIGTERM with the quit trap on: STOP", [], lambda r: r.signal(signal.SIGTERM), "stopped"),
+            ("SIGHUP with the quit trap on: STOP", [], lambda r: r.signal(signal.SIGHUP), "stopped"),
+            ("SIGINT with the quit trap on: STOP", [], lambda r: r.signal(signal.SIGINT), "stopped"),
+            ("CTRL+C typed: the STOP key", [], lambda r: r.type(b"\x03"), "stopped"),
+            ("SIGTERM before the quit trap: a plain end", ["--no-quit-trap"],
+             lambda r: r.signal(signal.SIGTERM), "全角テキスト"),
+            ("SIGHUP before the quit trap: a plain end", ["--no-quit-trap"],
+             lambda r: r.signal(signal.SIGHUP), "全角テキスト"),
+        ]
+        for why, args, end, final_text in cases:
+            with self.subTest(why):
+                run = TerminalRun([demo_binary(), *args])
+                try:
+                    run.wait_for(lambda: run.shows("キーを押してください"), "the demo screen")
+                    end(run)
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertTrue(run.shows(final_text))
+                    self.assertFalse(run.screen.cursor.hidden, "the cursor is shown again")
+                    self.assertEqual(run.modes(), run.modes_before)
+                finally:
+                    run.close()
+
+    def test_a_fatal_error_reports_waits_for_a_key_and_gives_the_terminal_back(self):
+        run = self.run_demo("--fatal")
+        run.wait_for(lambda: run.shows("キーを押してください"), "the demo screen")
+        run.type(b"x")
+        run.wait_for(lambda: run.shows("何かキーを押してください"), "the report's prompt")
+        self.assertTrue(run.shows("ファイルが見つかりません(ERR=53)"))
+        # The screen uses its last row, so the report scrolls it up and follows it.
+        report_row = next(r for r in range(1, 26) if "ERR=53" in run.row(r))
+        z_row = next(r for r in range(1, 26) if run.row(r).endswith("Z"))
+        self.assertEqual(report_row, z_row + 2, "after the screen's last row, a line end, then the message")
+        # The report pauses before its wait and throws away what was typed meanwhile.
+        time.sleep(0.5)
+        self.assertIsNone(run.proc.poll(), "it waits for a key")
+        run.type(b"k")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse(run.screen.cursor.hidden)
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_stop_gives_the_terminal_back_and_a_continue_takes_it_again(self):
+        run = self.run_demo()
+        run.wait_for(lambda: run.shows("キーを押してください"), "the demo screen")
+        raw = run.modes()
+        run.signal(signal.SIGTSTP)
+        run.wait_for(lambda: process_state(run.proc.pid) == "T", "the stop")
+        run.read()
+        self.assertEqual(run.modes(), run.modes_before, "the shell gets its modes while stopped")
+        self.assertFalse(run.screen.cursor.hidden)
+        # What the shell would print while the tool is stopped.
+        run.stream.feed(b"\x1b[2J[1]+  Stopped")
+        run.signal(signal.SIGCONT)
+        run.wait_for(lambda: run.shows("全角テキスト"), "the repaint after the continue")
+        self.assertFalse(run.shows("Stopped"), "the repaint covers the whole screen")
+        self.assertTrue(run.screen.cursor.hidden)
+        self.assertEqual(run.modes(), raw, "raw mode again")
+        run.type(b"x")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.modes(), run.modes_before)
+
+
+class ToolOnTerminalTest(unittest.TestCase):
+    """The tool itself: its ends leave the terminal as it was."""
+
+    def setUp(self):
+        binary = os.environ.get("TARV") or os.path.join(build_dir(), "tarv")
+        if not os.access(binary, os.X_OK):
+            self.skipTest("tarv is not built")
+        self.binary = os.path.abspath(binary)
+        self.directory = tempfile.mkdtemp(prefix="tarv-terminal-")
+        self.addCleanup(shutil.rmtree, self.directory, True)
+
+    def run_tool(self):
+        run = TerminalRun([self.binary], cwd=self.directory)
+        self.addCleanup(run.close)
+        return run
+
+    def write_key_file(self):
+        with open(os.path.join(self.directory, "plv_key.dat"), "wb") as f:
+            f.write(b"".join(b"1,%d\r\n" % i for i in range(1, 18)))
+
+    def test_the_exit_screen_stays_and_the_shell_goes_on_below_it(self):
+        self.write_key_file()
+        run = self.run_tool()
+        run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")
+        run.type(b"\x1bOQ")  # F2
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.row(1), "Plovrin tarv ver 1.00 by Dravo.N")
+        self.assertEqual(run.row(2), "end program")
+        self.assertEqual((run.screen.cursor.y, run.screen.cursor.x), (2, 0), "row 3, column 1")
+        self.assertFalse(run.screen.cursor.hidden)
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_report_before_any_screen_stands_where_the_shells_cursor_was(self):
+        run = self.run_tool()  # no key file: error 53 at start
+        run.stream.feed(b"$ tarv")  # the shell's prompt and command line, on row 1
+        run.wait_for(lambda: run.shows("何かキーを押してください"), "the report's prompt")
+        self.assertEqual(run.row(1), "$ tarv", "nothing cleared the shell's screen")
+        self.assertEqual(run.row(2), "ファイルが見つかりません(ERR=53)")
+        self.assertTrue(run.row(3).startswith("module=TARV     at address "))
+        time.sleep(0.5)  # past the report's pause, which throws keys away
+        self.assertIsNone(run.proc.poll(), "it waits for a key")
+        run.type(b"\r")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse(run.screen.cursor.hidden)
+        self.assertEqual(run.screen.cursor.x, 0, "the cursor at the start of a new line")
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_sigterm_on_the_selection_screen_ends_through_the_exit_screen(self):
+        self.write_key_file()
+        run = self.run_tool()
+        run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")
+        run.signal(signal.SIGTERM)
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.row(2), "end program")
+        self.assertEqual(run.modes(), run.modes_before)
+
+
+if __name__ == "__main__":
+    unittest.main()
