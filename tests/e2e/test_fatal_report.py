@@ -1,0 +1,150 @@
+"""The fatal error report in a real terminal: its lines, the key prompt only when input and
+output are the terminal, the key file untouched, and exit code 0 after every report."""
+
+import os
+import re
+import stat
+import time
+import unittest
+
+from tarv_rig import DISTINCT_BINDINGS, ROWS, TarvRig, _quote, row_text
+
+LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
+PROMPT = "何かキーを押してください"
+
+
+class CommandRig(TarvRig):
+    """A rig that starts tarv through a shell command line: redirections, limits, a umask."""
+
+    def start_with(self, before="", after=""):
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        env.pop("TMUX", None)
+        self._run("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", str(ROWS),
+                  "sleep 100000", env=env)
+        self._started = True
+        self._run("set", "-g", "remain-on-exit", "on")
+        self._run("respawn-pane", "-k", "-t", "t",
+                  f"cd {_quote(self.directory)} && {before} exec {_quote(self.binary)} {after}")
+
+
+def report_rows(rows, message):
+    """The row of the message line, after checking the lines that follow it."""
+    for r, text in enumerate(rows):
+        if text == message:
+            return r
+    return None
+
+
+def answer_prompt(rig):
+    """A key for the prompt, sent once the pause before the wait is surely over (a key that
+    arrives during the pause is thrown away with the rest)."""
+    time.sleep(0.5)
+    rig.send("x")
+
+
+class FatalReportTest(unittest.TestCase):
+    def rig(self, key_file):
+        rig = CommandRig(key_file=key_file)
+        self.addCleanup(rig.close)
+        return rig
+
+    def wait_for_report(self, rig, message, prompt):
+        rig.wait_for(lambda: report_rows(rig.text_rows(), message) is not None,
+                     what=f"the report {message}")
+        if prompt:
+            rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the key prompt")
+        rows = rig.text_rows()
+        r = report_rows(rows, message)
+        self.assertRegex(rows[r + 1], "^" + LOCATION.pattern + "$")
+        if prompt:
+            self.assertEqual(rows[r + 2], "", "an empty line before the prompt")
+            self.assertEqual(rows[r + 3], PROMPT)
+        else:
+            self.assertNotIn(PROMPT, "\n".join(rows))
+        return rows
+
+    def test_a_missing_key_file_is_reported_before_any_screen_and_waits_for_a_key(self):
+        rig = self.rig(key_file=None)
+        rig.start()
+        rows = self.wait_for_report(rig, "ファイルが見つかりません(ERR=53)", prompt=True)
+        self.assertNotIn("１Ｐ", "\n".join(rows), "no selection screen was drawn")
+        r = rows.index(PROMPT)
+        cursor = rig._run("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip()
+        self.assertEqual(cursor, f"24,{r}", "the cursor stands after the prompt")
+        time.sleep(0.5)
+        self.assertFalse(rig.status()[0], "it waits for a key")
+        answer_prompt(rig)
+        self.assertEqual(rig.wait_exit(), 0)
+
+    def test_keys_typed_before_the_report_do_not_end_its_wait(self):
+        rig = self.rig(key_file=None)
+        # The keys arrive while the shell still sleeps: they wait in the terminal's input
+        # when tarv starts, reads and fails.
+        rig.start_with(before="sleep 0.5;")
+        for key in ("a", "b", "Enter", "c"):
+            rig.send(key)
+        self.wait_for_report(rig, "ファイルが見つかりません(ERR=53)", prompt=True)
+        time.sleep(0.6)
+        self.assertFalse(rig.status()[0], "the keys typed earlier were thrown away")
+        rig.send("x")
+        self.assertEqual(rig.wait_exit(), 0)
+
+    def test_a_short_or_overflowing_key_file_is_reported(self):
+        cases = [
+            (b"1,2\r\n3,4\r\n", "ファイルの終わりに達しました(ERR=62)", "16 numbers"),
+            (b"", "ファイルの終わりに達しました(ERR=62)", "an empty file"),
+            (DISTINCT_BINDINGS.replace(b"5,5", b"5,1E+39"), "計算結果がオーバーフローしました(ERR=6)",
+             "the spacer out of range"),
+        ]
+        for data, message, why in cases:
+            with self.subTest(why):
+                rig = self.rig(key_file=data)
+                rig.start()
+                self.wait_for_report(rig, message, prompt=True)
+                answer_prompt(rig)
+                self.assertEqual(rig.wait_exit(), 0)
+                self.assertEqual(rig.read_key_file(), data, "the load changes nothing")
+
+    def test_with_output_redirected_the_report_goes_to_the_file_and_nothing_waits(self):
+        rig = self.rig(key_file=None)
+        rig.start_with(after="> out.bin")
+        self.assertEqual(rig.wait_exit(), 0, "no key is awaited")
+        with open(os.path.join(rig.directory, "out.bin"), "rb") as f:
+            out = f.read()
+        message = "ファイルが見つかりません(ERR=53)".encode("cp932")
+        self.assertRegex(out, re.compile(b"^\r\n" + re.escape(message) + b"\r\n" +
+                                         LOCATION.pattern.encode() + b"\r\n$"))
+
+    def test_with_input_redirected_the_report_is_shown_and_nothing_waits(self):
+        rig = self.rig(key_file=None)
+        rig.start_with(after="< /dev/null")
+        self.assertEqual(rig.wait_exit(), 0, "no key is awaited")
+        rows = [row_text(rig.final_screen(), r) for r in range(1, ROWS + 1)]
+        r = report_rows(rows, "ファイルが見つかりません(ERR=53)")
+        self.assertIsNotNone(r, "\n".join(rows))
+        self.assertRegex(rows[r + 1], "^" + LOCATION.pattern + "$")
+        self.assertNotIn(PROMPT, "\n".join(rows))
+
+    def test_a_read_only_key_file_fails_the_save_and_stays_as_it_was(self):
+        rig = self.rig(key_file=DISTINCT_BINDINGS)
+        os.chmod(rig.key_file_path(), 0o444)
+        rig.start()
+        rig.wait_for(rig.selection_screen_shown)
+        rig.wait_for(lambda: rig.highlighted(1, 1))
+        rig.send("F1")
+        rows = self.wait_for_report(rig, "パス名が不適切です(ERR=75)", prompt=True)
+        # The report follows on the console below the screen, which scrolls up to make room:
+        # the selection screen stays above it, uncleared.
+        r = report_rows(rows, "パス名が不適切です(ERR=75)")
+        self.assertTrue(rows[r - 1].startswith("1.save 2.終了"), "the screen's last row right above")
+        self.assertTrue(any("ＢＯＭ　" in row for row in rows[:r]), "the action labels still stand")
+        answer_prompt(rig)
+        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS)
+        self.assertEqual(stat.S_IMODE(os.stat(rig.key_file_path()).st_mode), 0o444)
+        self.assertEqual(sorted(n for n in os.listdir(rig.directory) if n != "tmux.sock"),
+                         ["plv_key.dat"], "no fresh file left beside it")
+
+
+if __name__ == "__main__":
+    unittest.main()
