@@ -111,6 +111,9 @@ class InstallTest(unittest.TestCase):
                           ("HELD KEYS", "where a capture's held keys come from"), ("f·1", "the save key")]:
             self.assertIn(text, tarv, why)
         self.assertEqual(documented_layout(plvkey), written_layout(), "the manual shows the layout init writes")
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            readme = f.read().replace("|", " ")
+        self.assertEqual(documented_layout(readme), written_layout(), "the README shows the layout init writes")
         for code in ("0", "1", "2", "3", "4"):
             self.assertRegex(plvkey, r"\n {7}" + code + r" {6}\S", f"exit status {code} is documented")
 
