@@ -1,0 +1,125 @@
+// What the presenter sends to the terminal, and what it costs to work out: the selection
+// screen's highlight moving from one eight-column cell to another (the redraw of the tool's
+// main loop), a full frame of that screen, a dense full frame, and a pass with nothing new.
+// The "bytes" counters are the bytes written to the terminal per frame.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/encoding/text_encoding.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/terminal/presenter.h"
+#include "platform/machine/machine.h"
+#include "platform/platform_context.h"
+
+namespace {
+
+using namespace tarv;
+
+const std::array<std::string, 8> kLabels = {
+    encoding::sjis("タイム　"), encoding::sjis("レーザー"), encoding::sjis("ＢＯＭ　"), encoding::sjis("下　　　"),
+    encoding::sjis("上　　　"), encoding::sjis("右　　　"), encoding::sjis("左　　　"), encoding::sjis("回転　　"),
+};
+
+// The selection screen's layout, drawn with the text screen's own operations.
+struct SelectionRig {
+  machine::Machine machine;
+  host::HeadlessHost host{machine};
+  platform::PlatformSession session{machine, host};
+  host::Presenter presenter;
+  std::string out;
+
+  SelectionRig() {
+    platform::initConsole();
+    platform::setTextWindow(1, 25);
+    platform::clearScreen();
+    platform::locate(4, 20);
+    platform::printText(encoding::sjis("１Ｐ"));
+    platform::locate(4, 40);
+    platform::printText(encoding::sjis("２Ｐ"));
+    for (int row = 1; row <= 8; ++row) {
+      for (int column : {20, 40}) drawCell(row, column, row == 1 && column == 20);
+    }
+    platform::locate(25, 1);
+    platform::printText(encoding::sjis("1.save 2.終了"));
+    presenter.render(machine.vram, out);
+    out.clear();
+  }
+
+  void drawCell(int row, int column, bool highlighted) {
+    platform::locate(row + 5, column);
+    platform::setColor(highlighted ? 15 : 7);
+    platform::printText(kLabels[static_cast<std::size_t>(row - 1)]);
+    platform::setColor(7);
+  }
+};
+
+void BM_HighlightMove(benchmark::State& state) {
+  SelectionRig rig;
+  int row = 1;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const int next = row % 8 + 1;
+    rig.drawCell(row, 20, false);
+    rig.drawCell(next, 20, true);
+    row = next;
+    rig.out.clear();
+    rig.presenter.render(rig.machine.vram, rig.out);
+    bytes += rig.out.size();
+    benchmark::DoNotOptimize(rig.out.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HighlightMove);
+
+void BM_FullFrameSelectionScreen(benchmark::State& state) {
+  SelectionRig rig;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    rig.presenter.invalidate();
+    rig.out.clear();
+    rig.presenter.render(rig.machine.vram, rig.out);
+    bytes += rig.out.size();
+    benchmark::DoNotOptimize(rig.out.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullFrameSelectionScreen);
+
+// Every cell in use: rows of kanji and ASCII in alternating colours.
+void BM_FullFrameDense(benchmark::State& state) {
+  SelectionRig rig;
+  const std::string kanji = encoding::sjis("漢字かなカナ全角");
+  for (int row = 1; row <= 25; ++row) {
+    platform::locate(row, 1);
+    platform::setColor(row % 16);
+    std::string text;
+    while (text.size() < 80) text += (row % 2 == 0) ? kanji : std::string("ASCII text 0123 ");
+    text.resize(row == 25 ? 79 : 80);
+    platform::printText(text);
+  }
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    rig.presenter.invalidate();
+    rig.out.clear();
+    rig.presenter.render(rig.machine.vram, rig.out);
+    bytes += rig.out.size();
+    benchmark::DoNotOptimize(rig.out.data());
+  }
+  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullFrameDense);
+
+void BM_NothingChanged(benchmark::State& state) {
+  SelectionRig rig;
+  for (auto _ : state) {
+    rig.out.clear();
+    rig.presenter.render(rig.machine.vram, rig.out);
+    benchmark::DoNotOptimize(rig.out.data());
+  }
+}
+BENCHMARK(BM_NothingChanged);
+
+}  // namespace
