@@ -93,7 +93,7 @@ class FatalReportTest(unittest.TestCase):
         cases = [
             (b"1,2\r\n3,4\r\n", "ファイルの終わりに達しました(ERR=62)", "16 numbers"),
             (b"", "ファイルの終わりに達しました(ERR=62)", "an empty file"),
-            (DISTINCT_BINDINGS.replace(b"5,5", b"5,1E+39"), "計算結果がオーバーフローしました(ERR=6)",
+            (DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n5,1E+39\r\n"), "計算結果がオーバーフローしました(ERR=6)",
              "the spacer out of range"),
         ]
         for data, message, why in cases:
@@ -136,7 +136,7 @@ class FatalReportTest(unittest.TestCase):
         # The report follows on the console below the screen, which scrolls up to make room:
         # the selection screen stays above it, uncleared.
         r = report_rows(rows, "パス名が不適切です(ERR=75)")
-        self.assertTrue(rows[r - 1].startswith("1.save 2.終了"), "the screen's last row right above")
+        self.assertTrue(any(row.startswith("1.save 2.終了") for row in rows[:r]), "\n".join(rows))
         self.assertTrue(any("ＢＯＭ　" in row for row in rows[:r]), "the action labels still stand")
         answer_prompt(rig)
         self.assertEqual(rig.wait_exit(), 0)

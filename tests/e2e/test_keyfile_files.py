@@ -1,0 +1,127 @@
+"""The key file read and replaced by the real tool: every form a number may take is written
+back in the tool's own form, and a save keeps what the file was (its mode, a link), creates
+a missing file, and on a full disk fails with the old file whole."""
+
+import os
+import stat
+import time
+import unittest
+
+from tarv_rig import DISTINCT_BINDINGS, TarvRig
+from test_fatal_report import CommandRig, PROMPT, report_rows
+
+ZERO_LINE = b"0,0\r\n"
+
+
+def others_in(directory):
+    return sorted(n for n in os.listdir(directory) if n not in ("tmux.sock", "plv_key.dat"))
+
+
+class KeyFileTest(unittest.TestCase):
+    def rig(self, key_file=DISTINCT_BINDINGS):
+        rig = CommandRig(key_file=key_file)
+        self.addCleanup(rig.close)
+        return rig
+
+    def save_and_end(self, rig):
+        rig.wait_for(rig.selection_screen_shown)
+        rig.wait_for(lambda: rig.highlighted(1, 1))
+        rig.send("F1")
+        self.assertEqual(rig.wait_exit(), 0)
+
+    def test_every_form_of_number_is_written_back_in_the_tools_form(self):
+        source = (b"&H1F,\x82\x55\x82\x53\r\n"          # hexadecimal; full-width digits
+                  b"1E2,1d2\r\n"                        # E and D exponents
+                  b"12AB,\"64\"\r\n"                    # a number ended by letters; a quoted one
+                  b"1.23456789,12345678\r\n"            # more digits than seven
+                  b"-0.75 0.00000015\r\n"               # a blank for a comma
+                  b"3,64\n1,2\n5,6\r\n"                 # LF-only line ends join digit runs
+                  b"7,7\r\n"
+                  b" 1 , 8\r\n"                         # the spacer: the second number
+                  + ZERO_LINE * 7 + b"9,9"              # no line end after the last line
+                  b"\r\n99,99\r\n\x1a junk")            # beyond the 34th number: not read
+        expected = (b"31,64\r\n100,100\r\n12,0\r\n1.234568,1.234568E+07\r\n-.75,1.5E-07\r\n"
+                    b"3,641\r\n25,6\r\n7,7\r\n8,8\r\n" + ZERO_LINE * 7 + b"9,9\r\n")
+        rig = self.rig(key_file=source)
+        rig.start()
+        self.save_and_end(rig)
+        self.assertEqual(rig.read_key_file(), expected)
+
+    def test_a_linked_key_file_stays_a_link_and_keeps_its_mode(self):
+        rig = self.rig(key_file=None)
+        os.mkdir(os.path.join(rig.directory, "store"))
+        target = os.path.join(rig.directory, "store", "keys.dat")
+        with open(target, "wb") as f:
+            f.write(DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n1,6\r\n"))
+        os.chmod(target, 0o640)
+        os.symlink("store/keys.dat", rig.key_file_path())
+        rig.start()
+        self.save_and_end(rig)
+        self.assertTrue(os.path.islink(rig.key_file_path()))
+        self.assertEqual(os.readlink(rig.key_file_path()), "store/keys.dat")
+        with open(target, "rb") as f:
+            self.assertEqual(f.read(), DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n6,6\r\n"))
+        self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
+        self.assertEqual(os.listdir(os.path.join(rig.directory, "store")), ["keys.dat"])
+
+    def test_a_key_file_removed_while_the_tool_runs_is_created_by_the_save(self):
+        rig = self.rig()
+        rig.start_with(before="umask 027;")
+        rig.wait_for(rig.selection_screen_shown)
+        os.unlink(rig.key_file_path())
+        self.save_and_end(rig)
+        self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS)
+        self.assertEqual(stat.S_IMODE(os.stat(rig.key_file_path()).st_mode), 0o640,
+                         "0666 less the umask")
+
+    def test_a_full_disk_fails_the_save_with_the_old_file_whole(self):
+        rig = self.rig(key_file=DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n 5 , 5\r\n"))
+        # No file may grow: every write of the save fails, as on a full disk.
+        rig.start_with(before="ulimit -f 0;")
+        rig.wait_for(rig.selection_screen_shown)
+        rig.wait_for(lambda: rig.highlighted(1, 1))
+        rig.send("F1")
+        message = "ディスクに書き込むスペースがありません(ERR=61)"
+        rig.wait_for(lambda: report_rows(rig.text_rows(), message) is not None, what="the report")
+        rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
+        time.sleep(0.5)
+        rig.send("x")
+        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n 5 , 5\r\n"))
+        self.assertEqual(others_in(rig.directory), [], "the fresh file is removed")
+
+    def test_what_is_no_key_file_is_refused_without_hanging(self):
+        def directory(path):
+            os.mkdir(path)
+
+        def fifo(path):
+            os.mkfifo(path)
+
+        def endless(path):
+            os.symlink("/dev/zero", path)
+
+        def huge(path):
+            with open(path, "wb") as f:
+                f.truncate(8 << 30)  # eight gigabytes of NUL bytes, sparse
+
+        cases = [
+            (directory, "パス名が不適切です(ERR=75)", "a directory"),
+            (fifo, "パス名が不適切です(ERR=75)", "a FIFO with no writer"),
+            (endless, "パス名が不適切です(ERR=75)", "a link to /dev/zero"),
+            (huge, "ファイルの終わりに達しました(ERR=62)", "a huge file of NUL bytes"),
+        ]
+        for make, message, why in cases:
+            with self.subTest(why):
+                rig = self.rig(key_file=None)
+                make(rig.key_file_path())
+                rig.start()
+                rig.wait_for(lambda: report_rows(rig.text_rows(), message) is not None,
+                             what=f"the report for {why}")
+                rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
+                time.sleep(0.5)
+                rig.send("x")
+                self.assertEqual(rig.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
