@@ -287,8 +287,9 @@ struct TerminalHost::Impl {
   }
 
   machine::Machine& machine;
-  TerminalSession session;
+  // Declared first, so the handlers still stand while the session gives the modes back.
   SignalWatch signals;
+  TerminalSession session;
   std::unique_ptr<TerminalInput> input;
   std::unique_ptr<HeldKeySource> heldKeys;
   Presenter presenter;
