@@ -198,7 +198,7 @@ TEST(FatalErrorMessages, HoldTheTextOfEveryRowInShiftJis) {
 }
 
 TEST(FatalErrorMessages, ANumberWithoutAKnownTextIsTheUndefinedError) {
-  const std::string undefined = sjis("未定義のエラーが発生しました(ERR=") + "??)";
+  const std::string undefined = sjis("未定義のエラーが発生しました(ERR=") + "?\?)";
   // The rows of operations the tool never performs, and numbers without any row.
   for (const int n : {2, 3, 4, 9, 10, 11, 16, 17, 20, 24, 27, 39, 40, 50, 51, 52, 54, 55, 56, 58,
                       59, 63, 64, 69, 73, 74, 1, 8, 26, 77, 255, 0, -1, 256}) {
