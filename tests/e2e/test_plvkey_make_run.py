@@ -5,6 +5,7 @@ touched, in a real terminal (tmux) with the built binaries of TARV_BUILD_DIR.
 
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -38,8 +39,20 @@ class Pane:
         self._run("send-keys", "-t", "t", key)
 
     def dead(self):
-        out = self._run("display", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}").stdout.decode().split()
-        return (out[0] == "1", int(out[1]) if len(out) > 1 and out[1] else None) if out else (False, None)
+        """(dead, exit status or minus the signal's number); the status is None until known."""
+        out = self._run("display", "-p", "-t", "t",
+                        "#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}|#{pid}").stdout.decode().strip().split("|")
+        if len(out) < 4 or out[0] != "1":
+            return False, None
+        if out[1]:
+            return True, int(out[1])
+        if out[2]:
+            return True, -int(out[2])
+        # Debian's tmux can lose the SIGCHLD of a pane whose terminal closes while its
+        # utempter helper runs, leaving the exit unreaped: another SIGCHLD to this test's
+        # own server makes it look again.
+        os.kill(int(out[3]), signal.SIGCHLD)
+        return True, None
 
     def wait_for(self, condition, what, seconds=15):
         deadline = time.monotonic() + seconds
@@ -76,8 +89,8 @@ class RunScriptTest(unittest.TestCase):
         self.pane.wait_for(lambda: "1.save" in self.pane.text() and "１Ｐ" in self.pane.text(),
                            "the selection screen")
         self.pane.send("F2")
-        self.pane.wait_for(lambda: self.pane.dead()[0], "tarv to end")
-        self.assertEqual(self.pane.dead()[1], 0)
+        self.pane.wait_for(lambda: self.pane.dead()[1] is not None, "tarv to end")
+        self.assertEqual(self.pane.dead(), (True, 0))
         self.assertIn("end program", self.pane.text())
 
     def read_key_file(self):
@@ -105,7 +118,7 @@ class RunScriptTest(unittest.TestCase):
         self.pane.start(f"sh {self.script}")  # make run's default: build/
         self.pane.wait_for(lambda: "1.save" in self.pane.text(), "the selection screen")
         self.pane.send("F2")
-        self.pane.wait_for(lambda: self.pane.dead()[0], "tarv to end")
+        self.pane.wait_for(lambda: self.pane.dead()[1] is not None, "tarv to end")
         self.assertEqual(self.read_key_file(), DEFAULT_LAYOUT)
 
 
