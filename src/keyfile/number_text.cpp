@@ -103,10 +103,7 @@ Scanned scanDecimal(std::string_view s) {
     ++i;
   }
   bool point = false;
-  // Where the first digit that is not a leading zero stands, in powers of ten relative to
-  // the point: tells an overflow from an underflow.
-  long leadingPower = 0;
-  bool significant = false;
+  bool significant = false;  // a digit other than 0 has been seen
   long integerDigits = 0;
   long fractionZeros = 0;
   for (; i < s.size(); ++i) {
@@ -127,7 +124,8 @@ Scanned scanDecimal(std::string_view s) {
       break;
     }
   }
-  leadingPower = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
+  // The power of ten of the first significant digit: tells an overflow from an underflow.
+  const long leadingPower = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
   long exponent = 0;
   if (out.anyDigits && i < s.size() && (s[i] == 'E' || s[i] == 'D')) {
     ++i;
@@ -150,9 +148,9 @@ Scanned scanDecimal(std::string_view s) {
   cleaned += 'e';
   cleaned += std::to_string(exponent);
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
+  const std::from_chars_result parsed =
+      std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
+  if (parsed.ec == std::errc::result_out_of_range) {
     if (leadingPower + exponent > 0) {
       out.error = kOverflow;
       return out;
@@ -163,19 +161,9 @@ Scanned scanDecimal(std::string_view s) {
   return out;
 }
 
-NumberResult applyTypeMark(const Scanned& scanned, char mark) {
-  const double value = scanned.value;
-  double lowest = 0.0;
-  double highest = 0.0;
-  if (mark == '%') {
-    lowest = -32768.0;
-    highest = 32767.0;
-  } else if (mark == '&') {
-    lowest = -2147483648.0;
-    highest = 2147483647.0;
-  } else {
-    return {static_cast<float>(value), 0};
-  }
+// The number with an integer type mark: rounded to a whole number, halves away from zero,
+// which must lie in [lowest, highest].
+NumberResult asInteger(double value, double lowest, double highest) {
   const double whole = std::round(value);
   if (whole < lowest || whole > highest) return {0.0f, kTypeMismatch};
   return {static_cast<float>(whole), 0};
@@ -197,18 +185,15 @@ NumberResult toSingle(double value) {
 
 NumberResult numberOfFieldText(std::string_view text) {
   const std::string s = cleanedText(text);
-  Scanned scanned = !s.empty() && s[0] == '&' ? scanRadix(s) : scanDecimal(s);
+  const Scanned scanned = !s.empty() && s[0] == '&' ? scanRadix(s) : scanDecimal(s);
   if (scanned.error != 0) return {0.0f, scanned.error};
   if (!scanned.anyDigits) return {0.0f, 0};
-  NumberResult single = toSingle(scanned.value);
+  const NumberResult single = toSingle(scanned.value);
   if (single.error != 0) return single;
   if (scanned.end < s.size()) {
     const char mark = s[scanned.end];
-    if (mark == '%' || mark == '&') {
-      const NumberResult marked = applyTypeMark(scanned, mark);
-      if (marked.error != 0) return marked;
-      return toSingle(static_cast<double>(marked.value));
-    }
+    if (mark == '%') return asInteger(scanned.value, -32768.0, 32767.0);
+    if (mark == '&') return asInteger(scanned.value, -2147483648.0, 2147483647.0);
   }
   return single;
 }
