@@ -11,7 +11,7 @@ namespace tarv::plvkey {
 int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
   keyfile::KeyFileContents contents;
   if (const int error = keyfile::readKeyFile(line.file, contents)) {
-    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
+    reportReadError(line.file, error, err);
     return kExitFileError;
   }
   const std::vector<Problem> problems = findProblems(contents);

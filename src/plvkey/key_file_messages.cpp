@@ -11,4 +11,9 @@ std::string keyFileErrorMessage(std::string_view fileName, int errorNumber) {
   return escapeForTerminal(fileName) + ": " + escapeForTerminal(text);
 }
 
+void reportReadError(std::string_view fileName, int errorNumber, std::ostream& err) {
+  err << "plvkey: " << keyFileErrorMessage(fileName, errorNumber) << "\n";
+  if (errorNumber == 53) err << "plvkey: 'plvkey init' writes a new key file with the default layout\n";
+}
+
 }  // namespace tarv::plvkey

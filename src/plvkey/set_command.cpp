@@ -34,8 +34,7 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
   keyfile::KeyFileContents contents;
   if (const int error = keyfile::readKeyFile(line.file, contents)) {
-    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
-    if (error == 53) err << "plvkey: 'plvkey init' writes a new key file with the default layout\n";
+    reportReadError(line.file, error, err);
     return kExitFileError;
   }
   const BindingRef ref{*player, *row};

@@ -132,7 +132,8 @@ class CheckTest(PlvkeyTestCase):
             ("clean.dat", 0, b"clean.dat: no problems\n", b"", "the default layout is clean"),
             ("noted.dat", 0, None, b"", "a key of both players is a note only"),
             ("odd.dat", 1, None, b"", "problems found"),
-            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53)\n".encode(), "no file"),
+            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53)\n"
+             "plvkey: 'plvkey init' writes a new key file with the default layout\n".encode(), "no file"),
             ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62)\n".encode(), "too short"),
             (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75)\n".encode(), "a directory"),
         ]

@@ -72,12 +72,13 @@ TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
 
 TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndText) {
   TempDir dir;
+  const std::string initHint = "\nplvkey: 'plvkey init' writes a new key file with the default layout";
   const struct {
     std::string path;
     std::string message;
     const char* why;
   } cases[] = {
-      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53)", "no such file"},
+      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53)" + initHint, "no such file: init makes one"},
       {dir.file("nodir/plv_key.dat"), "パス名が見つかりません(ERR=76)", "no such directory"},
       {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)", "fewer than 34 numbers"},
       {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
@@ -231,6 +232,19 @@ TEST(PlvkeyInit, WritesTheDefaultLayoutAndNeverReplacesWithoutForce) {
   const Outcome forced = plvkey({"init", "--force", "--file", path});
   EXPECT_EQ(forced.code, kExitOk);
   EXPECT_EQ(TempDir::read(path), defaultBytes);
+}
+
+TEST(PlvkeyInit, AFailedInitLeavesNoEmptyKeyFileBehind) {
+  // With a umask that takes every write bit, the new file cannot be filled: the safe
+  // replace refuses a file nobody may write. An empty plv_key.dat left behind would stop
+  // tarv with error 62 and block the next init.
+  TempDir dir;
+  const mode_t old = umask(0222);
+  const Outcome run = plvkey({"init", dir.file("plv_key.dat")});
+  umask(old);
+  EXPECT_EQ(run.code, kExitFileError);
+  EXPECT_NE(run.err.find("(ERR=75)"), std::string::npos) << run.err;
+  EXPECT_EQ(access(dir.file("plv_key.dat").c_str(), F_OK), -1);
 }
 
 TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
