@@ -80,10 +80,20 @@ SignalWatch::~SignalWatch() {
 
 int SignalWatch::fd() const { return gPipe[0]; }
 
-SignalWatch::Arrived SignalWatch::take() {
-  char drain[64];
-  while (gPipe[0] >= 0 && ::read(gPipe[0], drain, sizeof drain) > 0) {
+void SignalWatch::drain() {
+  char bytes[64];
+  while (gPipe[0] >= 0 && ::read(gPipe[0], bytes, sizeof bytes) > 0) {
   }
+}
+
+SignalWatch::Arrived SignalWatch::take() {
+  // The common case, called on every pump: nothing arrived, and no system call is made. A
+  // byte the pipe may still hold from a signal taken meanwhile wakes one wait, which
+  // drains it.
+  if (gEndRequests.load() == 0 && !gResized.load() && !gStopRequested.load() && !gContinued.load()) {
+    return {};
+  }
+  drain();
   Arrived a;
   a.endRequests = gEndRequests.exchange(0);
   a.resized = gResized.exchange(false);

@@ -25,6 +25,8 @@ class SignalWatch {
   int fd() const;
   // What arrived since the last call; clears it.
   Arrived take();
+  // Empties the pipe once a wait saw it readable; the flags keep what arrived.
+  void drain();
 
   // Stops the process as the terminal's stop key would, and returns once it is continued.
   void stopProcess();

@@ -190,7 +190,10 @@ struct TerminalHost::Impl {
     const int r = ::ppoll(fds.data(), count, timeoutPtr, nullptr);
     if (r <= 0) return 0;  // timeout, or EINTR: a signal, which the pipe also shows
     int bits = 0;
-    if (signals.fd() >= 0 && fds[0].revents != 0) bits |= 2;
+    if (signals.fd() >= 0 && fds[0].revents != 0) {
+      signals.drain();
+      bits |= 2;
+    }
     if (fd >= 0 && fds[inputSlot].revents != 0) bits |= 1;
     return bits;
   }
