@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -138,6 +140,36 @@ TEST_F(WriteKeyFile, AFullDiskKeepsTheOldFileWhole) {
   EXPECT_EQ(result, 61) << "a write past the limit is a full disk";
   EXPECT_EQ(readBytes(keyFile), kOldBytes);
   EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "the fresh file is removed";
+}
+
+// A small file system of its own, in a mount namespace of the child's own: filled up, then
+// made read-only.
+TEST_F(WriteKeyFile, OnAFullOrReadOnlyFileSystemTheOldFileStaysWhole) {
+  const std::string disk = dir / "disk";
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  const std::string onDisk = disk + "/plv_key.dat";
+  constexpr int kNoMountNamespace = 200;
+  const int result = testing::inChild([&] {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tarv-test", disk.c_str(), "tmpfs", 0, "size=8k") != 0) {
+      return kNoMountNamespace;
+    }
+    writeBytes(onDisk, kOldBytes);
+    // Fill what is left: the fresh file gets no room.
+    writeBytes(disk + "/filler", std::string(64 * 1024, 'x'));
+    if (writeKeyFile(onDisk, contents) != 61) return 1;
+    if (readBytes(onDisk) != kOldBytes) return 2;
+    if (namesIn(disk) != std::set<std::string>{"filler", "plv_key.dat"}) return 3;
+    ::unlink((disk + "/filler").c_str());
+    if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 4;
+    if (writeKeyFile(onDisk, contents) != 70) return 5;
+    if (readBytes(onDisk) != kOldBytes) return 6;
+    return 0;
+  });
+  if (result == kNoMountNamespace) GTEST_SKIP() << "no mount namespace to make a small file system in";
+  // 1 the full disk was not error 61, 2 it changed the file, 3 it left its fresh file,
+  // 5 the read-only file system was not error 70, 6 it changed the file.
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
