@@ -29,7 +29,9 @@ endforeach()
 add_custom_target(tarv_man_pages ALL DEPENDS ${tarv_installed_man_pages})
 install(FILES ${tarv_installed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README and the full host-key table, which tarv(1) points to.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/host-keys.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package.
 set(TARV_PACKAGE_MAINTAINER "tarv maintainers <tarv-maintainers@example.org>"

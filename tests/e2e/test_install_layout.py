@@ -74,6 +74,10 @@ class InstallTest(unittest.TestCase):
             path = os.path.join(self.prefix, "bin", name)
             with self.subTest(binary=name):
                 self.assertTrue(os.access(path, os.X_OK), path)
+        for doc in ("README.md", "host-keys.md"):
+            with self.subTest(doc=doc):
+                self.assertTrue(os.path.isfile(os.path.join(self.prefix, "share", "doc", "tarv", doc)),
+                                "tarv(1) points to it")
         for page in PAGES:
             with self.subTest(page=page):
                 found = glob.glob(os.path.join(self.prefix, "share", "man", "man1", page + ".1*"))
