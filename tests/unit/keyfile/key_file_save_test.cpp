@@ -94,6 +94,7 @@ TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
 }
 
 TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
+  if (::getuid() != 0) GTEST_SKIP() << "the files of two users are set up as root";
   ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
   struct Case {
     mode_t fileMode;
@@ -107,11 +108,9 @@ TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
   for (const Case& k : cases) {
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), k.fileMode), 0);
-    if (::getuid() == 0) {
-      const uid_t owner = k.fileIsNobodys ? testing::kNobody : 0;
-      ASSERT_EQ(::chown(keyFile.c_str(), owner, owner == 0 ? 0 : testing::kNogroup), 0);
-      ASSERT_EQ(::chown(dir.path().c_str(), testing::kNobody, testing::kNogroup), 0);
-    }
+    const uid_t owner = k.fileIsNobodys ? testing::kNobody : 0;
+    ASSERT_EQ(::chown(keyFile.c_str(), owner, owner == 0 ? 0 : testing::kNogroup), 0);
+    ASSERT_EQ(::chown(dir.path().c_str(), testing::kNobody, testing::kNogroup), 0);
     ASSERT_EQ(::chmod(dir.path().c_str(), k.directoryMode), 0);
     const int result = testing::inChild([&] {
       if (!testing::becomeNobody()) return 100;
