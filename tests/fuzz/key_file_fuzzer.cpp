@@ -15,9 +15,11 @@ namespace {
 
 using namespace tarv::keyfile;
 
-// The one text that does not read back as itself: it lies below the smallest normal
-// single, which a read gives as 0.
+// The two texts that do not read back as themselves: the first lies below the smallest
+// normal single, which a read gives as 0; the single nearest the second lies below it and
+// is written 9.999999E+27.
 constexpr std::string_view kBelowNormalText = "1.175494E-38";
+constexpr std::string_view kTenToThe28th = "1E+28";
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text = keyFileText(contents);
   for (const char c : text) check(static_cast<unsigned char>(c) < 0x80);
   const std::string again = reread(text);
-  check(again == text || text.find(kBelowNormalText) != std::string::npos);
+  check(again == text || text.find(kBelowNormalText) != std::string::npos ||
+        text.find(kTenToThe28th) != std::string::npos);
   check(reread(again) == again);
   return 0;
 }
