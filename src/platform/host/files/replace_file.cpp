@@ -95,7 +95,8 @@ int resolveTarget(const std::string& path, Target& target) {
     std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
     if (n < 0) return errorNumberOf(errno, FileStep::OpenForWriting);
-    if (static_cast<std::size_t>(n) >= link.size()) return 75;  // changed while we looked
+    // Changed while we looked, or a link to nothing.
+    if (n == 0 || static_cast<std::size_t>(n) >= link.size()) return 75;
     link.resize(static_cast<std::size_t>(n));
     current = link.front() == '/' ? link : directoryOf(current) + "/" + link;
     if (hop == kMostLinksFollowed) return 75;
