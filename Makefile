@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan deps clean
+.PHONY: all build run test test-asan test-fuzz deps clean
 
 all: build
 
@@ -25,9 +25,16 @@ test-asan:
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -L unit
 
+# The key file reader under libFuzzer for a bounded time (needs clang and libFuzzer).
+FUZZ_BUILD ?= build-fuzz
+test-fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZERS=ON -DTARV_BUILD_BENCHMARKS=OFF
+	cmake --build $(FUZZ_BUILD) --target fuzz_key_file
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
+
 # What a fresh Debian machine lacks for building and testing (as root, or with sudo).
 deps:
 	scripts/install-deps
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
