@@ -34,14 +34,23 @@ class KeyBuffer {
     const std::uint8_t b = bytes_[head_];
     head_ = (head_ + 1) % kCapacity;
     --size_;
+    ++taken_;
     return b;
   }
-  void clear() { head_ = size_ = 0; }
+  void clear() {
+    taken_ += size_;
+    head_ = size_ = 0;
+  }
+  // How many bytes have left the buffer from its front since it was made: taken one by one
+  // or thrown away by clear. takenCount() + size() is where the next byte stored will stand,
+  // so a host can tell when the tool has taken everything stored up to some moment.
+  std::uint64_t takenCount() const { return taken_; }
 
  private:
   std::array<std::uint8_t, kCapacity> bytes_{};
   std::size_t head_ = 0;
   std::size_t size_ = 0;
+  std::uint64_t taken_ = 0;
 };
 
 }  // namespace tarv::machine

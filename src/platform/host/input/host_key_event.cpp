@@ -17,6 +17,16 @@ const char* keyName(HostKey key) {
     case HostKey::Keypad: return "Keypad";
     case HostKey::Pause: return "Pause";
     case HostKey::PrintScreen: return "PrintScreen";
+    case HostKey::LeftShift: return "LeftShift";
+    case HostKey::RightShift: return "RightShift";
+    case HostKey::LeftControl: return "LeftControl";
+    case HostKey::RightControl: return "RightControl";
+    case HostKey::LeftAlt: return "LeftAlt";
+    case HostKey::RightAlt: return "RightAlt";
+    case HostKey::LeftMeta: return "LeftMeta";
+    case HostKey::RightMeta: return "RightMeta";
+    case HostKey::AltGraph: return "AltGraph";
+    case HostKey::CapsLock: return "CapsLock";
     default: return "?";
   }
 }
@@ -47,6 +57,8 @@ std::string describe(const HostKeyEvent& event) {
   } else {
     out += keyName(event.key);
   }
+  if (event.modifiers & modifier::kCapsLock) out += " (caps lock on)";
+  if (event.reported) out += " (reported)";
   if (event.type == KeyEventType::Repeat) out += " (repeat)";
   if (event.type == KeyEventType::Release) out += " (release)";
   return out;

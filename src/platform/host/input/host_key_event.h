@@ -28,6 +28,18 @@ enum class HostKey : std::uint8_t {
   Keypad,  // a keypad key in application keypad mode; `character` is what it types
   Pause,
   PrintScreen,
+  // Keys the kitty keyboard protocol reports on their own (with flag 8), which legacy
+  // terminals never send: the modifier and lock keys pressed alone.
+  LeftShift,
+  RightShift,
+  LeftControl,
+  RightControl,
+  LeftAlt,
+  RightAlt,
+  LeftMeta,
+  RightMeta,
+  AltGraph,  // ISO_Level3_Shift
+  CapsLock,
 };
 
 constexpr HostKey functionKey(int n) { return static_cast<HostKey>(static_cast<int>(HostKey::F1) + n - 1); }
@@ -41,6 +53,8 @@ inline constexpr std::uint8_t kShift = 0x01;
 inline constexpr std::uint8_t kAlt = 0x02;
 inline constexpr std::uint8_t kCtrl = 0x04;
 inline constexpr std::uint8_t kAll = kShift | kAlt | kCtrl;
+// The kitty protocol also says whether Caps Lock is locked (its modifier bit 64).
+inline constexpr std::uint8_t kCapsLock = 0x40;
 }  // namespace modifier
 
 // Legacy terminals report presses only; terminals that report releases say which.
@@ -51,6 +65,10 @@ struct HostKeyEvent {
   char32_t character = 0;  // HostKey::Character and HostKey::Keypad only
   std::uint8_t modifiers = 0;
   KeyEventType type = KeyEventType::Press;
+  // The terminal reports this key's press, repeats and release (the kitty keyboard protocol
+  // is on and the key came as one of its reports, not as text). A Character so reported is
+  // a text key named by what it types unshifted ('a' also with Shift held).
+  bool reported = false;
 
   friend bool operator==(const HostKeyEvent&, const HostKeyEvent&) = default;
 };

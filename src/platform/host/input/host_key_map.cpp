@@ -107,7 +107,13 @@ PlayedKey playSpecial(KeyCode code, std::uint8_t held, bool withBytes = true) {
   return PlayedKey{bytes ? Keystroke::press(code, (*bytes)[0], (*bytes)[1]) : Keystroke::press(code), held};
 }
 
-std::optional<PlayedKey> playFunctionKey(int n, std::uint8_t held) {
+std::optional<PlayedKey> playFunctionKey(int n, std::uint8_t held, bool reported) {
+  if (reported && n >= 13) {
+    // Under the keyboard protocol F13-F15 are those keys: vf·3 to vf·5, which store
+    // nothing. The PC-9801 has no key for F16 and above.
+    if (n > 15) return std::nullopt;
+    return PlayedKey{Keystroke::press(static_cast<KeyCode>(kVf1 + n - 11)), held};
+  }
   if (n >= 13) {
     // F13-F20 are how rxvt and the Linux console send SHIFT+F3..F10.
     n -= 10;
@@ -122,6 +128,24 @@ std::optional<PlayedKey> playFunctionKey(int n, std::uint8_t held) {
   return playSpecial(static_cast<KeyCode>(key::kF1 + n - 1), held, withBytes);
 }
 
+// A text key the keyboard protocol names by what it types unshifted: the PC-9801 key in
+// that place, typing what that key types there with the SHIFT the report proves (Caps Lock
+// turns the letters round), or its control byte with CTRL. A character no key types
+// unshifted (another layout's letter) is played as the text it is.
+std::optional<PlayedKey> playTextKey(char32_t c, std::uint8_t hostModifiers) {
+  const std::optional<KeyCode> code = unshiftedKeyFor(c);
+  if (!code) return c < 0x80 ? playAscii(c, hostModifiers) : playText(c, hostModifiers);
+  const std::uint8_t held = heldModifiers(hostModifiers);
+  bool shifted = (held & shift::kShift) != 0;
+  const std::optional<std::uint8_t> plain = jisCharacterOf(*code, false);
+  const bool letter = plain && *plain >= 'a' && *plain <= 'z';
+  if (letter && (hostModifiers & modifier::kCapsLock)) shifted = !shifted;
+  const std::optional<std::uint8_t> typed = jisCharacterOf(*code, shifted);
+  const std::optional<std::uint8_t> byte =
+      (held & shift::kCtrl) ? (plain ? controlByte(*plain, typed) : std::nullopt) : typed;
+  return PlayedKey{pressWith(*code, byte), held};
+}
+
 }  // namespace
 
 std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
@@ -133,6 +157,7 @@ std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
       if ((event.modifiers & modifier::kCtrl) && (c == 'c' || c == 'C')) {
         return PlayedKey{Keystroke::press(key::kStop), 0};
       }
+      if (event.reported) return playTextKey(c, event.modifiers);
       return c < 0x80 ? playAscii(c, event.modifiers) : playText(c, event.modifiers);
     }
     case HostKey::Escape: return PlayedKey{Keystroke::press(key::kEsc, 0x1B), held};
@@ -157,8 +182,15 @@ std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
     }
     case HostKey::Pause: return PlayedKey{Keystroke::press(key::kStop), 0};
     case HostKey::PrintScreen: return PlayedKey{Keystroke::press(key::kCopy), held};
+    // The modifier and lock keys alone: their own PC-9801 keys, which store nothing.
+    case HostKey::LeftShift: case HostKey::RightShift: return PlayedKey{Keystroke::press(key::kShift), 0};
+    case HostKey::LeftControl: case HostKey::RightControl: return PlayedKey{Keystroke::press(key::kCtrl), 0};
+    case HostKey::LeftAlt: case HostKey::RightAlt: case HostKey::LeftMeta: case HostKey::RightMeta:
+    case HostKey::AltGraph:
+      return PlayedKey{Keystroke::press(key::kGrph), 0};
+    case HostKey::CapsLock: return PlayedKey{Keystroke::press(key::kCaps), 0};
     default:
-      if (isFunctionKey(event.key)) return playFunctionKey(functionNumber(event.key), held);
+      if (isFunctionKey(event.key)) return playFunctionKey(functionNumber(event.key), held, event.reported);
       return std::nullopt;
   }
 }

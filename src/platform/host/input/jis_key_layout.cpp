@@ -48,6 +48,21 @@ std::optional<LayoutKey> jisKeyFor(char32_t c) {
   return std::nullopt;
 }
 
+std::optional<machine::KeyCode> unshiftedKeyFor(char32_t c) {
+  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
+  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+  for (const Row& row : kMainKeys) {
+    if (row.plain != 0 && static_cast<char32_t>(row.plain) == c) return row.code;
+  }
+  switch (c) {
+    case U'\u00A5': return 0x0D;
+    case '=': return 0x0C;
+    case '\'': return 0x27;
+    case '`': return 0x1A;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<machine::KeyCode> keypadKeyFor(char32_t c) {
   for (const auto& [code, typed] : kKeypadKeys) {
     if (static_cast<char32_t>(typed) == c) return code;

@@ -19,6 +19,13 @@ struct LayoutKey {
 // types. A backslash is the ¥ key: the PC-9801 shows 0x5C as ¥.
 std::optional<LayoutKey> jisKeyFor(char32_t c);
 
+// The main-keyboard key named by what it types unshifted on the host's own layout, as the
+// kitty protocol and X11 keysyms name keys: the JIS layout's unshifted characters, capital
+// letters as their small ones, ¥ (U+00A5) as the ¥ key, and the three signs a US layout
+// types unshifted where JIS has other keys, read by position: = is the ^ key, ' the : key,
+// ` the @ key. Nothing for characters no key types unshifted.
+std::optional<machine::KeyCode> unshiftedKeyFor(char32_t c);
+
 // The keypad key that types c ('0'-'9', '-', '/', '*', '+', '=', ',', '.').
 std::optional<machine::KeyCode> keypadKeyFor(char32_t c);
 

@@ -1,5 +1,7 @@
 #include "platform/host/input/legacy_key_sequences.h"
 
+#include "platform/host/input/kitty_key_reports.h"
+
 namespace tarv::host {
 
 namespace {
@@ -159,7 +161,9 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
 }  // namespace
 
 std::optional<HostKeyEvent> keyFromSequence(const ControlSequence& sequence) {
-  return sequence.introducer == 'O' ? fromSs3(sequence) : fromCsi(sequence);
+  if (sequence.introducer == 'O') return fromSs3(sequence);
+  if (const std::optional<HostKeyEvent> key = fromCsi(sequence)) return key;
+  return keyFromKittyReport(sequence);
 }
 
 std::optional<HostKeyEvent> keyFromLinuxFunctionKey(char letter) {

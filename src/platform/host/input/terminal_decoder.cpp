@@ -216,7 +216,8 @@ void TerminalDecoder::dispatchSequence(std::vector<HostKeyEvent>& out) {
   if (cursorReportShape && cursorReportsExpected_ > 0) {
     --cursorReportsExpected_;
     replies_.push(s);
-  } else if (const std::optional<HostKeyEvent> key = keyFromSequence(s)) {
+  } else if (std::optional<HostKeyEvent> key = keyFromSequence(s)) {
+    key->reported = keyboardProtocol_;
     emit(*key, out);
   } else if (isReply(s)) {
     replies_.push(s);

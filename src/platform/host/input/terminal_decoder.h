@@ -40,6 +40,10 @@ class TerminalDecoder {
   // of a key (CSI 1;2R is also Shift+F3). Call once per report requested.
   void expectCursorReport();
   ReplyQueue& replies() { return replies_; }
+  // The terminal speaks the kitty keyboard protocol from now on: every key that arrives as
+  // an escape sequence is one of its reports (HostKeyEvent::reported), whose release will
+  // be reported too. Text and bare control bytes stay what they were.
+  void setKeyboardProtocol(bool on) { keyboardProtocol_ = on; }
 
  private:
   enum class State : std::uint8_t {
@@ -77,6 +81,7 @@ class TerminalDecoder {
   char32_t minimum_ = 0;  // the smallest codepoint the UTF-8 length may encode
   int continuationsLeft_ = 0;
   int cursorReportsExpected_ = 0;
+  bool keyboardProtocol_ = false;
   ReplyQueue replies_;
 };
 

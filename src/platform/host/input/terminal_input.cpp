@@ -5,6 +5,7 @@
 #include "platform/host/input/hold_tracker.h"
 #include "platform/host/input/host_key_map.h"
 #include "platform/host/input/inferred_holds.h"
+#include "platform/host/input/reported_holds.h"
 #include "platform/host/input/terminal_decoder.h"
 
 namespace tarv::host {
@@ -14,7 +15,7 @@ struct TerminalInput::Impl {
 
   void play() {
     for (const HostKeyEvent& event : events) {
-      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->played(*key, event.type, keyboard);
+      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->playedEvent(event, *key, keyboard);
     }
     events.clear();
   }
@@ -47,6 +48,11 @@ void TerminalInput::expectCursorReport() { impl_->decoder.expectCursorReport(); 
 std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return impl_->decoder.replies().take(); }
 
 void TerminalInput::releaseHeldKeys() { impl_->holds->releaseAll(impl_->keyboard); }
+
+void TerminalInput::useKeyboardProtocol() {
+  impl_->decoder.setKeyboardProtocol(true);
+  useHoldTracker(std::make_unique<ReportedHolds>());
+}
 
 void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {
   if (!tracker) return;

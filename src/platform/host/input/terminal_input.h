@@ -48,6 +48,9 @@ class TerminalInput {
   // Replaces how held keys follow the reported keys (the inferred holds by default), for a
   // terminal that reports releases. The keys held so far go up first.
   void useHoldTracker(std::unique_ptr<HoldTracker> tracker);
+  // The terminal now speaks the kitty keyboard protocol (its flags are pushed): keys come
+  // as reports with their releases, and held keys follow them exactly (reported_holds.h).
+  void useKeyboardProtocol();
 
  private:
   struct Impl;
