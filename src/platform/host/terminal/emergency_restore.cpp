@@ -13,15 +13,22 @@ namespace {
 constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // Style, autowrap and cursor back to the terminal's own, on a line of its own.
 constexpr char kDisplayRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+// The keyboard protocol's flags popped (kitty::kPop).
+constexpr char kProtocolRestore[] = "\x1b[<u";
 
 termios gModes{};
 std::atomic<int> gModesFd{-1};
 std::atomic<int> gDisplayFd{-1};
+std::atomic<int> gProtocolFd{-1};
 std::atomic<bool> gInstalled{false};
 
 void onCrash(int signal) {
   const int modesFd = gModesFd.exchange(-1);
   if (modesFd >= 0) ::tcsetattr(modesFd, TCSANOW, &gModes);
+  const int protocolFd = gProtocolFd.exchange(-1);
+  if (protocolFd >= 0) {
+    [[maybe_unused]] const ssize_t n = ::write(protocolFd, kProtocolRestore, sizeof kProtocolRestore - 1);
+  }
   const int displayFd = gDisplayFd.exchange(-1);
   if (displayFd >= 0) {
     [[maybe_unused]] const ssize_t n = ::write(displayFd, kDisplayRestore, sizeof kDisplayRestore - 1);
@@ -63,5 +70,12 @@ void keepDisplay(int fd) {
 }
 
 void forgetDisplay() { gDisplayFd.store(-1); }
+
+void keepKeyboardProtocol(int fd) {
+  installOnce();
+  gProtocolFd.store(fd);
+}
+
+void forgetKeyboardProtocol() { gProtocolFd.store(-1); }
 
 }  // namespace tarv::host::emergency

@@ -15,5 +15,8 @@ void forgetModes();
 // The output terminal had its cursor hidden and autowrap switched off.
 void keepDisplay(int fd);
 void forgetDisplay();
+// The output terminal has the kitty keyboard protocol's flags pushed.
+void keepKeyboardProtocol(int fd);
+void forgetKeyboardProtocol();
 
 }  // namespace tarv::host::emergency

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/held_keys/held_key_choice.h"
+#include "platform/host/held_keys/held_key_log.h"
 #include "platform/host/held_keys/held_key_source_factory.h"
 #include "platform/host/input/terminal_input.h"
 #include "platform/host/printer/printer_device.h"
@@ -19,6 +21,7 @@
 #include "platform/host/terminal/fd_io.h"
 #include "platform/host/terminal/presenter.h"
 #include "platform/host/terminal/signal_watch.h"
+#include "platform/host/terminal/terminal_held_key_probes.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/machine/key_codes.h"
 #include "platform/program_end.h"
@@ -33,11 +36,12 @@ constexpr int kMaxReadsPerPump = 16;
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(machine::Machine& m, int inputFd, int outputFd)
+  Impl(machine::Machine& m, int inputFd, int outputFd, HeldKeySettings settings)
       : machine(m),
         session(inputFd, outputFd),
         input(std::make_unique<TerminalInput>(m.keyboard)),
-        heldKeys(makeHeldKeySource(m)) {}
+        heldKeys(makeHeldKeySource(m)),
+        heldKeySettings(std::move(settings)) {}
 
   ~Impl() {
     // Whatever ended the run, the terminal is given back: its modes (the session's
@@ -239,6 +243,9 @@ struct TerminalHost::Impl {
     if (!session.inputIsTerminal() || inputGone) return;
     const bool wasRaw = session.rawMode();
     session.enterRawMode();
+    // The key awaited is any key: with the keyboard protocol's flags still pushed, the
+    // release of the key that led here would end the wait at once.
+    session.dropKeyboardProtocol();
     session.discardPendingInput();
     input->releaseHeldKeys();
     input = std::make_unique<TerminalInput>(machine.keyboard);  // drops a half-read sequence
@@ -258,6 +265,22 @@ struct TerminalHost::Impl {
       break;
     }
     if (!wasRaw) session.leaveRawMode();
+  }
+
+  // Once, at keyboard start, with raw mode on.
+  void chooseHeldKeys() {
+    if (!heldKeySettings.probe) return;
+    HeldKeyLog log(heldKeySettings.logPath);
+    if (!session.inputIsTerminal()) {
+      log.write("using inferred: standard input is not a terminal");
+      return;
+    }
+    TerminalHeldKeyProbes probes(heldKeySettings, session, *input, machine.keyboard);
+    const std::optional<std::string_view> forced =
+        heldKeySettings.forced ? std::optional<std::string_view>(*heldKeySettings.forced) : std::nullopt;
+    HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
+    for (const std::string& line : choice.log) log.write(line);
+    if (choice.source) heldKeys = std::move(choice.source);
   }
 
   void directConsoleOutput(std::span<const std::uint8_t> bytes) {
@@ -295,6 +318,7 @@ struct TerminalHost::Impl {
   TerminalSession session;
   std::unique_ptr<TerminalInput> input;
   std::unique_ptr<HeldKeySource> heldKeys;
+  HeldKeySettings heldKeySettings;
   Presenter presenter;
   ConsoleText consoleText;
   PrinterDevice printer;
@@ -310,10 +334,11 @@ struct TerminalHost::Impl {
   bool standardInputEnded = false;
 };
 
-TerminalHost::TerminalHost(machine::Machine& machine) : TerminalHost(machine, STDIN_FILENO, STDOUT_FILENO) {}
+TerminalHost::TerminalHost(machine::Machine& machine)
+    : TerminalHost(machine, STDIN_FILENO, STDOUT_FILENO, HeldKeySettings::fromEnvironment()) {}
 
-TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd)
-    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd)) {}
+TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys)
+    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd, std::move(heldKeys))) {}
 
 TerminalHost::~TerminalHost() = default;
 
@@ -330,8 +355,12 @@ platform::ConsoleStart TerminalHost::startConsole() {
 }
 
 bool TerminalHost::startKeyboard() {
-  if (!impl_->session.inputIsTerminal()) return false;
+  if (!impl_->session.inputIsTerminal()) {
+    impl_->chooseHeldKeys();
+    return false;
+  }
   impl_->session.enterRawMode();
+  impl_->chooseHeldKeys();
   return true;
 }
 

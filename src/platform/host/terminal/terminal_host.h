@@ -6,17 +6,20 @@
 #include <memory>
 
 #include "platform/host.h"
+#include "platform/host/held_keys/held_key_settings.h"
 #include "platform/machine/machine.h"
 
 namespace tarv::host {
 
 class TerminalHost : public platform::Host {
  public:
-  // Standard input (fd 0) and standard output (fd 1).
+  // Standard input (fd 0) and standard output (fd 1); held keys from the best source the
+  // environment offers (held_key_choice.h).
   explicit TerminalHost(machine::Machine& machine);
   // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests. The host does
-  // not close them.
-  TerminalHost(machine::Machine& machine, int inputFd, int outputFd);
+  // not close them. Held keys come from the terminal's bytes alone unless `heldKeys` asks
+  // for the choice.
+  TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys = {});
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;

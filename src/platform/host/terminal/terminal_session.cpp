@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/host/kitty/keyboard_protocol.h"
 #include "platform/host/terminal/emergency_restore.h"
+#include "platform/host/terminal/fd_io.h"
 
 namespace tarv::host {
 
@@ -62,6 +64,7 @@ bool TerminalSession::enterRawMode() {
   emergency::keepModes(inputFd_, saved_);
   raw_ = true;
   applyRaw();
+  if (protocolInUse_) pushKeyboardProtocol();
   return true;
 }
 
@@ -71,9 +74,37 @@ void TerminalSession::resumeRawMode() {
 
 void TerminalSession::leaveRawMode() {
   if (!raw_) return;
+  popKeyboardProtocol();
   setModesEvenInBackground(inputFd_, saved_);
   emergency::forgetModes();
   raw_ = false;
+}
+
+void TerminalSession::useKeyboardProtocol() {
+  if (!outputIsTerminal_) return;
+  protocolInUse_ = true;
+  if (raw_) pushKeyboardProtocol();
+}
+
+void TerminalSession::dropKeyboardProtocol() {
+  popKeyboardProtocol();
+  protocolInUse_ = false;
+}
+
+void TerminalSession::pushKeyboardProtocol() {
+  if (protocolPushed_) return;
+  // Known before the bytes go out: a crash in between pops one push too many, which a
+  // terminal takes as popping what is there.
+  emergency::keepKeyboardProtocol(outputFd_);
+  protocolPushed_ = true;
+  writeAll(outputFd_, kitty::kPush);
+}
+
+void TerminalSession::popKeyboardProtocol() {
+  if (!protocolPushed_) return;
+  protocolPushed_ = false;
+  writeAll(outputFd_, kitty::kPop);
+  emergency::forgetKeyboardProtocol();
 }
 
 void TerminalSession::discardPendingInput() {

@@ -35,17 +35,29 @@ class TerminalSession {
   // Throws away what the input terminal has received and nobody has read.
   void discardPendingInput();
 
+  // The kitty keyboard protocol's flags go with raw mode from now on: pushed now (raw mode
+  // is on), popped whenever raw mode ends, pushed again whenever it comes back, so the shell
+  // never gets the terminal with them.
+  void useKeyboardProtocol();
+  // Pops the flags now, and no raw mode pushes them again.
+  void dropKeyboardProtocol();
+  bool keyboardProtocolPushed() const { return protocolPushed_; }
+
   // The output terminal's size (or the input's); 0x0 when neither knows.
   TerminalSize windowSize() const;
 
  private:
   void applyRaw();
+  void pushKeyboardProtocol();
+  void popKeyboardProtocol();
 
   int inputFd_;
   int outputFd_;
   bool inputIsTerminal_;
   bool outputIsTerminal_;
   bool raw_ = false;
+  bool protocolInUse_ = false;
+  bool protocolPushed_ = false;
   termios saved_{};
 };
 

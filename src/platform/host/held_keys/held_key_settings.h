@@ -1,0 +1,31 @@
+#pragma once
+// What the choice of held-key source reads from the process environment, read once at
+// start: the user's override and log file, and what says whether the terminal is an X
+// client on the display it could read.
+
+#include <optional>
+#include <string>
+
+namespace tarv::host {
+
+struct X11Surroundings {
+  std::optional<std::string> display;         // DISPLAY
+  std::optional<std::string> windowId;        // WINDOWID: the terminal names its X window
+  std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
+  bool overSsh = false;                       // SSH_CONNECTION, SSH_CLIENT or SSH_TTY is set
+};
+
+struct HeldKeySettings {
+  // Look for a source better than the inferred one at keyboard start. Off: the terminal's
+  // bytes alone, and nothing is asked of the terminal or the system.
+  bool probe = false;
+  std::optional<std::string> forced;   // TARV_HELD_KEYS
+  std::optional<std::string> logPath;  // TARV_LOG
+  X11Surroundings x11;
+  std::string inputDeviceDirectory = "/dev/input";
+
+  // The settings tarv runs with: probing on, the rest from the environment.
+  static HeldKeySettings fromEnvironment();
+};
+
+}  // namespace tarv::host

@@ -1,0 +1,47 @@
+#pragma once
+// The kitty keyboard protocol as the terminal host uses it: asking whether the terminal
+// speaks it, and the flags pushed while the tool runs. Terminals that speak it (kitty, foot,
+// WezTerm, Ghostty, Alacritty 0.13 and later, iTerm2, ...) answer CSI ? u with their flags;
+// every terminal answers the device attributes request that follows, so a terminal that
+// lacks the protocol is known as soon as that answer comes.
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "platform/host/input/control_sequence.h"
+
+namespace tarv::host {
+class TerminalInput;
+}
+
+namespace tarv::host::kitty {
+
+// The keyboard protocol's flags, then a primary device attributes request.
+inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
+// Disambiguate (1), report event types (2), report all keys as escape codes (8): every key,
+// the modifier keys alone included, arrives as a report with its press, repeats and release.
+inline constexpr int kFlags = 1 | 2 | 8;
+inline constexpr std::string_view kPush = "\x1b[>11u";
+// Back to the flags the terminal had before the push.
+inline constexpr std::string_view kPop = "\x1b[<u";
+// How long the query may wait for the terminal's answer.
+inline constexpr std::chrono::milliseconds kAnswerTime{300};
+
+enum class ReplyKind { KeyboardFlags, DeviceAttributes, Other };
+ReplyKind classify(const TerminalReply& reply);
+
+struct QueryAnswer {
+  // The terminal answered CSI ? u: it speaks the protocol, with these flags in force.
+  std::optional<unsigned> flags;
+  // The device attributes came too: the terminal answered in time.
+  bool answered = false;
+};
+
+// Sends the query on `outputFd` and reads `inputFd` until the device attributes arrive or
+// `limit` has passed. What is typed meanwhile goes to `input` as usual. The caller checks
+// that both descriptors are terminals and that raw mode is on.
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input,
+                                  std::chrono::milliseconds limit = kAnswerTime);
+
+}  // namespace tarv::host::kitty

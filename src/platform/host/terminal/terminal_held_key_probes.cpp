@@ -1,0 +1,48 @@
+#include "platform/host/terminal/terminal_held_key_probes.h"
+
+#include "platform/host/evdev/evdev_held_keys.h"
+#include "platform/host/held_keys/matrix_held_key_source.h"
+#include "platform/host/kitty/keyboard_protocol.h"
+#include "platform/host/x11/x11_held_keys.h"
+
+namespace tarv::host {
+
+bool TerminalHeldKeyProbes::forced(HeldKeySourceKind kind) const {
+  return settings_.forced && sourceNamed(*settings_.forced) == kind;
+}
+
+HeldKeyOffer TerminalHeldKeyProbes::probe(HeldKeySourceKind kind) {
+  switch (kind) {
+    case HeldKeySourceKind::Kitty: return kitty();
+    case HeldKeySourceKind::X11:
+      return x11::X11HeldKeySource::open(settings_.x11, forced(kind), keyboard_);
+    case HeldKeySourceKind::Evdev:
+      return evdev::EvdevHeldKeySource::open(settings_.inputDeviceDirectory, settings_.x11.overSsh, forced(kind),
+                                             keyboard_);
+    case HeldKeySourceKind::Inferred:
+      return {std::make_unique<MatrixHeldKeySource>(keyboard_),
+              "the keys the terminal's bytes prove, each held until the next key arrives"};
+  }
+  return {nullptr, "no such source"};
+}
+
+HeldKeyOffer TerminalHeldKeyProbes::kitty() {
+  if (!session_.inputIsTerminal() || !session_.outputIsTerminal()) {
+    return {nullptr, "standard input and output are not both a terminal"};
+  }
+  if (!session_.rawMode()) return {nullptr, "the terminal's modes cannot be set"};
+  const kitty::QueryAnswer answer = kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_);
+  if (!answer.flags) {
+    return {nullptr, answer.answered ? "the terminal answered the device attributes query but not the keyboard "
+                                       "protocol query"
+                                     : "the terminal answered neither query within " +
+                                           std::to_string(kitty::kAnswerTime.count()) + " ms"};
+  }
+  session_.useKeyboardProtocol();
+  input_.useKeyboardProtocol();
+  return {std::make_unique<MatrixHeldKeySource>(keyboard_, "kitty"),
+          "the terminal speaks the keyboard protocol (its flags were " + std::to_string(*answer.flags) +
+              "; pushed " + std::to_string(kitty::kFlags) + "): presses and releases are reported"};
+}
+
+}  // namespace tarv::host

@@ -1,0 +1,33 @@
+#pragma once
+// How the terminal host tries each held-key source at keyboard start (held_key_choice.h):
+// the kitty keyboard protocol by asking the terminal (and, when it answers, pushing the
+// protocol's flags and reading its reports from then on), X11 and evdev by opening what
+// they read.
+
+#include "platform/host/held_keys/held_key_choice.h"
+#include "platform/host/held_keys/held_key_settings.h"
+#include "platform/host/input/terminal_input.h"
+#include "platform/host/terminal/terminal_session.h"
+#include "platform/machine/keyboard_side.h"
+
+namespace tarv::host {
+
+class TerminalHeldKeyProbes : public HeldKeyProbes {
+ public:
+  TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
+                        const machine::KeyboardSide& keyboard)
+      : settings_(settings), session_(session), input_(input), keyboard_(keyboard) {}
+
+  HeldKeyOffer probe(HeldKeySourceKind kind) override;
+
+ private:
+  HeldKeyOffer kitty();
+  bool forced(HeldKeySourceKind kind) const;
+
+  const HeldKeySettings& settings_;
+  TerminalSession& session_;
+  TerminalInput& input_;
+  const machine::KeyboardSide& keyboard_;
+};
+
+}  // namespace tarv::host
