@@ -1,5 +1,6 @@
 #include "platform/host/x11/x11_held_keys.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/host/held_keys/held_key_log.h"
@@ -37,6 +38,21 @@ std::optional<std::string> reasonAgainstX11(const X11Surroundings& s, bool force
   return std::nullopt;
 }
 
+KeycodeTable keycodeTableFrom(std::span<const KeySym> keysyms, int minKeycode, int perKeycode) {
+  KeycodeTable table;
+  table.fill(machine::key::kNone);
+  if (perKeycode <= 0 || minKeycode < 0) return table;
+  const auto per = static_cast<std::size_t>(perKeycode);
+  for (std::size_t row = 0; row * per < keysyms.size(); ++row) {
+    const std::size_t keycode = static_cast<std::size_t>(minKeycode) + row;
+    if (keycode >= table.size()) break;
+    const KeySym unshifted = keysyms[row * per];
+    const KeySym shifted = per > 1 && row * per + 1 < keysyms.size() ? keysyms[row * per + 1] : 0;
+    if (const auto code = pc98KeyForKeysyms(unshifted, shifted)) table[keycode] = *code;
+  }
+  return table;
+}
+
 std::uint8_t groupFromKeymap(const std::array<char, 32>& keymap, const KeycodeTable& table, int group) {
   std::uint8_t mask = 0;
   for (std::size_t keycode = 0; keycode < table.size(); ++keycode) {
@@ -64,21 +80,18 @@ HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool fo
   table.fill(machine::key::kNone);
   int minKeycode = 0, maxKeycode = 0, perKeycode = 0;
   xlib->displayKeycodes(display, &minKeycode, &maxKeycode);
-  int mapped = 0;
   if (minKeycode >= 0 && maxKeycode <= 255 && minKeycode <= maxKeycode) {
-    KeySym* keysyms = xlib->getKeyboardMapping(display, static_cast<unsigned char>(minKeycode),
-                                               maxKeycode - minKeycode + 1, &perKeycode);
+    const int count = maxKeycode - minKeycode + 1;
+    KeySym* keysyms =
+        xlib->getKeyboardMapping(display, static_cast<unsigned char>(minKeycode), count, &perKeycode);
     if (keysyms != nullptr && perKeycode > 0) {
-      for (int k = minKeycode; k <= maxKeycode; ++k) {
-        const KeySym* row = keysyms + static_cast<std::ptrdiff_t>(k - minKeycode) * perKeycode;
-        if (const auto code = pc98KeyForKeysyms(row[0], perKeycode > 1 ? row[1] : 0)) {
-          table[static_cast<std::size_t>(k)] = *code;
-          ++mapped;
-        }
-      }
+      table = keycodeTableFrom(
+          std::span<const KeySym>(keysyms, static_cast<std::size_t>(count) * static_cast<std::size_t>(perKeycode)),
+          minKeycode, perKeycode);
     }
     if (keysyms != nullptr) xlib->free(keysyms);
   }
+  const auto mapped = std::count_if(table.begin(), table.end(), [](machine::KeyCode c) { return c < 0x80; });
   if (gDisplayLost.load() || mapped == 0) {
     if (!gDisplayLost.load()) xlib->closeDisplay(display);
     return {nullptr, "display " + shownDisplay + " gives no keyboard mapping"};

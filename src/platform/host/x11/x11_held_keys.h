@@ -14,6 +14,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "platform/host/held_key_source.h"
@@ -32,6 +33,10 @@ using KeycodeTable = std::array<machine::KeyCode, 256>;
 // in the local session that is no Wayland one (whose terminals X does not see) and is not
 // reached over ssh (where the display may be far from the keys being typed).
 std::optional<std::string> reasonAgainstX11(const X11Surroundings& surroundings, bool forced);
+
+// The table for a keyboard mapping as XGetKeyboardMapping gives it: `perKeycode` keysyms
+// for each keycode from `minKeycode` on.
+KeycodeTable keycodeTableFrom(std::span<const KeySym> keysyms, int minKeycode, int perKeycode);
 
 // The mask of group g from an XQueryKeymap answer (bit k of byte k/8 set: keycode k down).
 std::uint8_t groupFromKeymap(const std::array<char, 32>& keymap, const KeycodeTable& table, int group);

@@ -16,7 +16,7 @@ constexpr KeySym kBackslash = 0x005c;
 constexpr KeySym kUnderscore = 0x005f;
 constexpr KeySym kYen = 0x00a5;
 
-constexpr std::array<std::pair<KeySym, KeyCode>, 77> kNamedKeys{{
+constexpr std::array<std::pair<KeySym, KeyCode>, 78> kNamedKeys{{
     {0xff1b, 0x00},  // Escape
     {0xff08, 0x0E},  // BackSpace
     {0xff09, 0x0F},  // Tab
@@ -61,6 +61,7 @@ constexpr std::array<std::pair<KeySym, KeyCode>, 77> kNamedKeys{{
     {0xff27, 0x72}, {0xff26, 0x72}, {0xff25, 0x72}, {0xff2d, 0x72}, {0xff2e, 0x72},
     // Hiragana_Katakana, Katakana, Hiragana, Kana_Lock, Kana_Shift
     {0xffe9, 0x73}, {0xffea, 0x73}, {0xffe7, 0x73}, {0xffe8, 0x73},  // Alt_L, Alt_R, Meta_L, Meta_R
+    {0xfe03, 0x73},                                                  // ISO_Level3_Shift (AltGr)
     {0xffe3, 0x74}, {0xffe4, 0x74},  // Control_L, Control_R
 }};
 

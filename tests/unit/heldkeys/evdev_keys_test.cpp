@@ -1,0 +1,233 @@
+// The Linux input device source: evdev key codes to PC-9801 keys, an EVIOCGKEY answer read
+// into groups, the scan of a device directory (stand-in files read by stand-in devices, as
+// this machine has no /dev/input), and the source sensing several keyboards.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/host/evdev/evdev_devices.h"
+#include "platform/host/evdev/evdev_held_keys.h"
+#include "platform/host/evdev/evdev_keys.h"
+#include "platform/machine/key_legends.h"
+
+namespace tarv::host::evdev {
+namespace {
+
+using machine::KeyCode;
+constexpr KeyCode kNone = machine::key::kNone;
+namespace fs = std::filesystem;
+
+std::string describe(KeyCode code) { return code == kNone ? "nothing" : machine::describeKeyCode(code); }
+
+// Hex bytes, # comments to the end of a line.
+KeyBitmap bitmapFromHex(std::istream& in) {
+  KeyBitmap bits{};
+  std::string line;
+  std::size_t i = 0;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream bytes(line);
+    unsigned value = 0;
+    while (bytes >> std::hex >> value && i < bits.size()) bits[i++] = static_cast<std::uint8_t>(value);
+  }
+  return bits;
+}
+
+KeyBitmap fixtureBitmap() {
+  std::string path = __FILE__;
+  path = path.substr(0, path.rfind('/') + 1) + "evdev_held_keys.hex";
+  std::ifstream in(path);
+  EXPECT_TRUE(in.good()) << "cannot read " << path;
+  return bitmapFromHex(in);
+}
+
+TEST(EvdevKeys, KeyCodesPlayTheKeyInTheSamePlace) {
+  struct Row {
+    unsigned evdev;
+    KeyCode expected;
+    const char* why;
+  };
+  const std::vector<Row> rows = {
+      {KEY_A, 0x1D, "a letter"},
+      {KEY_LEFTSHIFT, 0x70, "both Shift keys are SHIFT"},
+      {KEY_RIGHTSHIFT, 0x70, "both Shift keys are SHIFT"},
+      {KEY_RIGHTALT, 0x73, "Alt is GRPH"},
+      {KEY_RIGHTCTRL, 0x74, "both Ctrl keys are CTRL"},
+      {KEY_CAPSLOCK, 0x71, "CAPS"},
+      {KEY_KATAKANAHIRAGANA, 0x72, "カナ"},
+      {KEY_HENKAN, 0x35, "XFER"},
+      {KEY_MUHENKAN, 0x51, "NFER"},
+      {KEY_YEN, 0x0D, "the ¥ key"},
+      {KEY_RO, 0x33, "the ro key: by its key code, which X and kitty cannot tell from ¥"},
+      {KEY_LEFTBRACE, 0x1A, "JIS @ stands where US [ is"},
+      {KEY_BACKSLASH, 0x28, "JIS ] stands left of Enter"},
+      {KEY_PAGEDOWN, 0x36, "ROLL UP"},
+      {KEY_END, 0x3F, "HELP"},
+      {KEY_PAUSE, 0x60, "STOP"},
+      {KEY_SYSRQ, 0x61, "Print Screen is COPY"},
+      {KEY_F13, 0x54, "vf·3"},
+      {KEY_KPENTER, 0x1C, "keypad Enter is RETURN"},
+      {KEY_KPJPCOMMA, 0x4F, "KP ,"},
+      {KEY_KP5, 0x47, "keypad keys whatever Num Lock does"},
+      {KEY_LEFTMETA, kNone, "no PC-9801 key"},
+      {KEY_GRAVE, kNone, "the Zenkaku/Hankaku key has no PC-9801 key"},
+      {KEY_MAX, kNone, "the last code"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(describe(pc98KeyForEvdev(row.evdev).value_or(kNone)), describe(row.expected))
+        << "evdev " << row.evdev << ": " << row.why;
+  }
+}
+
+TEST(EvdevKeys, AnEviocgkeyAnswerSensesItsKeysByGroup) {
+  const KeyBitmap held = fixtureBitmap();
+  std::array<int, 16> groups{};
+  for (int g = 0; g < 16; ++g) groups[static_cast<std::size_t>(g)] = groupFromKeyBitmap(held, g);
+  const std::array<int, 16> expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  EXPECT_EQ(groups, expected) << "A and RETURN in group 3; two Shift keys are one SHIFT bit";
+}
+
+// Stand-in devices: the files of a directory, whose first line says what the device is
+// ("keyboard", "mouse", "denied": cannot be opened, "gone": unplugged when asked) and
+// whose following lines are the keys held, in hex.
+class FileDevices : public InputDevices {
+ public:
+  int open(const std::string& path) override {
+    std::ifstream in(path);
+    std::string kind;
+    std::getline(in, kind);
+    if (kind == "denied") {
+      errno = EACCES;
+      return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ++openNow;
+    return fd;
+  }
+  void close(int fd) override {
+    --openNow;
+    ::close(fd);
+  }
+  bool isKeyboard(int fd) override {
+    const std::string kind = firstLine(fd);
+    return kind == "keyboard" || kind == "gone";
+  }
+  bool heldKeys(int fd, KeyBitmap& held) override {
+    std::istringstream content(contentOf(fd));
+    std::string kind;
+    std::getline(content, kind);
+    if (kind == "gone") return false;
+    held = bitmapFromHex(content);
+    return true;
+  }
+  int openNow = 0;
+
+ private:
+  static std::string contentOf(int fd) {
+    std::string s;
+    char buffer[512];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = ::pread(fd, buffer, sizeof buffer, at)) > 0) {
+      s.append(buffer, static_cast<std::size_t>(n));
+      at += n;
+    }
+    return s;
+  }
+  static std::string firstLine(int fd) {
+    const std::string s = contentOf(fd);
+    return s.substr(0, s.find('\n'));
+  }
+};
+
+class EvdevScanTest : public ::testing::Test {
+ protected:
+  fs::path dir;
+  machine::KeyboardSide keyboard;
+
+  void SetUp() override {
+    char pattern[] = "/tmp/tarv-evdev-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void device(const std::string& name, const std::string& content) { std::ofstream(dir / name) << content; }
+};
+
+TEST_F(EvdevScanTest, KeepsTheKeyboardsAmongTheEventDevicesAndSensesThemAll) {
+  device("event0", "keyboard\n00 00 00 40\n");        // A held
+  device("event1", "mouse\n");
+  device("event2", "denied\n");
+  device("event10", "keyboard\n00 00 00 00 00 04\n");  // Left Shift held
+  device("mouse0", "keyboard\n");                       // not an event device's name
+  device("event", "keyboard\n");
+  device("event3x", "keyboard\n");
+  auto devices = std::make_unique<FileDevices>();
+  FileDevices* files = devices.get();
+
+  const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+  EXPECT_EQ(scan.devices, 4) << "event0, event1, event2, event10";
+  EXPECT_EQ(scan.unreadable, 1);
+  EXPECT_EQ(scan.notKeyboards, 1);
+  ASSERT_EQ(scan.keyboards.size(), 2u);
+  EXPECT_EQ(files->openNow, 2) << "what is no keyboard is closed again";
+
+  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
+  EXPECT_EQ(source.senseGroup(3), 32) << "A on the first keyboard";
+  EXPECT_EQ(source.senseGroup(14), 1) << "SHIFT on the other";
+  keyboard.matrix().press(0x1E);
+  EXPECT_EQ(source.senseGroup(3), 32 | 64) << "and the keys the terminal's bytes prove";
+}
+
+TEST_F(EvdevScanTest, AKeyboardThatGoesAwayIsDroppedAndTheRestStillSense) {
+  device("event0", "gone\n");
+  device("event1", "keyboard\n00 00 00 40\n");
+  auto devices = std::make_unique<FileDevices>();
+  FileDevices* files = devices.get();
+  const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+  ASSERT_EQ(scan.keyboards.size(), 2u);
+  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
+  EXPECT_EQ(source.senseGroup(3), 32);
+  EXPECT_EQ(files->openNow, 1) << "the keyboard that could not answer was closed";
+}
+
+TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
+  device("event0", "denied\n");
+  device("event1", "mouse\n");
+  const HeldKeyOffer none = EvdevHeldKeySource::open(dir.string(), false, false, keyboard,
+                                                     std::make_unique<FileDevices>());
+  EXPECT_EQ(none.source, nullptr);
+  EXPECT_NE(none.why.find("2 event devices, 1 not readable"), std::string::npos) << none.why;
+
+  device("event2", "keyboard\n");
+  const HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.string(), true, false, keyboard,
+                                                        std::make_unique<FileDevices>());
+  EXPECT_EQ(overSsh.source, nullptr) << "over ssh the machine's keyboards are not the user's";
+  const HeldKeyOffer forced = EvdevHeldKeySource::open(dir.string(), true, true, keyboard,
+                                                       std::make_unique<FileDevices>());
+  EXPECT_NE(forced.source, nullptr) << "unless the user asks for them";
+
+  const HeldKeyOffer missing = EvdevHeldKeySource::open((dir / "none").string(), false, false, keyboard,
+                                                        std::make_unique<FileDevices>());
+  EXPECT_EQ(missing.source, nullptr);
+  EXPECT_NE(missing.why.find("No such file"), std::string::npos) << missing.why;
+}
+
+TEST_F(EvdevScanTest, TheKernelsDevicesDoNotTakeAPlainFileForAKeyboard) {
+  device("event0", "keyboard\n");
+  const KeyboardScan scan = scanKeyboards(dir.string(), *systemInputDevices());
+  EXPECT_EQ(scan.devices, 1);
+  EXPECT_TRUE(scan.keyboards.empty()) << "the ioctls fail on a file that is no device";
+}
+
+}  // namespace
+}  // namespace tarv::host::evdev
