@@ -1,0 +1,329 @@
+"""Held keys from the X server: the real tarv in xterm on a private Xvfb, keys injected with
+xdotool, each capture checked in the key file F1 saves.
+
+xterm reports no key releases, so what these captures store beyond the key itself (a key
+held together with it) comes from the X server's keymap. So that each screen can be
+waited for, tarv runs in a tmux pane inside the xterm (the status line off, so the pane is
+80x25); the keys still go into xterm through X, and tmux passes their bytes on.
+
+The rig here (XServer, XKeys, TarvWindow) also serves test_heldkeys_kitty. Each module
+starts its own Xvfb on a display number Xvfb picks itself, and stops it; the tests skip,
+saying why, where Xvfb, xdotool or the terminal is missing or no display can be started.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+DEADLINE = 15.0
+ROWS_PROMPT = "のキーを変更します"
+ROW_CONFIRMATION = "押されたキーは"
+SELECTION_MARK = "１Ｐ"
+KEY_FILE = "plv_key.dat"
+
+# 1P row r holds r,10r; the spacer 5; 2P row r holds 20+r,100+r.
+LINES = [f"{r},{10 * r}" for r in range(1, 9)] + ["5,5"] + [f"{20 + r},{100 + r}" for r in range(1, 9)]
+KEY_FILE_BYTES = "".join(line + "\r\n" for line in LINES).encode("ascii")
+
+
+def tarv_binary():
+    path = os.environ.get("TARV")
+    if not path:
+        build = os.environ.get("TARV_BUILD_DIR", "")
+        path = os.path.join(build, "tarv") if build else ""
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
+    return os.path.abspath(path)
+
+
+def need(program):
+    path = shutil.which(program)
+    if not path:
+        raise unittest.SkipTest(f"{program} is not installed (.ci/run installs it)")
+    return path
+
+
+def wait_until(condition, what, timeout=DEADLINE):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if condition():
+            return
+        time.sleep(0.05)
+    raise AssertionError(f"timed out waiting for {what}")
+
+
+class XServer:
+    """A private Xvfb, on the first display number free (Xvfb picks it), without server-side
+    key repeat, so a key held by xdotool is pressed once."""
+
+    def __init__(self):
+        need("Xvfb")
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-r"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        end = time.monotonic() + DEADLINE
+        while not number.endswith(b"\n") and time.monotonic() < end and self.proc.poll() is None:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            self.stop()
+            raise unittest.SkipTest("Xvfb could not start a display")
+        self.display = ":" + number.strip().decode()
+
+    def env(self, **extra):
+        env = dict(os.environ, DISPLAY=self.display, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for name in ("WINDOWID", "WAYLAND_DISPLAY", "TMUX", "TARV_HELD_KEYS", "TARV_LOG",
+                     "SSH_CONNECTION", "SSH_CLIENT", "SSH_TTY", "KITTY_WINDOW_ID", "KITTY_LISTEN_ON"):
+            env.pop(name, None)
+        env.update(extra)
+        return env
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class XKeys:
+    """Keys as a user presses them, injected into the X server (XTEST) with xdotool."""
+
+    def __init__(self, server):
+        need("xdotool")
+        self.env = server.env()
+
+    def run(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=10)
+
+    def down(self, key):
+        self.run("keydown", key)
+
+    def up(self, key):
+        self.run("keyup", key)
+
+    def tap(self, key):
+        """As xdotool key does: held for about 11 ms, far less than a finger."""
+        self.run("key", key)
+
+    def hold(self, key, seconds=0.15):
+        self.down(key)
+        time.sleep(seconds)
+        self.up(key)
+
+    def point_at_window(self):
+        # No window manager: keys go to the window under the pointer.
+        self.run("mousemove", "200", "150")
+
+
+class TarvWindow:
+    """tarv in a temporary directory with a key file, in a terminal window on `server`.
+    `screen_rows()` reads the screen back; `log()` is what TARV_LOG received."""
+
+    def __init__(self, server, extra_env=None):
+        self.server = server
+        self.binary = tarv_binary()
+        self.directory = tempfile.mkdtemp(prefix="tarv-heldkeys-")
+        with open(os.path.join(self.directory, KEY_FILE), "wb") as f:
+            f.write(KEY_FILE_BYTES)
+        self.log_path = os.path.join(self.directory, "held-keys.log")
+        self.extra_env = dict(extra_env or {})
+        self.proc = None
+
+    def tarv_env(self):
+        return dict(TARV_LOG=self.log_path, **self.extra_env)
+
+    def close(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def key_file_lines(self):
+        with open(os.path.join(self.directory, KEY_FILE), "rb") as f:
+            return f.read().decode("ascii").split("\r\n")[:-1]
+
+    def row(self, r):
+        rows = self.screen_rows()
+        return rows[r - 1] if len(rows) >= r else ""
+
+    def wait_row(self, r, text, what):
+        try:
+            wait_until(lambda: text in self.row(r), what)
+        except AssertionError:
+            raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen_rows()))
+
+    def wait_exit(self):
+        self.proc.wait(DEADLINE)
+        return self.proc.returncode
+
+    # --- the tool's screens, driven by `keys` ----------------------------------------
+    def wait_selection(self):
+        self.wait_row(4, SELECTION_MARK, "the selection screen")
+
+    def open_capture(self, keys, down_moves):
+        for _ in range(down_moves):
+            keys.tap("Down")
+            time.sleep(0.15)
+        keys.tap("Return")
+        self.wait_row(1, ROWS_PROMPT, "the capture prompt")
+        # Past the drain: the capture now waits for a fresh key.
+        time.sleep(0.3)
+
+    def acknowledge(self, keys):
+        self.wait_row(1, ROW_CONFIRMATION, "the confirmation")
+        keys.tap("x")
+        self.wait_selection()
+        time.sleep(0.2)
+
+
+class XtermTarv(TarvWindow):
+    """xterm running tmux running tarv: tmux shows the screen (capture-pane)."""
+
+    def start(self):
+        need("xterm")
+        need("tmux")
+        self.socket = os.path.join(self.directory, "tmux.sock")
+        env = " ".join(f"{name}={_quote(value)}" for name, value in self.tarv_env().items())
+        pane = f"cd {_quote(self.directory)} && exec env {env} {_quote(self.binary)}"
+        tmux = ["tmux", "-S", self.socket, "-f", "/dev/null", "new-session", pane, ";", "set", "-g", "status", "off"]
+        self.proc = subprocess.Popen(
+            ["xterm", "-geometry", "80x25+0+0", "-u8", "-fa", "DejaVu Sans Mono", "-e", *tmux],
+            env=self.server.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def screen_rows(self):
+        result = subprocess.run(["tmux", "-S", self.socket, "capture-pane", "-p"], capture_output=True, text=True)
+        return result.stdout.split("\n") if result.returncode == 0 else []
+
+
+def _quote(text):
+    return "'" + text.replace("'", "'\\''") + "'"
+
+
+class XCaptureCases:
+    """The captures both X rigs check: the same keys, the same bindings saved."""
+
+    window_class = None
+    expected_source = None
+
+    @classmethod
+    def setUpClass(cls):
+        tarv_binary()
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def start_tarv(self, extra_env=None):
+        window = self.window_class(self.server, extra_env)
+        self.addCleanup(window.close)
+        window.start()
+        keys = XKeys(self.server)
+        window.wait_selection()
+        keys.point_at_window()
+        time.sleep(0.2)
+        return window, keys
+
+    def test_held_keys_are_captured_as_a_pc9801_senses_them(self):
+        window, keys = self.start_tarv()
+        self.assertIn(f"held keys: using {self.expected_source}", window.log())
+
+        # 1P row 1: SHIFT held, then A: group 14 mask 1, SHIFT's group being the higher.
+        window.open_capture(keys, 0)
+        keys.down("shift")
+        time.sleep(0.15)
+        keys.down("a")
+        window.wait_row(1, ROW_CONFIRMATION, "the confirmation of SHIFT+A")
+        keys.up("a")
+        keys.up("shift")
+        window.acknowledge(keys)
+
+        # 1P row 2: S held from before the capture, then A: both keys of group 3.
+        keys.down("s")
+        time.sleep(0.15)
+        window.open_capture(keys, 1)
+        keys.down("a")
+        window.wait_row(1, ROW_CONFIRMATION, "the confirmation of S and A")
+        keys.up("a")
+        keys.up("s")
+        window.acknowledge(keys)
+
+        # 1P row 3: a quick tap of A, up before anyone could sense it: still A.
+        window.open_capture(keys, 2)
+        keys.tap("a")
+        window.acknowledge(keys)
+
+        keys.tap("F1")
+        self.assertEqual(window.wait_exit(), 0)
+        expected = list(LINES)
+        expected[0] = "14,1"
+        expected[1] = "3,96"
+        expected[2] = "3,32"
+        self.assertEqual(window.key_file_lines(), expected, "log:\n" + window.log())
+
+
+class XtermHeldKeysTest(XCaptureCases, unittest.TestCase):
+    window_class = XtermTarv
+    expected_source = "x11"
+
+    def test_forcing_the_inferred_source_loses_the_second_key(self):
+        # The same two keys with X not asked: only the key whose bytes came is sensed.
+        window, keys = self.start_tarv({"TARV_HELD_KEYS": "inferred"})
+        self.assertIn("held keys: using inferred", window.log())
+        keys.down("s")
+        time.sleep(0.15)
+        window.open_capture(keys, 0)
+        keys.down("a")
+        window.wait_row(1, ROW_CONFIRMATION, "the confirmation")
+        keys.up("a")
+        keys.up("s")
+        window.acknowledge(keys)
+        keys.tap("F1")
+        self.assertEqual(window.wait_exit(), 0)
+        self.assertEqual(window.key_file_lines()[0], "3,32")
+
+    def test_a_display_that_goes_away_leaves_the_terminals_bytes(self):
+        window, keys = self.start_tarv()
+        self.assertIn("held keys: using x11", window.log())
+        window.open_capture(keys, 0)
+        # Keys through tmux now: the X server is about to go, taking xterm with it.
+        socket = window.socket
+        self.server.stop()
+        subprocess.run(["tmux", "-S", socket, "send-keys", "a"], check=True)
+        wait_until(lambda: any(ROW_CONFIRMATION in r for r in window.screen_rows()), "the confirmation")
+        subprocess.run(["tmux", "-S", socket, "send-keys", "x"], check=True)
+        time.sleep(0.3)
+        subprocess.run(["tmux", "-S", socket, "send-keys", "F1"], check=True)
+        wait_until(lambda: subprocess.run(["tmux", "-S", socket, "has-session"],
+                                          capture_output=True).returncode != 0, "tarv to end")
+        self.assertEqual(window.key_file_lines()[0], "3,32", "the capture went on without X")
+        # The next test needs a display again.
+        type(self).server = XServer()
+
+
+if __name__ == "__main__":
+    unittest.main()
