@@ -1,0 +1,223 @@
+"""The kitty keyboard protocol on a pseudo-terminal that plays a terminal speaking it: tarv
+asks at start, pushes the protocol's flags, takes hand-written key reports, and pops the
+flags wherever it gives the terminal back (its end, a stop from the keyboard, a crash). And
+TARV_HELD_KEYS / TARV_LOG as a user sets them.
+
+The far side answers CSI ? u with its flags (unless told to answer only the device
+attributes) and keeps everything tarv writes.
+"""
+
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+import pyte
+
+DEADLINE = 10.0
+PUSH = b"\x1b[>11u"
+POP = b"\x1b[<u"
+QUERY = b"\x1b[?u\x1b[c"
+LINES = [f"{r},{10 * r}" for r in range(1, 9)] + ["5,5"] + [f"{20 + r},{100 + r}" for r in range(1, 9)]
+
+
+def tarv_binary():
+    path = os.environ.get("TARV")
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
+    return os.path.abspath(path)
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+class ProtocolTerminal:
+    """tarv on a fresh pty in a directory with a key file; this side plays the terminal."""
+
+    def __init__(self, speaks_protocol=True, extra_env=None, key_file=True):
+        self.directory = tempfile.mkdtemp(prefix="tarv-protocol-")
+        if key_file:
+            with open(os.path.join(self.directory, "plv_key.dat"), "wb") as f:
+                f.write("".join(line + "\r\n" for line in LINES).encode("ascii"))
+        self.log_path = os.path.join(self.directory, "log")
+        self.speaks_protocol = speaks_protocol
+        self.controller, self.terminal = os.openpty()
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_LOG=self.log_path)
+        for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
+            env.pop(name, None)
+        env.update(extra_env or {})
+        self.output = bytearray()
+        self.screen = pyte.Screen(80, 25)
+        self.stream = pyte.ByteStream(self.screen)
+        self.answered = 0
+        self.proc = subprocess.Popen([tarv_binary()], stdin=self.terminal, stdout=self.terminal,
+                                     stderr=self.terminal, cwd=self.directory, env=env,
+                                     process_group=0, close_fds=True)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.controller)
+        os.close(self.terminal)
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+    def read(self, timeout=0.05):
+        while True:
+            ready, _, _ = select.select([self.controller], [], [], timeout)
+            if not ready:
+                return
+            try:
+                data = os.read(self.controller, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output += data
+            self.stream.feed(data)
+            # Answer each query once, as a terminal would.
+            while self.output.count(QUERY) > self.answered:
+                self.answered += 1
+                self.type((b"\x1b[?0u" if self.speaks_protocol else b"") + b"\x1b[?62;22c")
+
+    def wait_for(self, condition, what):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            if condition():
+                return
+        raise AssertionError(f"timed out waiting for {what}; tarv wrote {bytes(self.output[-300:])!r}")
+
+    def wait_written(self, data, count=1):
+        self.wait_for(lambda: self.output.count(data) >= count, f"{data!r} written {count} times")
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def type(self, data):
+        os.write(self.controller, data)
+
+    def wait_exit(self):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            code = self.proc.poll()
+            if code is not None:
+                self.read()
+                return code
+        raise AssertionError("tarv did not end")
+
+    def log(self):
+        try:
+            with open(self.log_path, encoding="utf-8") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def key_file_lines(self):
+        with open(os.path.join(self.directory, "plv_key.dat"), "rb") as f:
+            return f.read().decode("ascii").split("\r\n")[:-1]
+
+
+def report(code, mods=1, event=1):
+    """A kitty key report: CSI code ; mods : event u."""
+    if mods == 1 and event == 1:
+        return f"\x1b[{code}u".encode()
+    return f"\x1b[{code};{mods}:{event}u".encode()
+
+
+ENTER = report(13)
+ENTER_UP = report(13, 1, 3)
+F1 = b"\x1b[P"
+SELECTION = "１Ｐ"
+PROMPT = "のキーを変更します"
+CONFIRMATION = "押されたキーは"
+
+
+class ProtocolTest(unittest.TestCase):
+    def start(self, **kwargs):
+        run = ProtocolTerminal(**kwargs)
+        self.addCleanup(run.close)
+        return run
+
+    def test_reports_captured_and_the_flags_given_back_at_the_end(self):
+        run = self.start()
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+        self.assertEqual(run.output.count(PUSH), 1)
+        self.assertLess(run.output.find(QUERY), run.output.find(PUSH), "asked first, pushed after the answer")
+        self.assertIn("held keys: using kitty", run.log())
+
+        # 1P row 1: SHIFT down, a down and up, SHIFT up, all in one read: SHIFT is sensed.
+        run.type(ENTER + ENTER_UP)
+        run.wait_for(lambda: run.shows(PROMPT), "the capture prompt")
+        time.sleep(0.2)
+        run.type(report(57441) + report(97, 2) + report(97, 2, 3) + report(57441, 2, 3))
+        run.wait_for(lambda: run.shows(CONFIRMATION), "the confirmation")
+        run.type(report(120) + report(120, 1, 3))
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen again")
+        time.sleep(0.2)
+        run.type(F1 + b"\x1b[1;1:3P")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.key_file_lines()[0], "14,1")
+        self.assertEqual(run.output.count(POP), 1)
+        self.assertGreater(run.output.rfind(POP), run.output.rfind(PUSH), "popped after the push, at the end")
+
+    def test_a_stop_from_the_keyboard_gives_the_flags_back_and_a_continue_takes_them_again(self):
+        run = self.start()
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+        run.proc.send_signal(signal.SIGTSTP)
+        run.wait_for(lambda: process_state(run.proc.pid) == "T", "the stop")
+        run.read()
+        self.assertEqual(run.output.count(POP), 1, "the shell gets the terminal without the flags")
+        run.proc.send_signal(signal.SIGCONT)
+        run.wait_written(PUSH, 2)
+        run.type(report(57442) + report(99, 5))  # Ctrl+C as kitty reports it with the flags on: STOP
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.output.count(POP), 2)
+
+    def test_a_crash_still_gives_the_flags_back(self):
+        run = self.start()
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+        run.proc.send_signal(signal.SIGSEGV)
+        self.assertEqual(run.wait_exit(), -signal.SIGSEGV)
+        self.assertEqual(run.output.count(POP), 1)
+
+    def test_a_fatal_report_waits_for_a_real_key_not_the_release_of_the_last(self):
+        run = self.start(key_file=False)  # error 53 at start
+        run.wait_for(lambda: run.shows("何かキーを押してください"), "the report's prompt")
+        run.wait_written(POP)
+        time.sleep(0.6)  # past the report's pause, which throws keys away
+        self.assertIsNone(run.proc.poll(), "it waits")
+        run.type(b"k")
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.output.count(POP), 1)
+
+    def test_forcing_kitty_on_a_terminal_without_it_falls_back_and_says_so(self):
+        run = self.start(speaks_protocol=False, extra_env={"TARV_HELD_KEYS": "kitty"})
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+        self.assertNotIn(PUSH, run.output)
+        log = run.log()
+        self.assertIn("TARV_HELD_KEYS=kitty asks for kitty", log)
+        self.assertIn("kitty: not available: the terminal answered the device attributes query but not", log)
+        self.assertIn("kitty cannot be had: falling back to the default order", log)
+        self.assertIn("using inferred", log)
+        run.type(b"\x1b[12~")  # F2: end without saving
+        self.assertEqual(run.wait_exit(), 0)
+
+    def test_forcing_inferred_asks_the_terminal_nothing(self):
+        run = self.start(extra_env={"TARV_HELD_KEYS": "inferred"})
+        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+        self.assertNotIn(QUERY, run.output)
+        self.assertIn("using inferred", run.log())
+        run.type(b"\x1b[12~")
+        self.assertEqual(run.wait_exit(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
