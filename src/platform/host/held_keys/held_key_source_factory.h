@@ -1,6 +1,6 @@
 #pragma once
-// Chooses where senseKeyGroup's answers come from, once, at start. Sources that see the
-// real keyboard (X11, evdev, the kitty keyboard protocol) go here, ahead of the fallback.
+// Where senseKeyGroup's answers come from until the choice at keyboard start
+// (held_key_choice.h) finds better: the keys the terminal's bytes prove.
 
 #include <memory>
 

@@ -242,10 +242,10 @@ struct TerminalHost::Impl {
   void flushInputAndWaitForKey() {
     if (!session.inputIsTerminal() || inputGone) return;
     const bool wasRaw = session.rawMode();
-    session.enterRawMode();
     // The key awaited is any key: with the keyboard protocol's flags still pushed, the
     // release of the key that led here would end the wait at once.
     session.dropKeyboardProtocol();
+    session.enterRawMode();
     session.discardPendingInput();
     input->releaseHeldKeys();
     input = std::make_unique<TerminalInput>(machine.keyboard);  // drops a half-read sequence
