@@ -84,7 +84,9 @@ class ProtocolTerminal:
             # Answer each query once, as a terminal would.
             while self.output.count(QUERY) > self.answered:
                 self.answered += 1
-                self.type((b"\x1b[?0u" if self.speaks_protocol else b"") + b"\x1b[?62;22c")
+                pushed = self.output.count(PUSH) > self.output.count(POP)
+                flags = b"\x1b[?11u" if pushed else b"\x1b[?0u"
+                self.type((flags if self.speaks_protocol else b"") + b"\x1b[?62;22c")
 
     def wait_for(self, condition, what):
         end = time.monotonic() + DEADLINE

@@ -16,7 +16,9 @@ namespace tarv::testing {
 
 class AnsweringTerminal {
  public:
-  enum class Answers { ProtocolAndAttributes, AttributesOnly, Nothing };
+  // ProtocolAndAttributes answers the flags in force: 0, or 11 once they were pushed.
+  // KeepsNoEventTypes takes a push of 11 as 9, as a terminal that lacks flag 2 would.
+  enum class Answers { ProtocolAndAttributes, KeepsNoEventTypes, AttributesOnly, Nothing };
 
   explicit AnsweringTerminal(Answers answers);
   ~AnsweringTerminal();

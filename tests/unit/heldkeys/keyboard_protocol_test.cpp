@@ -83,7 +83,8 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
   host.startConsole();
   ASSERT_TRUE(host.startKeyboard());
   ASSERT_TRUE(terminal.waitFor(kPush));
-  EXPECT_EQ(terminal.written(), kQuery + kPush) << "the query, then the push, and nothing else yet";
+  EXPECT_EQ(terminal.written(), kQuery + kPush + kQuery)
+      << "the query, the push, the query again for the flags in force, and nothing else yet";
   EXPECT_NE(log().find("held keys: using kitty: the terminal speaks the keyboard protocol"), std::string::npos)
       << log();
 
@@ -114,6 +115,8 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
   };
   const std::vector<Row> rows = {
       {Answers::ProtocolAndAttributes, true, 0ms, 250ms, "using kitty", "both answers: no waiting"},
+      {Answers::KeepsNoEventTypes, false, 0ms, 250ms, "reports no key releases (its flags were 0; 11 pushed, 9 in force)",
+       "a terminal that would report presses but no releases is not used: keys would stay held"},
       {Answers::AttributesOnly, false, 0ms, 250ms, "answered the device attributes query but not",
        "a terminal without the protocol is known by its attributes answer"},
       {Answers::Nothing, false, 280ms, 1000ms, "answered neither query within 300 ms",
@@ -131,7 +134,8 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
     EXPECT_GE(waited, row.atLeast) << row.why;
     EXPECT_LE(waited, row.atMost) << row.why;
     std::this_thread::sleep_for(30ms);
-    EXPECT_EQ(terminal.written().find(kPush) != std::string::npos, row.pushed) << row.why;
+    const std::string written = terminal.written();
+    EXPECT_EQ(count(written, kPush) - count(written, kPop), row.pushed ? 1u : 0u) << row.why << ": pushed for the run";
     EXPECT_NE(log().find(row.logged), std::string::npos) << row.why << "\n" << log();
     host.restoreKeyboard();
   }

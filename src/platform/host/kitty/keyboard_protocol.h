@@ -21,7 +21,8 @@ namespace tarv::host::kitty {
 inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
 // Disambiguate (1), report event types (2), report all keys as escape codes (8): every key,
 // the modifier keys alone included, arrives as a report with its press, repeats and release.
-inline constexpr int kFlags = 1 | 2 | 8;
+inline constexpr unsigned kEventTypes = 2;
+inline constexpr unsigned kFlags = 1 | kEventTypes | 8;
 inline constexpr std::string_view kPush = "\x1b[>11u";
 // Back to the flags the terminal had before the push.
 inline constexpr std::string_view kPop = "\x1b[<u";

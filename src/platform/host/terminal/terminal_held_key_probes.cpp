@@ -39,10 +39,20 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
                                            std::to_string(kitty::kAnswerTime.count()) + " ms"};
   }
   session_.useKeyboardProtocol();
+  // Asked again: a terminal keeps only the flags it knows, and without event types (2)
+  // it would report presses and never a release.
+  const kitty::QueryAnswer pushed = kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_);
+  const std::string before = "its flags were " + std::to_string(*answer.flags) + "; " + std::to_string(kitty::kFlags) +
+                             " pushed, ";
+  if (!pushed.flags || (*pushed.flags & kitty::kEventTypes) == 0) {
+    session_.dropKeyboardProtocol();
+    return {nullptr, "the terminal speaks the keyboard protocol but reports no key releases (" + before +
+                         (pushed.flags ? std::to_string(*pushed.flags) + " in force" : "no answer after the push") + ")"};
+  }
   input_.useKeyboardProtocol();
   return {std::make_unique<MatrixHeldKeySource>(keyboard_, "kitty"),
-          "the terminal speaks the keyboard protocol (its flags were " + std::to_string(*answer.flags) +
-              "; pushed " + std::to_string(kitty::kFlags) + "): presses and releases are reported"};
+          "the terminal speaks the keyboard protocol (" + before + std::to_string(*pushed.flags) +
+              " in force): presses and releases are reported"};
 }
 
 }  // namespace tarv::host
