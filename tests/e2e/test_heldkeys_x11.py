@@ -184,6 +184,19 @@ class TarvWindow:
     def wait_selection(self):
         self.wait_row(4, SELECTION_MARK, "the selection screen")
 
+    def wait_first_screen(self):
+        """The selection screen after the start. A terminal that could not open its window
+        on this display ends before tarv has logged anything: that is no fault of tarv's."""
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            if self.proc.poll() is not None and not self.log():
+                raise unittest.SkipTest(f"{type(self).__name__}: the terminal could not run on Xvfb "
+                                        f"(it ended with {self.proc.returncode} before tarv started)")
+            if SELECTION_MARK in self.row(4):
+                return
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for the selection screen; screen:\n" + "\n".join(self.screen_rows()))
+
     def open_capture(self, keys, down_moves):
         for _ in range(down_moves):
             keys.tap("Down")
@@ -243,7 +256,7 @@ class XCaptureCases:
         self.addCleanup(window.close)
         window.start()
         keys = XKeys(self.server)
-        window.wait_selection()
+        window.wait_first_screen()
         keys.point_at_window()
         time.sleep(0.2)
         return window, keys
