@@ -269,7 +269,8 @@ struct TerminalHost::Impl {
 
   // Once, at keyboard start, with raw mode on.
   void chooseHeldKeys() {
-    if (!heldKeySettings.probe) return;
+    if (!heldKeySettings.probe || heldKeysChosen) return;
+    heldKeysChosen = true;
     HeldKeyLog log(heldKeySettings.logPath);
     if (!session.inputIsTerminal()) {
       log.write("using inferred: standard input is not a terminal");
@@ -319,6 +320,7 @@ struct TerminalHost::Impl {
   std::unique_ptr<TerminalInput> input;
   std::unique_ptr<HeldKeySource> heldKeys;
   HeldKeySettings heldKeySettings;
+  bool heldKeysChosen = false;
   Presenter presenter;
   ConsoleText consoleText;
   PrinterDevice printer;
