@@ -225,6 +225,16 @@ TEST_F(ReportedHoldsTest, AReleaseWithNothingTakenSinceTheLastPollKeyGoesUpAtOnc
   EXPECT_TRUE(heldKeys().empty()) << describeKeys(heldKeys());
 }
 
+TEST_F(ReportedHoldsTest, BytesThrownAwayCountAsTaken) {
+  // A tap whose key string is never taken but thrown away (the key buffer cleared, as the
+  // error report's wait does) must not keep its key down.
+  read("1b 5b 39 37 75 1b 5b 39 37 3b 31 3a 33 75");
+  ASSERT_EQ(sensed(), (Binding{3, 32}));
+  keyboard.buffer().clear();
+  EXPECT_EQ(pollKey(), "");
+  EXPECT_EQ(sensed(), (Binding{0, 0}));
+}
+
 TEST_F(ReportedHoldsTest, CtrlPrintScreenSwitchesThePrinterEcho) {
   read("1b 5b 35 37 34 34 32 75 1b 5b 35 37 33 36 31 3b 35 75");
   EXPECT_TRUE(keyboard.echoSwitchRequest);
