@@ -112,7 +112,7 @@ KeyString pollStandardInput(PlatformContext& ctx) {
 
 void initKeyboard() {
   // The special-key table this system loads is the machine's data
-  // (machine/console_special_keys.h); what is left to ask is where standard input comes from.
+  // (machine/console_key_table.h); what is left to ask is where standard input comes from.
   context().keyboard.inputIsConsole = context().host.startKeyboard();
 }
 

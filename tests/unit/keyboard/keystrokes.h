@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/key_string.h"
-#include "platform/machine/console_special_keys.h"
+#include "platform/machine/console_key_table.h"
 #include "platform/machine/key_codes.h"
 #include "platform/machine/keystroke.h"
 

@@ -5,7 +5,7 @@
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
 #include "platform/host/input/jis_key_layout.h"
-#include "platform/machine/console_special_keys.h"
+#include "platform/machine/console_key_table.h"
 
 namespace tarv::host {
 

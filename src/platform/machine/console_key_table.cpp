@@ -1,4 +1,4 @@
-#include "platform/machine/console_special_keys.h"
+#include "platform/machine/console_key_table.h"
 
 namespace tarv::machine {
 
