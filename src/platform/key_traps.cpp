@@ -101,11 +101,13 @@ void pollEvents() {
   host.pumpInput(PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning.
+  // The screen is shown only here, when the tool has caught up with its input: what the
+  // user sees is never a state the tool has already moved past, so a key pressed as soon
+  // as a prompt shows is never taken for a key typed ahead of it.
   if (ctx.keyboard.idle) {
     ctx.keyboard.idle = false;
     waitAndPump(ctx);
   }
-  presentIfChanged(ctx);
 
   machine::KeyboardSide& keyboard = ctx.machine.keyboard;
   if (keyboard.takeRecorded()) {

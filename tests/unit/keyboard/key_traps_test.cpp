@@ -274,24 +274,33 @@ class PollEventsHostTest : public KeyTrapsTest {
 };
 
 TEST_F(PollEventsHostTest, NothingToDoIsOnePumpAndNothingElse) {
-  pollEvents();  // the first boundary presents the start frame
+  pollEvents();
   const int presents = host.presents;
   log.clear();
   pollEvents();
   pollEvents();
   EXPECT_EQ(log, "pump pump ");
-  EXPECT_EQ(host.presents, presents) << "nothing new to present";
+  EXPECT_EQ(host.presents, presents) << "nothing to present";
   EXPECT_EQ(host.waits, 0) << "the tool was not idle";
 }
 
-TEST_F(PollEventsHostTest, ChangedScreenIsPresentedOnceAtTheBoundary) {
-  pollEvents();
-  const int presents = host.presents;
+TEST_F(PollEventsHostTest, AChangedScreenIsPresentedOnlyWhenTheToolWaits) {
   machine.vram.setCell(1, 1, 'A', 0xE1);
   pollEvents();
-  EXPECT_EQ(host.presents, presents + 1);
   pollEvents();
-  EXPECT_EQ(host.presents, presents + 1);
+  EXPECT_EQ(host.presents, 0) << "a busy boundary shows nothing: the tool has not caught up with its input yet";
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_TRUE(pollKey().empty());
+  host.script({letterA()});
+  pollEvents();
+  EXPECT_EQ(host.presents, 1) << "the wait shows the changed screen first";
+  EXPECT_EQ(host.waits, 1);
+  EXPECT_EQ(pollKey(), KeyString('a'));
+  EXPECT_TRUE(pollKey().empty());
+  EXPECT_TRUE(pollKey().empty());
+  host.script({letterA()});
+  pollEvents();
+  EXPECT_EQ(host.presents, 1) << "an unchanged screen is not presented again";
 }
 
 TEST_F(PollEventsHostTest, IdleBoundaryPresentsThenWaitsThenPumps) {
@@ -307,12 +316,12 @@ TEST_F(PollEventsHostTest, IdleBoundaryPresentsThenWaitsThenPumps) {
   };
   log.clear();
   pollEvents();
-  EXPECT_EQ(log, "pump(p1 w0) pump(p2 w1) ") << "pump, present the new frame, wait, pump what arrived";
+  EXPECT_EQ(log, "pump(p0 w0) pump(p1 w1) ") << "pump, present the new frame, wait, pump what arrived";
   EXPECT_FALSE(context().keyboard.idle);
   log.clear();
   EXPECT_EQ(pollKey(), KeyString('a'));
   pollEvents();
-  EXPECT_EQ(log, "pumpKey(p2 w1) pump(p2 w1) ") << "a key string is no reason to wait";
+  EXPECT_EQ(log, "pumpKey(p1 w1) pump(p1 w1) ") << "a key string is no reason to wait";
 }
 
 TEST_F(PollEventsHostTest, WaitingLoopBlocksOnEveryPass) {

@@ -231,5 +231,23 @@ TEST(CaptureScreen, ACaptureThatSensesNothingDoesNotReuseAnEarlierOne) {
       << "row 2 keeps its own binding, not the earlier capture's 3,32";
 }
 
+TEST(CaptureScreen, AKeyPressedAsSoonAsThePromptShowsIsTheCapturedKey) {
+  // A user who reacts to the prompt the moment it is visible: the key must not fall into
+  // the drain of keys typed ahead, so the prompt may only show once the drain is over.
+  CaptureRig rig(1, 4);
+  bool typed = false;
+  rig.host.onPresent = [&] {
+    if (!typed && rowText(rig.vram(), 2) == "登録したいキーを押してください") {
+      typed = true;
+      rig.host.deliver(hold(kAKey));
+    }
+  };
+  rig.host.script(tap(kXKey));
+  EXPECT_TRUE(rig.run());
+  ASSERT_TRUE(typed) << "the prompt was shown";
+  EXPECT_EQ(rig.binding(1, 4).group, 3.0f) << "A, typed when the prompt showed, was captured";
+  EXPECT_EQ(rig.binding(1, 4).mask, 32.0f);
+}
+
 }  // namespace
 }  // namespace tarv::screens

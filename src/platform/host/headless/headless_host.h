@@ -33,6 +33,8 @@ class HeadlessHost : public platform::Host {
   std::size_t scriptedBatchesLeft() const { return batches_.size(); }
   // Runs at every pumpInput (after scripted deliveries), e.g. to press STOP at the n-th.
   std::function<void(PumpPoint)> onPump;
+  // Runs at every present, e.g. to type a key the moment a screen becomes visible.
+  std::function<void()> onPresent;
 
   platform::ConsoleStart start{};
   bool inputIsConsole = true;
@@ -62,7 +64,10 @@ class HeadlessHost : public platform::Host {
   void waitForInput() override;
   std::optional<std::uint8_t> readStandardInputByte() override;
   std::uint8_t senseKeyGroup(int group) override;
-  void present() override { ++presents; }
+  void present() override {
+    ++presents;
+    if (onPresent) onPresent();
+  }
   void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
   void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
   bool writePrinter(std::span<const std::uint8_t> bytes) override;

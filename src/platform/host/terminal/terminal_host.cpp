@@ -220,6 +220,8 @@ struct TerminalHost::Impl {
     for (;;) {
       if (standardInputPosition < standardInput.size()) return standardInput[standardInputPosition++];
       if (standardInputEnded) return std::nullopt;
+      // About to wait for the next byte: the screen shows where the tool stands.
+      present();
       const int bits = block(session.inputFd(), std::nullopt);
       if (bits & 2) {
         // An end request ends the input: the tool then ends as at the end of its input.
