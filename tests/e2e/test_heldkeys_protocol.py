@@ -8,17 +8,13 @@ attributes) and keeps everything tarv writes.
 """
 
 import os
-import select
 import shutil
 import signal
-import subprocess
 import tempfile
 import time
 import unittest
 
-import pyte
-
-DEADLINE = 10.0
+from pty_rig import PtyRun, process_state
 PUSH = b"\x1b[>11u"
 POP = b"\x1b[<u"
 QUERY = b"\x1b[?u\x1b[c"
@@ -32,12 +28,7 @@ def tarv_binary():
     return os.path.abspath(path)
 
 
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
-
-
-class ProtocolTerminal:
+class ProtocolTerminal(PtyRun):
     """tarv on a fresh pty in a directory with a key file; this side plays the terminal."""
 
     def __init__(self, speaks_protocol=True, extra_env=None, key_file=True):
@@ -47,73 +38,30 @@ class ProtocolTerminal:
                 f.write("".join(line + "\r\n" for line in LINES).encode("ascii"))
         self.log_path = os.path.join(self.directory, "log")
         self.speaks_protocol = speaks_protocol
-        self.controller, self.terminal = os.openpty()
+        self.answered = 0
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_LOG=self.log_path)
         for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
             env.pop(name, None)
         env.update(extra_env or {})
-        self.output = bytearray()
-        self.screen = pyte.Screen(80, 25)
-        self.stream = pyte.ByteStream(self.screen)
-        self.answered = 0
-        self.proc = subprocess.Popen([tarv_binary()], stdin=self.terminal, stdout=self.terminal,
-                                     stderr=self.terminal, cwd=self.directory, env=env,
-                                     process_group=0, close_fds=True)
+        super().__init__([tarv_binary()], cwd=self.directory, env=env)
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        os.close(self.controller)
-        os.close(self.terminal)
+        super().close()
         shutil.rmtree(self.directory, ignore_errors=True)
 
-    def read(self, timeout=0.05):
-        while True:
-            ready, _, _ = select.select([self.controller], [], [], timeout)
-            if not ready:
-                return
-            try:
-                data = os.read(self.controller, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.output += data
-            self.stream.feed(data)
-            # Answer each query once, as a terminal would.
-            while self.output.count(QUERY) > self.answered:
-                self.answered += 1
-                pushed = self.output.count(PUSH) > self.output.count(POP)
-                flags = b"\x1b[?11u" if pushed else b"\x1b[?0u"
-                self.type((flags if self.speaks_protocol else b"") + b"\x1b[?62;22c")
+    def on_output(self, data):
+        # Answer each query once, as a terminal would.
+        while self.output.count(QUERY) > self.answered:
+            self.answered += 1
+            pushed = self.output.count(PUSH) > self.output.count(POP)
+            flags = b"\x1b[?11u" if pushed else b"\x1b[?0u"
+            self.type((flags if self.speaks_protocol else b"") + b"\x1b[?62;22c")
 
-    def wait_for(self, condition, what):
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            self.read()
-            if condition():
-                return
-        raise AssertionError(f"timed out waiting for {what}; tarv wrote {bytes(self.output[-300:])!r}")
+    def describe(self):
+        return f"tarv wrote {bytes(self.output[-300:])!r}"
 
     def wait_written(self, data, count=1):
         self.wait_for(lambda: self.output.count(data) >= count, f"{data!r} written {count} times")
-
-    def shows(self, text):
-        return any(text in line for line in self.screen.display)
-
-    def type(self, data):
-        os.write(self.controller, data)
-
-    def wait_exit(self):
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            self.read()
-            code = self.proc.poll()
-            if code is not None:
-                self.read()
-                return code
-        raise AssertionError("tarv did not end")
 
     def log(self):
         try:

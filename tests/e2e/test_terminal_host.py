@@ -7,21 +7,15 @@ side. screen_demo (TARV_BUILD_DIR/screen_demo) draws a fixed screen through the 
 and the terminal host; tarv (TARV) is the tool itself.
 """
 
-import fcntl
 import os
-import select
 import shutil
 import signal
-import struct
 import subprocess
 import tempfile
-import termios
 import time
 import unittest
 
-import pyte
-
-DEADLINE = 10.0
+from pty_rig import PtyRun, process_state
 
 
 def build_dir():
@@ -43,55 +37,16 @@ def stty_g(device):
                           text=True).stdout.strip()
 
 
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
+class TerminalRun(PtyRun):
+    """One program on a fresh pty of the given size, with the terminal's modes at hand."""
 
-
-class TerminalRun:
-    """One program on a fresh pty of the given size, its output replayed by pyte."""
-
-    def __init__(self, argv, rows=25, columns=80, cwd=None):
-        self.controller, self.terminal = os.openpty()
-        self.set_size(rows, columns)
-        self.device = os.ttyname(self.terminal)
+    def before_start(self):
         self.modes_before = stty_g(self.device)
-        self.screen = pyte.Screen(columns, rows)
-        self.stream = pyte.ByteStream(self.screen)
-        self.output = bytearray()
-        self.proc = subprocess.Popen(argv, stdin=self.terminal, stdout=self.terminal,
-                                     stderr=self.terminal, cwd=cwd, process_group=0,
-                                     close_fds=True)
-
-    def set_size(self, rows, columns):
-        fcntl.ioctl(self.terminal, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
 
     def resize(self, rows, columns):
         self.set_size(rows, columns)
         self.screen.resize(rows, columns)
         os.kill(self.proc.pid, signal.SIGWINCH)
-
-    def read(self, timeout=0.05):
-        while True:
-            ready, _, _ = select.select([self.controller], [], [], timeout)
-            if not ready:
-                return
-            try:
-                data = os.read(self.controller, 65536)
-            except OSError:
-                return
-            if not data:
-                return
-            self.output += data
-            self.stream.feed(data)
-
-    def wait_for(self, condition, what):
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            self.read()
-            if condition():
-                return
-        raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen.display))
 
     def row(self, r):
         """Row r (1-based) as text, right halves of wide characters skipped."""
@@ -100,34 +55,11 @@ class TerminalRun:
     def cell(self, r, c):
         return self.screen.buffer[r - 1][c - 1]
 
-    def shows(self, text):
-        return any(text in line for line in self.screen.display)
-
-    def type(self, data):
-        os.write(self.controller, data)
-
     def signal(self, sig):
         os.kill(self.proc.pid, sig)
 
     def modes(self):
         return stty_g(self.device)
-
-    def wait_exit(self):
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
-            self.read()
-            code = self.proc.poll()
-            if code is not None:
-                self.read()
-                return code
-        raise AssertionError("the program did not end; screen:\n" + "\n".join(self.screen.display))
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait()
-        os.close(self.controller)
-        os.close(self.terminal)
 
 
 class ScreenDemoTest(unittest.TestCase):

@@ -1,0 +1,93 @@
+"""A program on the terminal side of a fresh pseudo-terminal, with this side playing the
+terminal: what it writes is kept and replayed by python3-pyte, and keys are typed as bytes.
+The program runs in a process group of its own, so job-control stops work as under a shell.
+"""
+
+import fcntl
+import os
+import select
+import struct
+import subprocess
+import termios
+import time
+
+import pyte
+
+DEADLINE = 10.0
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+class PtyRun:
+    def __init__(self, argv, rows=25, columns=80, cwd=None, env=None):
+        self.controller, self.terminal = os.openpty()
+        self.set_size(rows, columns)
+        self.device = os.ttyname(self.terminal)
+        self.screen = pyte.Screen(columns, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        self.output = bytearray()
+        self.before_start()
+        self.proc = subprocess.Popen(argv, stdin=self.terminal, stdout=self.terminal,
+                                     stderr=self.terminal, cwd=cwd, env=env,
+                                     process_group=0, close_fds=True)
+
+    def before_start(self):
+        """Runs once the pty exists, before the program starts."""
+
+    def on_output(self, data):
+        """Runs for every chunk the program wrote, after it was kept and replayed."""
+
+    def set_size(self, rows, columns):
+        fcntl.ioctl(self.terminal, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+
+    def read(self, timeout=0.05):
+        while True:
+            ready, _, _ = select.select([self.controller], [], [], timeout)
+            if not ready:
+                return
+            try:
+                data = os.read(self.controller, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.output += data
+            self.stream.feed(data)
+            self.on_output(data)
+
+    def describe(self):
+        return "screen:\n" + "\n".join(self.screen.display)
+
+    def wait_for(self, condition, what):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            if condition():
+                return
+        raise AssertionError(f"timed out waiting for {what}; {self.describe()}")
+
+    def wait_exit(self):
+        end = time.monotonic() + DEADLINE
+        while time.monotonic() < end:
+            self.read()
+            code = self.proc.poll()
+            if code is not None:
+                self.read()
+                return code
+        raise AssertionError(f"the program did not end; {self.describe()}")
+
+    def shows(self, text):
+        return any(text in line for line in self.screen.display)
+
+    def type(self, data):
+        os.write(self.controller, data)
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self.controller)
+        os.close(self.terminal)
