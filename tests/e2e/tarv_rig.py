@@ -101,6 +101,12 @@ class TarvRig:
         self._run("respawn-pane", "-k", "-t", "t",
                   f"cd {_quote(self.directory)} && exec {_quote(self.binary)}")
 
+    def start_on_selection_screen(self):
+        """Starts tarv and waits until its selection screen shows the first highlight."""
+        self.start()
+        self.wait_for(self.selection_screen_shown)
+        self.wait_for(lambda: self.highlighted(1, 1), what="the first highlight")
+
     # --- files -------------------------------------------------------------------------
     def key_file_path(self):
         return os.path.join(self.directory, KEY_FILE)

@@ -13,9 +13,7 @@ class CaptureTest(unittest.TestCase):
     def setUp(self):
         self.rig = TarvRig()
         self.addCleanup(self.rig.close)
-        self.rig.start()
-        self.rig.wait_for(self.rig.selection_screen_shown)
-        self.rig.wait_for(lambda: self.rig.highlighted(1, 1), what="the first highlight")
+        self.rig.start_on_selection_screen()
 
     def open_capture(self, moves, first_row):
         for key, player, row in moves:

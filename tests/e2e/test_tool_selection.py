@@ -11,9 +11,7 @@ class SelectionScreenTest(unittest.TestCase):
     def setUp(self):
         self.rig = TarvRig()
         self.addCleanup(self.rig.close)
-        self.rig.start()
-        self.rig.wait_for(self.rig.selection_screen_shown)
-        self.rig.wait_for(lambda: self.rig.highlighted(1, 1), what="the first highlight")
+        self.rig.start_on_selection_screen()
 
     def assert_only_highlight(self, player, row):
         screen = self.rig.screen()

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "support/held_key_probe.h"
 #include "platform/host/input/reported_holds.h"
 #include "platform/host/input/terminal_input.h"
 #include "platform/machine/key_legends.h"
@@ -25,13 +26,8 @@ constexpr KeyCode kTwo = 0x02, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kColon = 
 constexpr KeyCode kVf1 = 0x52, kVf3 = 0x54, kVf5 = 0x56;
 constexpr KeyCode kKpMinus = 0x40, kKp7 = 0x42, kKp5 = 0x47, kKpEqual = 0x4D, kKp0 = 0x4E, kKpComma = 0x4F;
 
-struct Binding {
-  int group = 0;
-  int mask = 0;
-  friend bool operator==(const Binding&, const Binding&) = default;
-};
+using tarv::testing::Binding;
 
-std::ostream& operator<<(std::ostream& os, const Binding& b) { return os << b.group << "," << b.mask; }
 
 std::string describeKeys(const std::set<KeyCode>& keys) {
   std::string out;
@@ -70,20 +66,8 @@ class ReportedHoldsTest : public ::testing::Test {
     while (!keyboard.buffer().empty()) out.push_back(keyboard.buffer().popFront());
     return hexOf(out);
   }
-  std::set<KeyCode> heldKeys() const {
-    std::set<KeyCode> held;
-    for (int code = 0; code < 0x80; ++code) {
-      if (keyboard.matrix().isHeld(static_cast<KeyCode>(code))) held.insert(static_cast<KeyCode>(code));
-    }
-    return held;
-  }
-  Binding sensed() const {
-    Binding b;
-    for (int g = 1; g <= 15; ++g) {
-      if (const int mask = keyboard.matrix().group(g)) b = {g, mask};
-    }
-    return b;
-  }
+  std::set<KeyCode> heldKeys() const { return tarv::testing::heldKeysOf(keyboard); }
+  Binding sensed() const { return tarv::testing::sensedBindingOf(keyboard); }
 };
 
 TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {

@@ -2,6 +2,7 @@
 // key buffer holds and which keys the matrix shows held, and so what the capture screen,
 // sensing groups 1-15 right after taking the key string, would store.
 
+#include "support/held_key_probe.h"
 #include "platform/host/input/terminal_input.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,7 @@ namespace key = machine::key;
 constexpr KeyCode kOne = 0x01, kTwo = 0x02, kZero = 0x0A, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kRo = 0x33;
 constexpr KeyCode kX = 0x2A, kB = 0x2D, kZ = 0x29, kVf1 = 0x52, kVf2 = 0x53, kF3 = 0x64, kF10 = 0x6B, kKp7 = 0x42;
 
-struct Binding {
-  int group = 0;
-  int mask = 0;
-  friend bool operator==(const Binding&, const Binding&) = default;
-};
+using tarv::testing::Binding;
 
 class TerminalInputTest : public ::testing::Test {
  protected:
@@ -45,22 +42,10 @@ class TerminalInputTest : public ::testing::Test {
     return out;
   }
 
-  std::set<KeyCode> heldKeys() const {
-    std::set<KeyCode> held;
-    for (int code = 0; code < 0x80; ++code) {
-      if (keyboard.matrix().isHeld(static_cast<KeyCode>(code))) held.insert(static_cast<KeyCode>(code));
-    }
-    return held;
-  }
+  std::set<KeyCode> heldKeys() const { return tarv::testing::heldKeysOf(keyboard); }
 
   // What the capture screen's sense stores: the highest group of 1-15 with a key held.
-  Binding sensed() const {
-    Binding b;
-    for (int g = 1; g <= 15; ++g) {
-      if (const int mask = keyboard.matrix().group(g)) b = {g, mask};
-    }
-    return b;
-  }
+  Binding sensed() const { return tarv::testing::sensedBindingOf(keyboard); }
 };
 
 std::string describeKeys(const std::set<KeyCode>& keys) {
