@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/encoding/east_asian_width.h"
 #include "plvkey/utf8_decode.h"
 
 namespace tarv::plvkey {
@@ -14,16 +15,6 @@ void appendHex(std::string& out, std::string_view bytes) {
     std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
     out += hex;
   }
-}
-
-bool isWide(char32_t cp) {
-  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
-         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
-         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-         (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1F64F) ||
-         (cp >= 0x20000 && cp <= 0x3FFFD);
 }
 
 }  // namespace
@@ -59,7 +50,7 @@ int displayWidth(std::string_view utf8) {
       utf8.remove_prefix(1);
       continue;
     }
-    width += isWide(step.codePoint) ? 2 : 1;
+    width += encoding::eastAsianWidth(step.codePoint) == encoding::EastAsianWidth::Wide ? 2 : 1;
     utf8.remove_prefix(step.length);
   }
   return width;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/host/terminal/pc98_glyphs.h"
+#include "platform/encoding/east_asian_width.h"
 #include "platform/host/terminal/wide_glyphs.h"
 #include "vram_text.h"
 
@@ -54,7 +55,7 @@ TEST(Pc98Glyphs, EveryCodeIsOnePrintableSingleWidthCharacter) {
     ASSERT_GE(cp, 0);
     EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) << "a control character";
     EXPECT_EQ(::wcwidth(static_cast<wchar_t>(cp)), 1);
-    EXPECT_FALSE(isAlwaysWide(static_cast<char32_t>(cp)));
+    EXPECT_NE(encoding::eastAsianWidth(static_cast<char32_t>(cp)), encoding::EastAsianWidth::Wide);
   }
 }
 

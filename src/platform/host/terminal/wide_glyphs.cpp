@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/encoding/east_asian_width.h"
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
 
@@ -60,7 +61,7 @@ struct Table {
         Entry& e = entries[index(low, high)];
         for (std::size_t i = 0; i < utf8.size(); ++i) e.bytes[i] = utf8[i];
         e.length = static_cast<std::uint8_t>(utf8.size());
-        e.alwaysWide = isAlwaysWide(cp);
+        e.alwaysWide = encoding::eastAsianWidth(cp) == encoding::EastAsianWidth::Wide;
       }
     }
   }
@@ -76,17 +77,6 @@ const Table& table() {
 }
 
 }  // namespace
-
-bool isAlwaysWide(char32_t cp) {
-  // The East Asian wide and full-width blocks that CP932 reaches: kana, CJK punctuation,
-  // ideographs, enclosed CJK, compatibility forms and the full-width forms.
-  return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0x303E) ||
-         (cp >= 0x3041 && cp <= 0x33FF) || (cp >= 0x3400 && cp <= 0x4DBF) ||
-         (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0xA000 && cp <= 0xA4CF) ||
-         (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-         (cp >= 0xFFE0 && cp <= 0xFFE6);
-}
 
 WideGlyph wideGlyph(std::uint16_t leftCode) {
   const int low = leftCode & 0x7F;

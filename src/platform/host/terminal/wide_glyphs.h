@@ -23,7 +23,4 @@ inline constexpr std::string_view kMissingWideGlyph = "\xE3\x80\x93";
 // high byte non-zero).
 WideGlyph wideGlyph(std::uint16_t leftCode);
 
-// Whether every terminal gives this code point two columns.
-bool isAlwaysWide(char32_t codePoint);
-
 }  // namespace tarv::host
