@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "keyfile/key_bindings.h"
+#include "keyfile/key_file.h"
 #include "platform/encoding/text_encoding.h"
 
 namespace tarv::app {
@@ -42,6 +43,7 @@ inline const std::string& playerMarkOf(const Cursor& cursor) {
 
 struct RunState {
   keyfile::KeyFileContents keys;  // 1P table, spacer, 2P table
+  keyfile::KeyFileOrigin keyFileOrigin;  // where the load found the key file
   ActionNames actionNames;
   Cursor cursor;
   bool redrawFlag = false;

@@ -21,7 +21,7 @@ void startUp(RunState& state) {
   platform::initKeyboard();
   step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
   step([] { platform::enableKeyTrap(kQuitTrapNumber); });
-  step([&] { keyfile::loadKeyFile(state.keys); });
+  step([&] { keyfile::loadKeyFile(state.keys, state.keyFileOrigin); });
   step([&] { state.actionNames = builtInActionNames(); });
 }
 
@@ -34,7 +34,7 @@ void startUp(RunState& state) {
         step([&] { screens::CaptureScreen(state); });
         break;
       case screens::SelectionOutcome::Save:
-        step([&] { keyfile::saveKeyFile(state.keys); });
+        step([&] { keyfile::saveKeyFile(state.keys, state.keyFileOrigin); });
         finalStep([] { ExitScreen(); });
       case screens::SelectionOutcome::Quit:
         finalStep([] { ExitScreen(); });

@@ -22,13 +22,14 @@ class OpenFileSource : public ByteSource {
   host::files::InputFile& file_;
 };
 
-// Opens, reads the 34 numbers and closes; `betweenSteps` runs after the open and after
+// Opens, notes where the path led, reads the 34 numbers and closes; `betweenSteps` runs after the open and after
 // each line's two numbers, while the file is open. The file is closed when this returns or
 // unwinds.
-int readFrom(const std::string& path, KeyFileContents& into,
+int readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
              const std::function<void()>& betweenSteps) {
   host::files::InputFile file;
   if (const int e = file.open(path)) return e;
+  origin = file.origin();
   if (betweenSteps) betweenSteps();
   OpenFileSource source(file);
   return readKeyFileNumbers(source, into, betweenSteps);
@@ -36,31 +37,33 @@ int readFrom(const std::string& path, KeyFileContents& into,
 
 }  // namespace
 
-int readKeyFile(const std::string& path, KeyFileContents& into) {
+int readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin) {
   KeyFileContents read;
-  if (const int e = readFrom(path, read, {})) return e;
+  KeyFileOrigin from;
+  if (const int e = readFrom(path, read, from, {})) return e;
   into = read;
+  if (origin != nullptr) *origin = from;
   return 0;
 }
 
-int writeKeyFile(const std::string& path, const KeyFileContents& contents) {
+int writeKeyFile(const std::string& path, const KeyFileContents& contents, const KeyFileOrigin* loaded) {
   // An infinity or a NaN has no text that reads back; refusing it keeps the old file.
   if (!allNumbersWritable(contents)) return 6;
-  return host::files::replaceFileContents(path, keyFileText(contents));
+  return host::files::replaceFileContents(path, keyFileText(contents), loaded);
 }
 
-void loadKeyFile(KeyFileContents& into, platform::CallSite site) {
+void loadKeyFile(KeyFileContents& into, KeyFileOrigin& origin, platform::CallSite site) {
   // The quit key may take effect between the steps of the load: after the open, after each
   // line's two numbers, after the close.
-  const int error = readFrom(std::string(kKeyFileName), into, [] { platform::pollEvents(); });
+  const int error = readFrom(std::string(kKeyFileName), into, origin, [] { platform::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (error != 0) platform::raiseFatalError(error, site);
   platform::pollEvents();
 }
 
-void saveKeyFile(const KeyFileContents& contents, platform::CallSite site) {
+void saveKeyFile(const KeyFileContents& contents, const KeyFileOrigin& loaded, platform::CallSite site) {
   // One step: no event is acted on until the key file has been replaced.
-  if (const int error = writeKeyFile(std::string(kKeyFileName), contents)) {
+  if (const int error = writeKeyFile(std::string(kKeyFileName), contents, &loaded)) {
     platform::raiseFatalError(error, site);
   }
 }

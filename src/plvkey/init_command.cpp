@@ -12,8 +12,9 @@ namespace tarv::plvkey {
 
 int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const keyfile::KeyFileContents layout = defaultLayout();
+  NewFile taken{NewFileResult::kCreated, 0, {}};
   if (!line.force) {
-    const NewFile taken = createNewFile(line.file);
+    taken = createNewFile(line.file);
     if (taken.result == NewFileResult::kExists) {
       err << "plvkey: " << escapeForTerminal(line.file)
           << " exists and is left as it is; 'plvkey init --force' replaces it\n";
@@ -24,7 +25,9 @@ int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
       return kExitFileError;
     }
   }
-  if (const int error = keyfile::writeKeyFile(line.file, layout)) {
+  // The file this run made is filled through no link that appeared since; --force replaces
+  // what is there.
+  if (const int error = keyfile::writeKeyFile(line.file, layout, line.force ? nullptr : &taken.origin)) {
     if (!line.force) removeNewFile(line.file);
     err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
     return kExitFileError;

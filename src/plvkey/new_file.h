@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/host/files/file_origin.h"
+
 namespace tarv::plvkey {
 
 enum class NewFileResult { kCreated, kExists, kFailed };
@@ -11,6 +13,7 @@ enum class NewFileResult { kCreated, kExists, kFailed };
 struct NewFile {
   NewFileResult result;
   int errorNumber = 0;  // for kFailed: tarv's error number for the refusal
+  host::files::FileOrigin origin;  // for kCreated: where the path led, for the write that fills it
 };
 
 // Creates `path` as an empty file (mode 0666 less the umask) only if no file, directory or

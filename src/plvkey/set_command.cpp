@@ -33,13 +33,14 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const keyfile::KeyBinding binding = std::get<keyfile::KeyBinding>(chosen);
 
   keyfile::KeyFileContents contents;
-  if (const int error = keyfile::readKeyFile(line.file, contents)) {
+  keyfile::KeyFileOrigin origin;
+  if (const int error = keyfile::readKeyFile(line.file, contents, &origin)) {
     reportReadError(line.file, error, err);
     return kExitFileError;
   }
   const BindingRef ref{*player, *row};
   bindingAt(contents, ref) = binding;
-  if (const int error = keyfile::writeKeyFile(line.file, contents)) {
+  if (const int error = keyfile::writeKeyFile(line.file, contents, &origin)) {
     err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
     return kExitFileError;
   }

@@ -1,9 +1,14 @@
 """The key file read and replaced by the real tool: every form a number may take is written
 back in the tool's own form, and a save keeps what the file was (its mode, a link), creates
-a missing file, and on a full disk fails with the old file whole."""
+a missing file, on a full disk fails with the old file whole, and never writes through a
+link that another user of a shared directory put in the key file's place."""
 
+import grp
 import os
+import pwd
+import shutil
 import stat
+import subprocess
 import time
 import unittest
 
@@ -15,6 +20,28 @@ ZERO_LINE = b"0,0\r\n"
 
 def others_in(directory):
     return sorted(n for n in os.listdir(directory) if n not in ("tmux.sock", "plv_key.dat"))
+
+
+def second_user(test):
+    """A user made for this test and removed after it: (name, uid, gid). Skips the test
+    where no user can be made."""
+    if os.geteuid() != 0:
+        test.skipTest("needs root: tarv runs as root and a second user is made for the test")
+    if shutil.which("useradd") is None or shutil.which("setpriv") is None:
+        test.skipTest("useradd or setpriv is missing: no second user can be made")
+    name = f"tarvt{os.getpid()}"
+    made = subprocess.run(["useradd", "--no-create-home", "--user-group", "--shell", "/usr/sbin/nologin", name],
+                          capture_output=True, text=True)
+    if made.returncode != 0:
+        test.skipTest(f"useradd could not make a second user: {made.stderr.strip()}")
+    test.addCleanup(subprocess.run, ["userdel", name], capture_output=True)
+    entry = pwd.getpwnam(name)
+    return name, entry.pw_uid, entry.pw_gid
+
+
+def as_user(name, argv, cwd):
+    subprocess.run(["setpriv", f"--reuid={name}", f"--regid={grp.getgrgid(pwd.getpwnam(name).pw_gid).gr_name}",
+                    "--clear-groups", *argv], cwd=cwd, check=True, capture_output=True)
 
 
 class KeyFileTest(unittest.TestCase):
@@ -121,6 +148,51 @@ class KeyFileTest(unittest.TestCase):
                 time.sleep(0.5)
                 rig.send("x")
                 self.assertEqual(rig.wait_exit(), 0)
+
+    def test_a_link_another_user_puts_in_a_shared_directory_is_not_written_through(self):
+        name, uid, gid = second_user(self)
+        refused = "パス名が不適切です(ERR=75)"
+        cases = [
+            ("swapped in while the selection screen is up", False),
+            ("there already when the tool starts", True),
+        ]
+        for why, before_start in cases:
+            with self.subTest(why):
+                rig = self.rig()
+                # A sticky directory anyone may write, as /tmp is; the key file is the other
+                # user's, so that user may replace it there.
+                os.chmod(rig.directory, 0o1777)
+                os.chown(rig.key_file_path(), uid, gid)
+                protected = os.path.join(rig.directory, "root-only")
+                with open(protected, "wb") as f:
+                    f.write(DISTINCT_BINDINGS)
+                os.chmod(protected, 0o600)
+
+                def swap():
+                    as_user(name, ["ln", "-sfn", "root-only", "plv_key.dat"], rig.directory)
+                    self.assertTrue(os.path.islink(rig.key_file_path()))
+
+                if before_start:
+                    swap()
+                rig.start()
+                # With the kernel's own rule on (fs.protected_symlinks=1) the load already
+                # refuses a link that was there at the start; with it off, the save does.
+                rig.wait_for(lambda: rig.selection_screen_shown() or refused in rig.text_rows(),
+                             what="the selection screen or the report")
+                if rig.selection_screen_shown():
+                    rig.wait_for(lambda: rig.highlighted(1, 1))
+                    if not before_start:
+                        swap()
+                    rig.send("F1")
+                rig.wait_for(lambda: refused in rig.text_rows(), what="the report for error 75")
+                rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
+                time.sleep(0.5)
+                rig.send("x")
+                self.assertEqual(rig.wait_exit(), 0)
+                with open(protected, "rb") as f:
+                    self.assertEqual(f.read(), DISTINCT_BINDINGS, "the file the link leads to is untouched")
+                self.assertEqual(os.readlink(rig.key_file_path()), "root-only", "the link is left as it is")
+                self.assertEqual(others_in(rig.directory), ["root-only"], "no fresh file left behind")
 
 
 if __name__ == "__main__":

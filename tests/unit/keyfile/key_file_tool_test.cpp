@@ -67,6 +67,7 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
   }
 
   testing::ScratchDirectory dir;
+  KeyFileOrigin origin;
 
  private:
   int previous_;
@@ -75,7 +76,7 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
 TEST_F(ToolKeyFile, LoadsTheKeyFileOfTheCurrentDirectory) {
   writeBytes("plv_key.dat", countingFile());
   KeyFileContents c;
-  keyfile::loadKeyFile(c);
+  keyfile::loadKeyFile(c, origin);
   EXPECT_EQ(c.player1[0].group, 1.0f);
   EXPECT_EQ(c.spacer, 18.0f);
   EXPECT_EQ(c.player2[7].mask, 34.0f);
@@ -99,7 +100,7 @@ TEST_P(FailedLoadTest, EndsTheProgramWithTheReportAtTheCallersSite) {
   int line = 0;
   try {
     line = __LINE__ + 1;
-    keyfile::loadKeyFile(c);
+    keyfile::loadKeyFile(c, origin);
     ADD_FAILURE() << "the load returned";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, 0);
@@ -135,7 +136,7 @@ TEST_P(QuitDuringLoad, EndsTheLoadAtThatBoundary) {
   });
   platform::enableKeyTrap(30);
   KeyFileContents c;
-  EXPECT_THROW(keyfile::loadKeyFile(c), platform::ProgramEnd);
+  EXPECT_THROW(keyfile::loadKeyFile(c, origin), platform::ProgramEnd);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(pumps, boundary) << "no step after the quit";
   EXPECT_EQ(openKeyFiles(), 0);
@@ -159,7 +160,7 @@ TEST_F(ToolKeyFile, TheSaveIsOneStepAndReplacesTheFile) {
   KeyFileContents c;
   c.player2[2] = {3.0f, 64.0f};
   const int pumpsBefore = host.pumps;
-  keyfile::saveKeyFile(c);
+  keyfile::saveKeyFile(c, origin);
   EXPECT_EQ(host.pumps, pumpsBefore) << "no event is looked at during the save";
   EXPECT_EQ(readBytes("plv_key.dat"), keyFileText(c));
   EXPECT_EQ(openKeyFiles(), 0);
@@ -171,7 +172,7 @@ TEST_F(ToolKeyFile, AFailedSaveEndsTheProgramAndLeavesTheFile) {
   int line = 0;
   try {
     line = __LINE__ + 1;
-    keyfile::saveKeyFile(KeyFileContents{});
+    keyfile::saveKeyFile(KeyFileContents{}, origin);
     ADD_FAILURE() << "the save returned";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/host/files/file_errors.h"
 #include "platform/host/files/path_checks.h"
+#include "platform/host/files/path_walk.h"
 
 namespace tarv::host::files {
 
@@ -22,6 +23,7 @@ int openRefusal(int systemError, const std::string& path) {
 
 int InputFile::open(const std::string& path) {
   close();
+  origin_ = FileOrigin{};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, path);
   if (!S_ISREG(st.st_mode)) return 75;
@@ -33,6 +35,7 @@ int InputFile::open(const std::string& path) {
     return 75;
   }
   fd_ = fd;
+  origin_ = originOf(path, fd);
   return 0;
 }
 

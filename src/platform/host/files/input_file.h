@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/host/files/file_origin.h"
+
 namespace tarv::host::files {
 
 class InputFile {
@@ -20,6 +22,8 @@ class InputFile {
   // with 75 before it is opened, so that opening it can neither block nor set a device
   // going.
   int open(const std::string& path);
+  // Where the path led to the open file, for a later replace of it.
+  const FileOrigin& origin() const { return origin_; }
 
   struct ReadResult {
     std::size_t count = 0;  // 0: the physical end of the file
@@ -33,6 +37,7 @@ class InputFile {
 
  private:
   int fd_ = -1;
+  FileOrigin origin_;
 };
 
 }  // namespace tarv::host::files

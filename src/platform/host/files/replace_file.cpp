@@ -12,7 +12,8 @@
 #include <cstdio>
 
 #include "platform/host/files/file_errors.h"
-#include "platform/host/files/path_checks.h"
+#include "platform/host/files/file_descriptor.h"
+#include "platform/host/files/path_walk.h"
 
 namespace tarv::host::files {
 
@@ -49,64 +50,6 @@ class ReplaceIsOneStep {
   bool ignoring_ = false;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  ~FileDescriptor() { reset(); }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-  int get() const { return fd_; }
-  void adopt(int fd) {
-    reset();
-    fd_ = fd;
-  }
-  // Closes now; the system's answer (0 or an errno value).
-  int reset() {
-    if (fd_ < 0) return 0;
-    const int r = ::close(fd_);
-    fd_ = -1;
-    // After EINTR the descriptor is gone on Linux and the data are not at stake.
-    return r == 0 || errno == EINTR ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
-
-// Where the replaced file lives once every symbolic link on the way is followed.
-struct Target {
-  std::string directory;
-  std::string name;
-};
-
-constexpr int kMostLinksFollowed = 40;
-
-int resolveTarget(const std::string& path, Target& target) {
-  std::string current = path;
-  for (int hop = 0; hop <= kMostLinksFollowed; ++hop) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0) {
-      if (errno != ENOENT) return errorNumberOf(errno, FileStep::OpenForWriting);
-      if (pathDirectoryMissing(current)) return 76;
-      break;  // a file to create
-    }
-    if (!S_ISLNK(st.st_mode)) break;
-    std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-    if (n < 0) return errorNumberOf(errno, FileStep::OpenForWriting);
-    // Changed while we looked, or a link to nothing.
-    if (n == 0 || static_cast<std::size_t>(n) >= link.size()) return 75;
-    link.resize(static_cast<std::size_t>(n));
-    current = link.front() == '/' ? link : directoryOf(current) + "/" + link;
-    if (hop == kMostLinksFollowed) return 75;
-  }
-  target.directory = directoryOf(current);
-  target.name = baseNameOf(current);
-  if (target.name.empty() || target.name == "." || target.name == "..") return 75;
-  return 0;
-}
-
 std::string freshName(const std::string& name) {
   std::uint64_t random = 0;
   if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
@@ -135,7 +78,7 @@ int writeAll(int fd, std::string_view bytes) {
 
 // Writes the fresh file and renames it over the target; the caller removes the fresh file
 // when this fails.
-int writeAndRename(int directory, const Target& target, const std::string& fresh,
+int writeAndRename(int directory, const std::string& name, const std::string& fresh,
                    FileDescriptor& file, const struct stat* old, std::string_view bytes) {
   const int fd = file.get();
   if (old != nullptr) {
@@ -156,38 +99,41 @@ int writeAndRename(int directory, const Target& target, const std::string& fresh
   }
   // Some file systems report a failed write-back only at the close.
   if (const int closeError = file.reset()) return errorNumberOf(closeError, FileStep::Writing);
-  if (::renameat(directory, fresh.c_str(), directory, target.name.c_str()) != 0) {
+  if (::renameat(directory, fresh.c_str(), directory, name.c_str()) != 0) {
     return errorNumberOf(errno, FileStep::Replacing);
   }
   return 0;
 }
 
+// Whether a path that now goes through a link leads where it led when the file was read.
+bool leadsWhereItLed(const FileOrigin& loaded, const WalkedPath& now) {
+  if (!loaded.known || !loaded.throughLink) return false;  // a link that was not there
+  if (identityOf(now.directoryStatus) != loaded.directory || now.name != loaded.name) return false;
+  return !now.file.valid() || identityOf(now.fileStatus) == loaded.file;
+}
+
 }  // namespace
 
-int replaceFileContents(const std::string& path, std::string_view bytes) {
+int replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded) {
   const ReplaceIsOneStep oneStep;
 
-  Target target;
-  if (const int e = resolveTarget(path, target)) return e;
+  WalkedPath walked;
+  if (const int e = walkPath(path, walked)) return e;
+  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) return 75;
+  const std::string& name = walked.name;
 
-  FileDescriptor directory(::open(target.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.get() < 0) {
-    return errno == ENOENT ? 76 : errorNumberOf(errno, FileStep::OpenForWriting);
-  }
+  FileDescriptor directory(::openat(walked.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) return errorNumberOf(errno, FileStep::OpenForWriting);
 
-  struct stat old {};
-  bool exists = true;
-  if (::fstatat(directory.get(), target.name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno != ENOENT) return errorNumberOf(errno, FileStep::OpenForWriting);
-    exists = false;
-  }
+  const bool exists = walked.file.valid();
+  const struct stat& old = walked.fileStatus;
   if (exists) {
     if (!S_ISREG(old.st_mode)) return 75;
     // No write bit for anyone: the read-only file, refused also to root.
     if ((old.st_mode & 0222) == 0) return 75;
     // The rename needs only the directory's permission; the file's own must allow writing
     // it too, as opening it for writing would.
-    if (::faccessat(directory.get(), target.name.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
       return errorNumberOf(errno, FileStep::OpenForWriting);
     }
   }
@@ -195,7 +141,7 @@ int replaceFileContents(const std::string& path, std::string_view bytes) {
   std::string fresh;
   FileDescriptor file;
   for (int attempt = 0; file.get() < 0; ++attempt) {
-    fresh = freshName(target.name);
+    fresh = freshName(name);
     const int fd = ::openat(directory.get(), fresh.c_str(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                             exists ? 0600 : 0666);
@@ -209,7 +155,7 @@ int replaceFileContents(const std::string& path, std::string_view bytes) {
     return errorNumberOf(errno, FileStep::OpenForWriting);
   }
 
-  int error = writeAndRename(directory.get(), target, fresh, file, exists ? &old : nullptr, bytes);
+  int error = writeAndRename(directory.get(), name, fresh, file, exists ? &old : nullptr, bytes);
   if (error == 0) {
     // The rename happened: the fresh name is gone, and the old content with it.
     if (::fsync(directory.get()) != 0 && errno == EIO) error = 57;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/files/file_origin.h"
+
 namespace tarv::host::files {
 
 // Gives the file at `path` the content `bytes`: 0, or the error number of the failure.
@@ -12,8 +14,15 @@ namespace tarv::host::files {
 // an unpredictable name), is written fully and flushed to the disk, then renamed over the
 // old file, and the directory is flushed too. Until that rename the old file stays as it
 // was; a failed replace removes its fresh file. The file keeps its permission bits, and
-// its owner and group where the system allows. A path that is a symbolic link stays a
-// link: the file it points to is replaced, in that file's directory.
+// its owner and group where the system allows.
+//
+// The path is followed as an ordinary open would follow it, with the rule for links in
+// shared directories always applied (see walkPath). A path that goes through links stays
+// a link: the file it leads to is replaced, in that file's directory. `loaded` is where
+// the path led when the file was read (nothing for a file written without reading it
+// first); when the path now goes through a link, that link must have been there then and
+// lead to the same file in the same directory, or the replace is refused with 75 and
+// nothing is touched. A plain file put in the file's place is replaced like any other.
 //
 // Refused with 75, the file unchanged: a file that nobody may write (no write bit in its
 // mode, the stand-in for the read-only attribute; also for root), a file this process
@@ -23,6 +32,6 @@ namespace tarv::host::files {
 // The replace is one step: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while it
 // runs and take effect after it. A write beyond the process's file size limit is a full
 // disk (61), not the end of the process.
-int replaceFileContents(const std::string& path, std::string_view bytes);
+int replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
 
 }  // namespace tarv::host::files
