@@ -104,12 +104,13 @@ void pollEvents() {
   // The screen is shown only here, when the tool has caught up with its input: what the
   // user sees is never a state the tool has already moved past, so a key pressed as soon
   // as a prompt shows is never taken for a key typed ahead of it.
+  // A record the last pump brought (a STOP behind the key the tool took) is acted on first.
+  machine::KeyboardSide& keyboard = ctx.machine.keyboard;
   if (ctx.keyboard.idle) {
     ctx.keyboard.idle = false;
-    waitAndPump(ctx);
+    if (!keyboard.hasRecords()) waitAndPump(ctx);
   }
 
-  machine::KeyboardSide& keyboard = ctx.machine.keyboard;
   if (keyboard.takeRecorded()) {
     takeRecordedItems(ctx);
     // The tool stands still here while the pause lasts; only the keyboard side's records

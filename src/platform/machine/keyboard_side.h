@@ -51,6 +51,8 @@ class KeyboardSide {
   bool takeRecorded() {
     return recorded_.load(std::memory_order_relaxed) && recorded_.exchange(false);
   }
+  // Something was recorded and pollEvents has not taken it yet.
+  bool hasRecords() const { return recorded_.load(std::memory_order_relaxed); }
 
   KeyMatrix& matrix() { return matrix_; }
   const KeyMatrix& matrix() const { return matrix_; }

@@ -36,18 +36,39 @@ std::string describeKeys(const std::set<KeyCode>& keys) {
 }
 
 // A terminal with the protocol on, and the tool's side of it: reads arrive at step
-// boundaries, pollKey pumps and then takes one key string, a capture senses right after.
+// boundaries, where the records are taken as pollEvents takes them; pollKey pumps and then
+// takes one key string, a capture senses right after.
 class ReportedHoldsTest : public ::testing::Test {
  protected:
   machine::KeyboardSide keyboard;
   TerminalInput input{keyboard};
+  int echoSwitches = 0;
 
   void SetUp() override { input.useKeyboardProtocol(); }
 
   // One read from the terminal, at a step boundary.
   void read(const char* bytes) {
     input.feed(hex(bytes), kT0);
+    boundary();
+  }
+  // A step boundary: the pump, and what the keyboard side recorded taken as pollEvents
+  // takes it, until nothing more comes.
+  void boundary() {
     input.pump(PumpPoint::StepBoundary);
+    while (keyboard.takeRecorded()) {
+      if (keyboard.echoSwitchRequest) ++echoSwitches;
+      keyboard.echoSwitchRequest = false;
+      for (int n = 1; n <= machine::kTrapCount; ++n) keyboard.trap(n).pressed = false;
+      if (keyboard.pauseRequest) keyboard.pauseOn = !keyboard.pauseOn;
+      keyboard.pauseRequest = false;
+      input.pump(PumpPoint::StepBoundary);
+    }
+  }
+  // The tool starts over: nothing held, nothing buffered, and it is back for a key.
+  void restart() {
+    input.releaseHeldKeys();
+    keyboard.reset();
+    input.pump(PumpPoint::PollKey);
   }
   // pollKey: the pump, then one key string's bytes out of the buffer.
   std::string pollKey() {
@@ -123,8 +144,7 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"pasted A", "41", "41", {key::kShift, key::kA}, "text is held like a tap, with the SHIFT it proves"},
   };
   for (const Row& row : rows) {
-    input.releaseHeldKeys();
-    keyboard.reset();
+    restart();
     read(row.bytes);
     EXPECT_EQ(drainBuffer(), row.buffered) << row.sent << ": " << row.why;
     EXPECT_EQ(heldKeys(), row.held) << row.sent << ": " << row.why << "\n  held: " << describeKeys(heldKeys());
@@ -160,10 +180,18 @@ TEST_F(ReportedHoldsTest, CaptureSensesTheRealHolds) {
          "1b 5b 39 37 3b 31 3a 33 75",
          "A", {14, 1}},
         {nullptr, "", {0, 0}}}},
-      {"keys typed ahead in one read: each is sensed when its own key string is taken",
+      {"keys tapped one after the other in one read: each is sensed alone when its key string is taken",
        {{"1b 5b 31 30 30 75 1b 5b 31 30 30 3b 31 3a 33 75 1b 5b 39 37 75 1b 5b 39 37 3b 31 3a 33 75", "d",
-         {3, 160}},
+         {3, 128}},
         {nullptr, "a", {3, 32}},
+        {nullptr, "", {0, 0}}}},
+      {"a, then s pressed while a is down, in one read: s is not down yet when a is sensed, a still is at s",
+       {{"1b 5b 39 37 75 1b 5b 31 31 35 75 1b 5b 39 37 3b 31 3a 33 75", "a", {3, 32}},
+        {nullptr, "s", {3, 96}},
+        {nullptr, "", {3, 64}}}},
+      {"a tapped, then CTRL tapped, in one read: CTRL comes only after a's sense",
+       {{"1b 5b 39 37 75 1b 5b 39 37 3b 31 3a 33 75 1b 5b 35 37 34 34 32 75 1b 5b 35 37 34 34 32 3b 35 3a 33 75",
+         "a", {3, 32}},
         {nullptr, "", {0, 0}}}},
       {"a key held across several key strings stays down",
        {{"1b 5b 31 32 30 75", "x", {5, 4}},
@@ -185,8 +213,7 @@ TEST_F(ReportedHoldsTest, CaptureSensesTheRealHolds) {
         {nullptr, "", {0, 0}}}},
   };
   for (const Scenario& s : scenarios) {
-    input.releaseHeldKeys();
-    keyboard.reset();
+    restart();
     for (std::size_t i = 0; i < s.steps.size(); ++i) {
       const Step& step = s.steps[i];
       if (step.read) read(step.read);
@@ -198,15 +225,19 @@ TEST_F(ReportedHoldsTest, CaptureSensesTheRealHolds) {
   }
 }
 
-TEST_F(ReportedHoldsTest, AReleaseWithNothingTakenSinceTheLastPollKeyGoesUpAtOnce) {
+TEST_F(ReportedHoldsTest, TheKeysOfCtrlSGoUpDuringThePauseThoughNoPollKeyComes) {
   // The tool stands still in a pause and calls no pollKey: CTRL must not stay down, or the
   // S that ends the pause would read as CTRL+S and keep it.
   pollKey();
   read("1b 5b 35 37 34 34 32 75 1b 5b 31 31 35 3b 35 75");
-  EXPECT_TRUE(keyboard.pauseRequest) << "CTRL+S with both keys reported down";
+  EXPECT_TRUE(keyboard.pauseOn) << "CTRL+S with both keys reported down";
   EXPECT_EQ(drainBuffer(), "");
   read("1b 5b 31 31 35 3b 35 3a 33 75 1b 5b 35 37 34 34 32 3b 35 3a 33 75");
   EXPECT_TRUE(heldKeys().empty()) << describeKeys(heldKeys());
+  EXPECT_TRUE(keyboard.pauseOn) << "releases do not end the pause";
+  read("1b 5b 31 31 35 75");
+  EXPECT_FALSE(keyboard.pauseOn) << "S alone ends it";
+  EXPECT_EQ(drainBuffer(), "") << "and is consumed";
 }
 
 TEST_F(ReportedHoldsTest, BytesThrownAwayCountAsTaken) {
@@ -221,7 +252,7 @@ TEST_F(ReportedHoldsTest, BytesThrownAwayCountAsTaken) {
 
 TEST_F(ReportedHoldsTest, CtrlPrintScreenSwitchesThePrinterEcho) {
   read("1b 5b 35 37 34 34 32 75 1b 5b 35 37 33 36 31 3b 35 75");
-  EXPECT_TRUE(keyboard.echoSwitchRequest);
+  EXPECT_EQ(echoSwitches, 1);
 }
 
 TEST_F(ReportedHoldsTest, ReleaseHeldKeysLetsEveryKeyGo) {
@@ -242,7 +273,10 @@ TEST_F(ReportedHoldsTest, PressesThatNeverGoUpStayBounded) {
   for (int c = 'a'; c <= 'z'; ++c) report(c);
   for (int code = 57399; code <= 57416; ++code) report(code);
   read(bytes.c_str());
-  EXPECT_LE(heldKeys().size(), host::ReportedHolds::kMaxHolds);
+  while (input.keystrokesWaiting() > 0) {
+    pollKey();
+    EXPECT_LE(heldKeys().size(), host::ReportedHolds::kMaxHolds);
+  }
   EXPECT_TRUE(keyboard.matrix().isHeld(kKpComma)) << "the newest press is held";
   input.releaseHeldKeys();
   EXPECT_TRUE(heldKeys().empty());

@@ -30,10 +30,25 @@ class TerminalInputTest : public ::testing::Test {
   machine::KeyboardSide keyboard;
   TerminalInput input{keyboard};
 
-  // The bytes in one read, then time enough for a lone ESC to settle.
+  // The bytes in one read, then time enough for a lone ESC to settle, then the pump of a
+  // pollKey: the first keystroke that stores bytes, and what comes before it, arrive.
   void type(const std::vector<std::uint8_t>& bytes) {
     input.feed(bytes, kT0);
     input.expire(kT0 + milliseconds(50));
+    input.pump(platform::Host::PumpPoint::PollKey);
+  }
+
+  // As pollKey does: the pump, then one keystroke's bytes out of the key buffer.
+  std::string takeKeyString() {
+    input.pump(platform::Host::PumpPoint::PollKey);
+    machine::KeyBuffer& buffer = keyboard.buffer();
+    std::vector<std::uint8_t> taken;
+    if (buffer.empty()) return "";
+    taken.push_back(buffer.popFront());
+    const std::uint8_t first = taken.front();
+    const bool pair = first == 0x80 || first == 0xFF || (first >= 0x81 && first <= 0x9F) || first >= 0xE0;
+    if (pair && !buffer.empty()) taken.push_back(buffer.popFront());
+    return hexOf(taken);
   }
 
   std::vector<std::uint8_t> drainBuffer() {
@@ -147,6 +162,7 @@ TEST_F(TerminalInputTest, CaptureSensesWhatAPc98ShowsForTheKeyTypedTheUsualWay) 
   };
   for (const Capture& c : captures) {
     input.releaseHeldKeys();
+    drainBuffer();  // the tool took the key before
     type(hex(c.bytes));
     EXPECT_EQ(sensed(), c.binding) << c.sent << ": " << c.why;
   }
@@ -154,17 +170,37 @@ TEST_F(TerminalInputTest, CaptureSensesWhatAPc98ShowsForTheKeyTypedTheUsualWay) 
 
 TEST_F(TerminalInputTest, EachKeystrokeEndsThePreviousOnesHolds) {
   type(bytesOf("A"));
+  EXPECT_EQ(takeKeyString(), "41");
   type(bytesOf("b"));
+  EXPECT_EQ(takeKeyString(), "62");
   EXPECT_EQ(heldKeys(), (std::set<KeyCode>{kB})) << "SHIFT and A went up when b arrived";
   type(hex("01 1b 5b 41"));  // Ctrl+A, then Up in the same read
+  EXPECT_EQ(takeKeyString(), "01");
+  EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kCtrl, key::kA})) << "Up is not down while CTRL+A is taken";
+  EXPECT_EQ(takeKeyString(), "ff 1e");
   EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kUp})) << "CTRL went up before the cursor key went down";
-  EXPECT_EQ(hexOf(drainBuffer()), "41 62 01 ff 1e") << "every keystroke's bytes, in order";
+  EXPECT_EQ(takeKeyString(), "");
+  EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kUp})) << "the last key stays down until another arrives";
 }
 
-TEST_F(TerminalInputTest, KeysTypedTogetherAreBufferedInOrderAndTheLastIsHeld) {
-  type(bytesOf("abc"));
-  EXPECT_EQ(hexOf(drainBuffer()), "61 62 63");
-  EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kC}));
+TEST_F(TerminalInputTest, KeysTypedTogetherReachTheKeyboardOneAtATime) {
+  // One read of three keys: each key string is in the buffer, with its key held, only once
+  // the tool has taken the one before and come back for more.
+  type(bytesOf("abC"));
+  EXPECT_EQ(hexOf(std::vector<std::uint8_t>{keyboard.buffer().at(0)}), "61");
+  EXPECT_EQ(keyboard.buffer().size(), 1u) << "b and C wait their turn";
+  struct Turn {
+    const char* keyString;
+    std::set<KeyCode> held;
+  };
+  const Turn turns[] = {
+      {"61", {key::kA}}, {"62", {kB}}, {"43", {key::kShift, key::kC}}, {"", {key::kShift, key::kC}}};
+  for (const Turn& t : turns) {
+    EXPECT_EQ(takeKeyString(), t.keyString);
+    EXPECT_EQ(heldKeys(), t.held) << t.keyString << "\n  held: " << describeKeys(heldKeys());
+    input.pump(platform::Host::PumpPoint::StepBoundary);
+    EXPECT_EQ(heldKeys(), t.held) << t.keyString << ": a step boundary (the capture's sense) changes nothing";
+  }
 }
 
 TEST_F(TerminalInputTest, ModifiersAreDownBeforeTheKeyAndTheOldHoldsUpBeforeThem) {
@@ -189,8 +225,10 @@ TEST_F(TerminalInputTest, LoneEscIsDeliveredByExpireAtItsDeadline) {
   input.feed(hex("1b"), kT0);
   ASSERT_EQ(input.deadline(), kT0 + milliseconds(50));
   input.expire(kT0 + milliseconds(49));
+  input.pump(platform::Host::PumpPoint::PollKey);
   EXPECT_TRUE(keyboard.buffer().empty()) << "not yet: it may start a sequence";
   input.expire(kT0 + milliseconds(50));
+  input.pump(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(hexOf(drainBuffer()), "1b");
   EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kEsc}));
   EXPECT_FALSE(input.deadline().has_value());
@@ -223,24 +261,19 @@ TEST_F(TerminalInputTest, TerminalRepliesWaitForWhoeverAsked) {
 // A tracker that reports releases exactly, as a terminal with the kitty protocol allows.
 class ExactTracker : public host::HoldTracker {
  public:
-  void played(const host::PlayedKey& k, host::KeyEventType type, machine::KeyboardSide& kb) override {
-    kb.deliver(type == host::KeyEventType::Release ? machine::Keystroke::release(k.press.keyCode) : k.press);
+  void played(const host::PlayedKey& k, host::KeyEventType type, host::KeystrokePacer& keystrokes) override {
+    keystrokes.arrive(type == host::KeyEventType::Release ? machine::Keystroke::release(k.press.keyCode) : k.press);
   }
-  void pump(platform::Host::PumpPoint, machine::KeyboardSide&) override { ++pumps; }
-  void releaseAll(machine::KeyboardSide&) override {}
-  int pumps = 0;
+  void releaseAll(host::KeystrokePacer&) override {}
 };
 
 TEST_F(TerminalInputTest, AnotherHoldTrackerTakesOverFromTheInferredOne) {
   type(bytesOf("A"));
-  auto tracker = std::make_unique<ExactTracker>();
-  ExactTracker* exact = tracker.get();
-  input.useHoldTracker(std::move(tracker));
+  input.useHoldTracker(std::make_unique<ExactTracker>());
   EXPECT_TRUE(heldKeys().empty()) << "the inferred holds went up at the change";
+  drainBuffer();
   type(bytesOf("b"));
-  EXPECT_EQ(heldKeys(), (std::set<KeyCode>{kB}));
-  input.pump(platform::Host::PumpPoint::PollKey);
-  EXPECT_EQ(exact->pumps, 1) << "pumps reach the tracker";
+  EXPECT_EQ(heldKeys(), (std::set<KeyCode>{kB})) << "the new tracker plays the keys";
 }
 
 }  // namespace

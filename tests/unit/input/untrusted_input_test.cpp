@@ -86,8 +86,13 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
     now += milliseconds(gap(random));
     checkAll(bytes, decoder, now);
     input.feed(bytes, now);
-    keyboard.buffer().clear();
-    keyboard.pauseRequest = false;
+    // The tool takes each key and acts on each record, so every keystroke gets its turn.
+    do {
+      input.pump(platform::Host::PumpPoint::PollKey);
+      keyboard.buffer().clear();
+      keyboard.takeRecorded();
+      keyboard.pauseRequest = false;
+    } while (input.keystrokesWaiting() > 0);
     while (input.takeTerminalReply()) {
     }
   }
@@ -96,6 +101,7 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
   keyboard.reset();
   input.releaseHeldKeys();
   input.feed(bytesOf("a"), now + milliseconds(100));
+  input.pump(platform::Host::PumpPoint::PollKey);
   ASSERT_EQ(keyboard.buffer().size(), 1u);
   EXPECT_EQ(keyboard.buffer().front(), 'a');
 }

@@ -156,7 +156,10 @@ TEST_F(TerminalHostTest, EndRequestsWhileTheQuitTrapIsOnPressStopAfterTheKeysTyp
     EXPECT_NO_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary)) << "signal " << sig;
     EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
     EXPECT_FALSE(m.keyboard.matrix().isHeld(machine::key::kStop)) << "STOP is pressed and released";
-    EXPECT_EQ(bufferText(m), "a") << "the key typed before stays pending";
+    EXPECT_EQ(bufferText(m), "") << "STOP comes at once, before the key typed before it";
+    ASSERT_TRUE(m.keyboard.takeRecorded());
+    host.pumpInput(platform::Host::PumpPoint::PollKey);
+    EXPECT_EQ(bufferText(m), "a") << "the key typed before is still pending";
   }
 }
 
@@ -167,7 +170,11 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   pty.type("q\r");
   std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
-  EXPECT_EQ(bufferText(machine), "q\r");
+  EXPECT_EQ(bufferText(machine), "q") << "one key at a time";
+  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  EXPECT_EQ(bufferText(machine), "") << "the next comes when the tool is back for a key";
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "\r");
   pty.type("\x03");  // CTRL+C, a byte in raw mode, is the STOP key
   std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);

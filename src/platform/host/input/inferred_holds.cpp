@@ -17,23 +17,23 @@ constexpr std::array<Modifier, 3> kModifiers{{
 
 }  // namespace
 
-void InferredHolds::played(const PlayedKey& key, KeyEventType type, machine::KeyboardSide& keyboard) {
+void InferredHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   // A release says nothing a legacy terminal could: the next keystroke ends the hold.
   if (type == KeyEventType::Release) return;
-  releaseAll(keyboard);
+  releaseAll(keystrokes);
   for (const Modifier& m : kModifiers) {
     if (key.modifiers & m.bit) {
-      keyboard.deliver(machine::Keystroke::press(m.code));
+      keystrokes.arrive(machine::Keystroke::press(m.code));
       held_[heldCount_++] = m.code;
     }
   }
-  keyboard.deliver(key.press);
+  keystrokes.arrive(key.press);
   if (key.press.keyCode < 0x80) held_[heldCount_++] = key.press.keyCode;
 }
 
-void InferredHolds::releaseAll(machine::KeyboardSide& keyboard) {
+void InferredHolds::releaseAll(KeystrokePacer& keystrokes) {
   // The key goes up before the modifiers that were held with it.
-  while (heldCount_ > 0) keyboard.deliver(machine::Keystroke::release(held_[--heldCount_]));
+  while (heldCount_ > 0) keystrokes.arrive(machine::Keystroke::release(held_[--heldCount_]));
 }
 
 }  // namespace tarv::host

@@ -1,14 +1,14 @@
 #pragma once
 // Held keys for a terminal that reports no releases: a keystroke's key and the modifier keys
 // its bytes prove (SHIFT for a capital or a shifted sign, CTRL for a control character, GRPH
-// for an ESC-prefixed key, any of them from a modifier parameter) are held from the moment
-// it is decoded until the next keystroke is decoded. So when the tool takes a key string and
-// senses the key groups at once, it finds what a PC-9801 would have shown for that key typed
-// the usual way: the key, and the modifiers held with it.
+// for an ESC-prefixed key, any of them from a modifier parameter) are held from its press
+// until the next keystroke's. So when the tool takes a key string and senses the key groups
+// at once, it finds what a PC-9801 would have shown for that key typed the usual way: the
+// key, and the modifiers held with it.
 //
-// Each keystroke goes to the keyboard side in the order a PC-9801 keyboard sends it: the
-// previous keystroke's keys go up, the modifiers go down (SHIFT, GRPH, CTRL), then the key
-// goes down with its bytes.
+// Each keystroke goes out in the order a PC-9801 keyboard sends it: the previous keystroke's
+// keys go up, the modifiers go down (SHIFT, GRPH, CTRL), then the key goes down with its
+// bytes.
 
 #include <array>
 #include <cstdint>
@@ -19,10 +19,8 @@ namespace tarv::host {
 
 class InferredHolds : public HoldTracker {
  public:
-  void played(const PlayedKey& key, KeyEventType type, machine::KeyboardSide& keyboard) override;
-  // Nothing waits for a pump: every hold ends when the next keystroke arrives.
-  void pump(platform::Host::PumpPoint, machine::KeyboardSide&) override {}
-  void releaseAll(machine::KeyboardSide& keyboard) override;
+  void played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) override;
+  void releaseAll(KeystrokePacer& keystrokes) override;
 
  private:
   // The key codes this tracker holds: the modifiers in press order, then the key.

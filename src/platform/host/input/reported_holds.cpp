@@ -22,132 +22,93 @@ constexpr std::array<Modifier, 3> kModifiers{{
 
 }  // namespace
 
-void ReportedHolds::played(const PlayedKey& key, KeyEventType type, machine::KeyboardSide& keyboard) {
+void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   if (type == KeyEventType::Release) return;  // with no host key there is nothing to let go
-  pressModifiers(key.modifiers, Origin::Tap, keyboard);
-  if (Hold* held = find(Origin::Tap, HostKey::Character, 0, key.press.keyCode)) {
-    held->releaseAt.reset();
-  } else if (key.press.keyCode < 0x80) {
-    add(Hold{Origin::Tap, HostKey::Character, 0, key.press.keyCode, std::nullopt}, keyboard);
-  }
-  keyboard.deliver(key.press);
-  dueAfterStored(Origin::Tap, keyboard);
+  const std::uint8_t tapped = pressUnheldModifiers(key.modifiers, keystrokes);
+  const machine::KeyCode code = key.press.keyCode;
+  keystrokes.arrive(key.press);
+  if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
+  releaseModifiers(tapped, keystrokes);
 }
 
-void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key, machine::KeyboardSide& keyboard) {
+void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) {
   if (!event.reported) {
-    played(key, event.type, keyboard);
+    played(key, event.type, keystrokes);
     return;
   }
   if (event.type == KeyEventType::Release) {
     // A key that went down before the protocol was on was never pressed here.
-    Hold* held = find(Origin::Reported, event.key, event.character, key::kNone);
-    if (held && !held->releaseAt) held->releaseAt = releaseTarget(keyboard);
+    if (Hold* held = find(event.key, event.character)) {
+      remove(static_cast<std::size_t>(held - holds_.data()), keystrokes);
+    }
     return;
   }
   // A press, or a repeat: the key is (still) down and stores its bytes once more.
-  pressModifiers(key.modifiers, Origin::Proven, keyboard);
-  Hold* held = find(Origin::Reported, event.key, event.character, key::kNone);
+  const std::uint8_t proven = pressUnheldModifiers(key.modifiers, keystrokes);
   const machine::KeyCode code = key.press.keyCode;
-  if (held) {
-    held->releaseAt.reset();
+  if (Hold* held = find(event.key, event.character)) {
     if (held->code != code) {
       // The same host key now plays another key (its modifiers changed between repeats).
       const machine::KeyCode before = held->code;
       held->code = code;
-      releaseIfFree(before, keyboard);
+      releaseIfFree(before, keystrokes);
     }
   } else {
-    add(Hold{Origin::Reported, event.key, event.character, code, std::nullopt}, keyboard);
+    add(Hold{event.key, event.character, code}, keystrokes);
   }
-  keyboard.deliver(key.press);
-  dueAfterStored(Origin::Proven, keyboard);
+  keystrokes.arrive(key.press);
+  releaseModifiers(proven, keystrokes);
 }
 
-void ReportedHolds::pump(platform::Host::PumpPoint where, machine::KeyboardSide& keyboard) {
-  if (where == platform::Host::PumpPoint::PollKey) takenAtPollPump_ = keyboard.buffer().takenCount();
-  applyReleases(takenAtPollPump_, keyboard);
+void ReportedHolds::releaseAll(KeystrokePacer& keystrokes) {
+  while (count_ > 0) remove(count_ - 1, keystrokes);
 }
 
-void ReportedHolds::releaseAll(machine::KeyboardSide& keyboard) {
-  while (count_ > 0) remove(count_ - 1, keyboard);
-}
-
-ReportedHolds::Hold* ReportedHolds::find(Origin origin, HostKey hostKey, char32_t character, machine::KeyCode code) {
+ReportedHolds::Hold* ReportedHolds::find(HostKey hostKey, char32_t character) {
   for (std::size_t i = 0; i < count_; ++i) {
-    Hold& h = holds_[i];
-    if (h.origin != origin) continue;
-    const bool same = origin == Origin::Reported ? (h.key == hostKey && h.character == character) : h.code == code;
-    if (same) return &h;
+    if (holds_[i].key == hostKey && holds_[i].character == character) return &holds_[i];
   }
   return nullptr;
 }
 
-ReportedHolds::Hold& ReportedHolds::add(const Hold& hold, machine::KeyboardSide& keyboard) {
-  if (count_ == kMaxHolds) {
-    // More keys down than any keyboard has: the oldest hold gives way, a due one first.
-    std::size_t oldest = 0;
-    for (std::size_t i = 0; i < count_; ++i) {
-      if (holds_[i].releaseAt) {
-        oldest = i;
-        break;
-      }
-    }
-    remove(oldest, keyboard);
-  }
-  holds_[count_] = hold;
-  return holds_[count_++];
+bool ReportedHolds::holds(machine::KeyCode code) const {
+  return std::any_of(holds_.begin(), holds_.begin() + static_cast<std::ptrdiff_t>(count_),
+                     [code](const Hold& h) { return h.code == code; });
 }
 
-void ReportedHolds::pressModifiers(std::uint8_t modifiers, Origin origin, machine::KeyboardSide& keyboard) {
-  for (const Modifier& m : kModifiers) {
-    if ((modifiers & m.bit) == 0) continue;
-    if (Hold* held = find(origin, HostKey::Character, 0, m.code)) {
-      held->releaseAt.reset();
-      continue;
-    }
-    if (keyboard.matrix().isHeld(m.code)) continue;  // its own key is down
-    add(Hold{origin, HostKey::Character, 0, m.code, std::nullopt}, keyboard);
-    keyboard.deliver(machine::Keystroke::press(m.code));
-  }
+void ReportedHolds::add(const Hold& hold, KeystrokePacer& keystrokes) {
+  // More keys down than any keyboard has: the oldest hold gives way.
+  if (count_ == kMaxHolds) remove(0, keystrokes);
+  holds_[count_++] = hold;
 }
 
-std::uint64_t ReportedHolds::releaseTarget(const machine::KeyboardSide& keyboard) {
-  const machine::KeyBuffer& buffer = keyboard.buffer();
-  lastTarget_ = std::max(lastTarget_, buffer.takenCount() + buffer.size());
-  return lastTarget_;
-}
-
-void ReportedHolds::dueAfterStored(Origin origin, machine::KeyboardSide& keyboard) {
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (holds_[i].origin == origin && !holds_[i].releaseAt) holds_[i].releaseAt = releaseTarget(keyboard);
-  }
-}
-
-void ReportedHolds::applyReleases(std::uint64_t taken, machine::KeyboardSide& keyboard) {
-  std::size_t i = 0;
-  while (i < count_) {
-    if (holds_[i].releaseAt && *holds_[i].releaseAt <= taken) {
-      remove(i, keyboard);
-    } else {
-      ++i;
-    }
-  }
-}
-
-void ReportedHolds::remove(std::size_t index, machine::KeyboardSide& keyboard) {
+void ReportedHolds::remove(std::size_t index, KeystrokePacer& keystrokes) {
   const machine::KeyCode code = holds_[index].code;
   std::copy(holds_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
             holds_.begin() + static_cast<std::ptrdiff_t>(count_), holds_.begin() + static_cast<std::ptrdiff_t>(index));
   --count_;
-  releaseIfFree(code, keyboard);
+  releaseIfFree(code, keystrokes);
 }
 
-void ReportedHolds::releaseIfFree(machine::KeyCode code, machine::KeyboardSide& keyboard) {
-  for (std::size_t i = 0; i < count_; ++i) {
-    if (holds_[i].code == code) return;
+std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
+  std::uint8_t pressed = 0;
+  for (const Modifier& m : kModifiers) {
+    if ((modifiers & m.bit) == 0 || holds(m.code)) continue;  // its own key is down
+    keystrokes.arrive(machine::Keystroke::press(m.code));
+    pressed |= m.bit;
   }
-  keyboard.deliver(machine::Keystroke::release(code));
+  return pressed;
+}
+
+void ReportedHolds::releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
+  // In the reverse order of their presses.
+  for (auto m = kModifiers.rbegin(); m != kModifiers.rend(); ++m) {
+    if ((modifiers & m->bit) != 0 && !holds(m->code)) keystrokes.arrive(machine::Keystroke::release(m->code));
+  }
+}
+
+void ReportedHolds::releaseIfFree(machine::KeyCode code, KeystrokePacer& keystrokes) {
+  if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
 }
 
 }  // namespace tarv::host

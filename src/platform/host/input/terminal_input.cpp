@@ -11,16 +11,16 @@
 namespace tarv::host {
 
 struct TerminalInput::Impl {
-  explicit Impl(machine::KeyboardSide& k) : keyboard(k), holds(std::make_unique<InferredHolds>()) {}
+  explicit Impl(machine::KeyboardSide& k) : keystrokes(k), holds(std::make_unique<InferredHolds>()) {}
 
   void play() {
     for (const HostKeyEvent& event : events) {
-      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->playedEvent(event, *key, keyboard);
+      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->playedEvent(event, *key, keystrokes);
     }
     events.clear();
   }
 
-  machine::KeyboardSide& keyboard;
+  KeystrokePacer keystrokes;
   TerminalDecoder decoder;
   std::unique_ptr<HoldTracker> holds;
   std::vector<HostKeyEvent> events;  // reused: one read's keys
@@ -41,13 +41,22 @@ void TerminalInput::expire(Clock::time_point now) {
 
 std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return impl_->decoder.deadline(); }
 
-void TerminalInput::pump(platform::Host::PumpPoint where) { impl_->holds->pump(where, impl_->keyboard); }
+void TerminalInput::pump(platform::Host::PumpPoint where) { impl_->keystrokes.advance(where); }
+
+std::size_t TerminalInput::keystrokesWaiting() const { return impl_->keystrokes.waiting(); }
+
+bool TerminalInput::keystrokeReady() const { return impl_->keystrokes.ready(); }
+
+void TerminalInput::keyStringsFromElsewhere() { impl_->keystrokes.setPaced(false); }
 
 void TerminalInput::expectCursorReport() { impl_->decoder.expectCursorReport(); }
 
 std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return impl_->decoder.replies().take(); }
 
-void TerminalInput::releaseHeldKeys() { impl_->holds->releaseAll(impl_->keyboard); }
+void TerminalInput::releaseHeldKeys() {
+  impl_->holds->releaseAll(impl_->keystrokes);
+  impl_->keystrokes.deliverAll();
+}
 
 void TerminalInput::useKeyboardProtocol() {
   impl_->decoder.setKeyboardProtocol(true);
@@ -56,7 +65,7 @@ void TerminalInput::useKeyboardProtocol() {
 
 void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {
   if (!tracker) return;
-  impl_->holds->releaseAll(impl_->keyboard);
+  releaseHeldKeys();
   impl_->holds = std::move(tracker);
 }
 

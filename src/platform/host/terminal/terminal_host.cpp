@@ -14,6 +14,7 @@
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_log.h"
 #include "platform/host/held_keys/held_key_source_factory.h"
+#include "platform/host/input/keystroke_pacer.h"
 #include "platform/host/input/terminal_input.h"
 #include "platform/host/printer/printer_device.h"
 #include "platform/host/terminal/console_text.h"
@@ -126,11 +127,15 @@ struct TerminalHost::Impl {
   // --- input --------------------------------------------------------------------------
   bool readsTerminal() const { return session.rawMode() && !inputGone; }
 
+  // So many keystrokes wait for the tool to read them that more bytes stay in the
+  // terminal's buffer for now.
+  bool keystrokesBackedUp() const { return input->keystrokesWaiting() >= KeystrokePacer::kReadLimit; }
+
   // Takes what the terminal has sent. False when it hung up.
   bool readTerminal() {
     if (!readsTerminal()) return true;
     std::array<std::uint8_t, kReadChunk> buffer;
-    for (int i = 0; i < kMaxReadsPerPump; ++i) {
+    for (int i = 0; i < kMaxReadsPerPump && !keystrokesBackedUp(); ++i) {
       pollfd p{session.inputFd(), POLLIN, 0};
       if (::poll(&p, 1, 0) <= 0) return true;
       if ((p.revents & POLLIN) == 0) {
@@ -148,6 +153,7 @@ struct TerminalHost::Impl {
     return true;
   }
 
+  // An end request is no key of the terminal's: STOP comes at once, past the keys waiting.
   void deliverStop() {
     machine.keyboard.deliver(machine::Keystroke::press(machine::key::kStop));
     machine.keyboard.deliver(machine::Keystroke::release(machine::key::kStop));
@@ -164,7 +170,7 @@ struct TerminalHost::Impl {
       if (!quitTrapOn()) throw platform::ProgramEnd{0};
       ++endRequests;
     }
-    // Keys typed before the request stay ahead of it.
+    // Keys typed before the request stay pending: STOP acts at the next step boundary.
     for (int i = 0; i < endRequests; ++i) deliverStop();
     if (const auto deadline = input->deadline(); deadline && Clock::now() >= *deadline) {
       input->expire(Clock::now());
@@ -207,9 +213,11 @@ struct TerminalHost::Impl {
     // A terminal that hung up sends nothing more, and the wait could never end; the quit
     // key it was given has not ended the run, so the run ends here.
     if (inputGone && !input->deadline()) throw platform::ProgramEnd{0};
+    // Keystrokes read before and waiting their turn are input that has arrived.
+    if (input->keystrokeReady()) return;
     int fd = -1;
     if (readsTerminal()) {
-      fd = session.inputFd();
+      if (!keystrokesBackedUp()) fd = session.inputFd();
     } else if (!session.inputIsTerminal() && !standardInputEnded) {
       fd = session.inputFd();
     }

@@ -1,0 +1,65 @@
+#pragma once
+// Keystrokes handed to the PC-9801 keyboard side one at a time, in order, as a keyboard sends
+// them to a tool that keeps up with the typing. A terminal delivers keys in bursts (a paste,
+// ssh or a multiplexer batching keys, a fast typist): were a whole read applied at once, the
+// key matrix would show the state after the read's last key while the tool takes its first
+// key string, and a capture would store another key than the one it shows.
+//
+// So a keystroke waits its turn here. The next one reaches the keyboard side once the tool
+// has moved past the last keystroke that stored bytes: it has taken those bytes from the key
+// buffer and come back to pollKey for more (a pollKey pump). Keystrokes that store nothing
+// (releases, modifier presses, STOP, a trapped key) follow at once, up to the next one that
+// stores bytes. A keystroke that records an event (STOP, CTRL+S, a trap, CTRL+COPY, a key that
+// ends the pause) holds the rest back until pollEvents has taken the records, so the pause
+// is standing before the key that ends it arrives. While the pause stands the tool reads no
+// key strings, and every waiting keystroke goes to the pause rules as it comes.
+//
+// Unpaced (the tool's key strings come from standard input, never from this key buffer),
+// every keystroke goes through as it arrives.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "platform/host.h"
+#include "platform/machine/keyboard_side.h"
+
+namespace tarv::host {
+
+class KeystrokePacer {
+ public:
+  // Past this many waiting keystrokes a host reads no more from its terminal until the tool
+  // has caught up; the bytes wait in the terminal's own buffer.
+  static constexpr std::size_t kReadLimit = 4096;
+
+  explicit KeystrokePacer(machine::KeyboardSide& keyboard) : keyboard_(keyboard) {}
+
+  // A keystroke arrives; it reaches the keyboard side in its turn (advance).
+  void arrive(const machine::Keystroke& keystroke);
+  // The host's pumpInput: the keystrokes whose turn has come reach the keyboard side.
+  void advance(platform::Host::PumpPoint where);
+  // Every waiting keystroke reaches the keyboard side now, in order.
+  void deliverAll();
+
+  // False: every keystroke goes through as it arrives.
+  void setPaced(bool paced);
+  bool paced() const { return paced_; }
+
+  std::size_t waiting() const { return waiting_.size(); }
+  // A step boundary's pump would hand a keystroke over now, so a wait must not block.
+  bool ready() const;
+
+ private:
+  bool mayDeliverNext() const;
+  void deliver(const machine::Keystroke& keystroke);
+
+  machine::KeyboardSide& keyboard_;
+  std::deque<machine::Keystroke> waiting_;
+  bool paced_ = true;
+  // Where the key buffer's next byte stood after the last keystroke that stored bytes, and
+  // how far the tool had taken from it at the last pollKey pump (key buffer taken counts).
+  std::uint64_t lastStoredEnd_ = 0;
+  std::uint64_t takenAtPollKey_ = 0;
+};
+
+}  // namespace tarv::host
