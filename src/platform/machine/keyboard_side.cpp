@@ -76,16 +76,19 @@ bool KeyboardSide::takesOut(const Keystroke& keystroke) {
   const KeyCode code = keystroke.keyCode;
   const std::uint8_t shift = matrix_.shiftState();
 
+  // CTRL+COPY: the request is recorded, also while the pause stands (pollEvents goes on
+  // taking records during the pause). The keystroke is left to the console, or to the pause
+  // rules, which end the pause with it.
+  const bool ctrlCopy = code == key::kCopy && (shift & shift::kCtrl) != 0;
+  if (ctrlCopy) {
+    echoSwitchRequest = true;
+    record();
+  }
+
   // While the pause stands only the pause rules apply: a trap key ends the pause like any
   // other key instead of pressing its trap.
   if (pauseOn) return takenByPause(code, shift);
-
-  // CTRL+COPY: the request is recorded and the keystroke is left to the console.
-  if (code == key::kCopy && (shift & shift::kCtrl) != 0) {
-    echoSwitchRequest = true;
-    record();
-    return false;
-  }
+  if (ctrlCopy) return false;
 
   if (code != key::kNone && pressTrapOf(code, shift)) return true;
 

@@ -187,6 +187,7 @@ struct PauseCase {
   std::vector<HeadlessHost::Batch> whileStanding;  // arrives at each wait, in order
   int waits;                                       // waits until the pause ends
   bool quit;                                       // trap 30 ran at that boundary
+  bool echoOn = false;                             // the printer echo afterwards
 };
 
 TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
@@ -204,11 +205,13 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
        false},
       {"key releases do not end it", {{up(key::kS), up(key::kCtrl)}, {letterA()}}, 2, false},
       {"STOP ends it and the quit trap runs at the same boundary", {{stop()}}, 1, true},
+      {"CTRL+COPY switches the echo on and ends it", {{down(key::kCtrl), text(key::kCopy, 0x10)}}, 1, false, true},
   };
   for (const PauseCase& c : cases) {
     SCOPED_TRACE(c.why);
     machine.keyboard.reset();
     context().keyboard.idle = false;  // the last case's empty pollKey
+    context().events.echoOn = false;
     armQuit();
     quitRuns = 0;
     host.waits = 0;
@@ -218,6 +221,7 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
     EXPECT_EQ(host.waits, c.waits);
     EXPECT_FALSE(machine.keyboard.pauseOn);
     EXPECT_EQ(quitRuns, c.quit ? 1 : 0);
+    EXPECT_EQ(context().events.echoOn, c.echoOn) << "an echo switch taken during the pause is not lost";
     EXPECT_EQ(host.scriptedBatchesLeft(), 0u);
     EXPECT_TRUE(pollKey().empty()) << "the key that ended the pause was consumed, and CTRL+S never arrives";
   }

@@ -114,6 +114,9 @@ TEST(KeyboardSide, PauseRulesWhileThePauseStands) {
       {"STOP ends the pause also while trap 30 is off", nullptr, {stop()}, {}, {}, true, false},
       {"a trap key ends the pause like any other key and presses no trap", [](KeyboardSide& s) { on(s, 1); },
        {special(key::kF1)}, {}, {}, true, false},
+      {"CTRL+COPY requests the echo switch, and ends the pause as any other key", nullptr,
+       {down(key::kCtrl), text(key::kCopy, 0x10)}, {}, {}, true, true},
+      {"COPY alone only ends the pause", nullptr, {text(key::kCopy, 0x10)}, {}, {}, true, false},
   };
   for (const SideCase& c : cases) {
     SCOPED_TRACE(c.why);
@@ -124,7 +127,8 @@ TEST(KeyboardSide, PauseRulesWhileThePauseStands) {
     EXPECT_EQ(buffered(side), c.buffered);
     EXPECT_EQ(pressedTraps(side), c.pressed);
     EXPECT_EQ(side.pauseRequest, c.pauseRequest);
-    EXPECT_EQ(side.takeRecorded(), !c.pressed.empty() || c.pauseRequest);
+    EXPECT_EQ(side.echoSwitchRequest, c.echoRequest);
+    EXPECT_EQ(side.takeRecorded(), !c.pressed.empty() || c.pauseRequest || c.echoRequest);
   }
 }
 
