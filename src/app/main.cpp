@@ -2,8 +2,10 @@
 // tool reads no command-line arguments.
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "app/tool.h"
+#include "platform/host/terminal/standard_error.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/machine/machine.h"
 #include "platform/platform_context.h"
@@ -11,14 +13,15 @@
 
 namespace {
 
-int runOnTerminal() {
+// The run, on the terminal; the terminal is the user's again once this returns.
+tarv::platform::ProgramEnd runOnTerminal() {
   tarv::machine::Machine machine;
   tarv::host::TerminalHost host(machine);
   tarv::platform::PlatformSession session(machine, host);
   try {
     tarv::app::runTool();
-  } catch (const tarv::platform::ProgramEnd& end) {
-    return end.exitCode;
+  } catch (tarv::platform::ProgramEnd& end) {
+    return std::move(end);
   }
 }
 
@@ -26,7 +29,10 @@ int runOnTerminal() {
 
 int main() {
   try {
-    return runOnTerminal();
+    const tarv::platform::ProgramEnd end = runOnTerminal();
+    // After a fatal error report: what failed, in a line a shell user and a log can read.
+    if (!end.failure.empty()) tarv::host::writeStandardErrorLine(end.failure);
+    return end.exitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the
     // message stands on a usable terminal.

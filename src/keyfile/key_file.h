@@ -6,6 +6,7 @@
 
 #include "keyfile/key_bindings.h"
 #include "platform/call_site.h"
+#include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_origin.h"
 
 namespace tarv::keyfile {
@@ -17,13 +18,15 @@ inline constexpr std::string_view kKeyFileName = "plv_key.dat";
 using KeyFileOrigin = host::files::FileOrigin;
 
 // --- for any caller (the tool and the plvkey command) ------------------------------------
-// Each returns 0 on success, otherwise the error number the tool reports for the failure
-// (53 no such file, 62 the file ends early, 6 a number out of range, 75 refused, ...).
+// Each returns no error on success, otherwise the error number the tool reports for the
+// failure (53 no such file, 62 the file ends early, 6 a number out of range, 75 refused,
+// ...) with the system's reason where the system refused.
 // `origin`, when given, learns where the file was read from.
-int readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr);
+using host::files::FileError;
+FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr);
 // Replaces the file safely: the old content stays whole until the new one is complete.
 // `loaded` is where readKeyFile found it; nothing for a file written without reading it.
-int writeKeyFile(const std::string& path, const KeyFileContents& contents, const KeyFileOrigin* loaded = nullptr);
+FileError writeKeyFile(const std::string& path, const KeyFileContents& contents, const KeyFileOrigin* loaded = nullptr);
 
 // --- the tool's own steps ------------------------------------------------------------------
 // The tool's load and save of kKeyFileName in the current directory: a failure ends the

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/console.h"
 #include "platform/encoding/text_encoding.h"
@@ -18,7 +19,8 @@ namespace {
 
 struct MessageRow {
   int number;
-  std::string_view text;  // UTF-8 here; reported in Shift-JIS
+  std::string_view text;     // UTF-8 here; reported in Shift-JIS
+  std::string_view meaning;  // in English, for the line on standard error
 };
 
 // FatalErrorMessages. The numbers 2, 3, 4, 9, 10, 11, 16, 17, 20, 24, 27, 39, 40, 50-52,
@@ -26,27 +28,28 @@ struct MessageRow {
 // performs; their texts are not known here, so they report the undefined-error text like
 // any number without a row.
 constexpr MessageRow kMessageRows[] = {
-    {5, "引数が許される範囲ではありません(ERR=5)"},
-    {6, "計算結果がオーバーフローしました(ERR=6)"},
-    {7, "メモリが足りません(ERR=7)"},
-    {13, "変数,式の型が一致しません(ERR=13)"},
-    {14, "文字領域が足りません(ERR=14)"},
-    {25, "デバイスが異常です(ERR=25)"},
-    {53, "ファイルが見つかりません(ERR=53)"},
-    {57, "I/O デバイス に異常があります(ERR=57)"},
-    {61, "ディスクに書き込むスペースがありません(ERR=61)"},
-    {62, "ファイルの終わりに達しました(ERR=62)"},
-    {67, "ファイルが多すぎます(ERR=67)"},
-    {68, "デバイスが準備されていません(ERR=68)"},
-    {70, "ファイル･ディスクが書き込み禁止です(ERR=70)"},  // the half-width middle dot
-    {71, "ディスクが準備されていません(ERR=71)"},
-    {72, "ディスクが異常です(ERR=72)"},
-    {75, "パス名が不適切です(ERR=75)"},
-    {76, "パス名が見つかりません(ERR=76)"},
+    {5, "引数が許される範囲ではありません(ERR=5)", "an argument outside its range"},
+    {6, "計算結果がオーバーフローしました(ERR=6)", "overflow: a number beyond the single-precision range"},
+    {7, "メモリが足りません(ERR=7)", "out of memory"},
+    {13, "変数,式の型が一致しません(ERR=13)", "type mismatch: a number's type mark does not fit it"},
+    {14, "文字領域が足りません(ERR=14)", "out of string space"},
+    {25, "デバイスが異常です(ERR=25)", "device fault"},
+    {53, "ファイルが見つかりません(ERR=53)", "file not found"},
+    {57, "I/O デバイス に異常があります(ERR=57)", "device I/O error"},
+    {61, "ディスクに書き込むスペースがありません(ERR=61)", "disk full"},
+    {62, "ファイルの終わりに達しました(ERR=62)", "end of file: the file ends before its 34th number"},
+    {67, "ファイルが多すぎます(ERR=67)", "too many files"},
+    {68, "デバイスが準備されていません(ERR=68)", "device not ready"},
+    {70, "ファイル･ディスクが書き込み禁止です(ERR=70)", "file or disk write-protected"},  // the half-width middle dot
+    {71, "ディスクが準備されていません(ERR=71)", "disk not ready"},
+    {72, "ディスクが異常です(ERR=72)", "disk error"},
+    {75, "パス名が不適切です(ERR=75)", "bad path name or access refused"},
+    {76, "パス名が見つかりません(ERR=76)", "path not found"},
 };
 
 // "?\?": two question marks, not the start of a trigraph.
 constexpr std::string_view kUndefinedMessage = "未定義のエラーが発生しました(ERR=?\?)";
+constexpr std::string_view kUndefinedMeaning = "undefined error";
 
 constexpr std::string_view kUnitName = "TARV";
 constexpr std::size_t kUnitNameWidth = 8;
@@ -90,7 +93,25 @@ std::string_view fatalErrorMessage(int errorNumber) {
   return table[static_cast<std::size_t>(errorNumber)];
 }
 
-void raiseFatalError(int errorNumber, CallSite site) {
+std::string_view fatalErrorMeaning(int errorNumber) {
+  for (const MessageRow& row : kMessageRows) {
+    if (row.number == errorNumber) return row.meaning;
+  }
+  return kUndefinedMeaning;
+}
+
+std::string failureLine(int errorNumber, const FailureNote& note) {
+  std::string line = "tarv: ";
+  if (!note.subject.empty()) line.append(note.subject).append(": ");
+  line += note.reason.empty() ? fatalErrorMeaning(errorNumber) : note.reason;
+  line += " (error " + std::to_string(errorNumber) + ")";
+  if (!note.advice.empty()) line.append("; ").append(note.advice);
+  return line;
+}
+
+void raiseFatalError(int errorNumber, CallSite site) { raiseFatalError(errorNumber, FailureNote{}, site); }
+
+void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
   PlatformContext& ctx = context();
   // From here on no trap handler starts: the quit key is not acted on any more.
   ctx.ending = true;
@@ -116,9 +137,13 @@ void raiseFatalError(int errorNumber, CallSite site) {
     write(host, "\r\n");
   }
 
+  // Made before the console is given back, while the note's parts surely still stand.
+  std::string failure = failureLine(errorNumber, note);
   restoreConsole();
   restoreKeyboard();
-  throw ProgramEnd{0};
+  // A failure is never reported as success: `tarv && play` must not play after a save
+  // that did not happen.
+  throw ProgramEnd{kFailedExitCode, std::move(failure)};
 }
 
 }  // namespace tarv::platform

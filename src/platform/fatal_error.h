@@ -1,19 +1,38 @@
 #pragma once
 // The fatal error report: every failing operation ends the program here.
 
+#include <string>
 #include <string_view>
 
 #include "platform/call_site.h"
 
 namespace tarv::platform {
 
+// What the line on standard error says about a failure besides its error number. Each part
+// may be empty; all are plain English or file names the tool chose itself.
+struct FailureNote {
+  std::string_view subject = {};  // what failed: "plv_key.dat"
+  std::string_view reason = {};   // the system's reason; empty: the error number's own meaning
+  std::string_view advice = {};   // what the user can do or should know
+};
+
 // Writes the report for error n (1-255) with the failure location of `site`, closes what is
 // open, waits for a key when input and output are the console, gives the console and the
-// keyboard back and ends the run with exit code 0. Never returns.
+// keyboard back and ends the run with exit code 1 (kFailedExitCode) and the line for
+// standard error that `note` adds to. Never returns.
 [[noreturn]] void raiseFatalError(int errorNumber, CallSite site = CallSite::current());
+[[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note,
+                                  CallSite site = CallSite::current());
 
 // The Shift-JIS message text of error n, "(ERR=n)" included; the undefined-error text for a
 // number without a row.
 std::string_view fatalErrorMessage(int errorNumber);
+
+// What error n means, in English ("file not found").
+std::string_view fatalErrorMeaning(int errorNumber);
+
+// The line for standard error: "tarv: SUBJECT: REASON (error N); ADVICE", the reason being
+// the error's meaning when the note has none.
+std::string failureLine(int errorNumber, const FailureNote& note);
 
 }  // namespace tarv::platform

@@ -14,7 +14,7 @@ void write(PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
   // The echo goes off first: the report of the failure is console output too, and must not
   // be echoed to the printer that just failed.
   ctx.events.echoOn = false;
-  raiseFatalError(57);
+  raiseFatalError(57, {.subject = "printer"});
 }
 
 }  // namespace

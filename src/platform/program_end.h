@@ -3,10 +3,18 @@
 // console and keyboard are given back; only main (and test drivers) catch it, so every
 // destructor on the way runs (files close, the terminal is restored).
 
+#include <string>
+
 namespace tarv::platform {
+
+// The exit code after a fatal error report: the run failed.
+inline constexpr int kFailedExitCode = 1;
 
 struct ProgramEnd {
   int exitCode = 0;
+  // After a fatal error report: one line in English, without its line end, for standard
+  // error once the terminal is the user's again ("tarv: plv_key.dat: ... (error 53)").
+  std::string failure = {};
 };
 
 }  // namespace tarv::platform

@@ -12,7 +12,7 @@ namespace tarv::plvkey {
 
 int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const keyfile::KeyFileContents layout = defaultLayout();
-  NewFile taken{NewFileResult::kCreated, 0, {}};
+  NewFile taken{NewFileResult::kCreated, {}, {}};
   if (!line.force) {
     taken = createNewFile(line.file);
     if (taken.result == NewFileResult::kExists) {
@@ -21,13 +21,13 @@ int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
       return kExitFileExists;
     }
     if (taken.result == NewFileResult::kFailed) {
-      err << "plvkey: " << keyFileErrorMessage(line.file, taken.errorNumber) << "\n";
+      err << "plvkey: " << keyFileErrorMessage(line.file, taken.error) << "\n";
       return kExitFileError;
     }
   }
   // The file this run made is filled through no link that appeared since; --force replaces
   // what is there.
-  if (const int error = keyfile::writeKeyFile(line.file, layout, line.force ? nullptr : &taken.origin)) {
+  if (const keyfile::FileError error = keyfile::writeKeyFile(line.file, layout, line.force ? nullptr : &taken.origin)) {
     if (!line.force) removeNewFile(line.file);
     err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
     return kExitFileError;

@@ -16,12 +16,13 @@ NewFile createNewFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
     const int systemError = errno;
-    if (systemError == EEXIST) return {NewFileResult::kExists, 0, {}};
-    if (systemError == ENOENT && host::files::pathDirectoryMissing(path)) return {NewFileResult::kFailed, 76, {}};
-    return {NewFileResult::kFailed,
-            host::files::errorNumberOf(systemError, host::files::FileStep::OpenForWriting), {}};
+    if (systemError == EEXIST) return {NewFileResult::kExists, {}, {}};
+    if (systemError == ENOENT && host::files::pathDirectoryMissing(path)) {
+      return {NewFileResult::kFailed, {76, systemError}, {}};
+    }
+    return {NewFileResult::kFailed, host::files::fileErrorOf(systemError, host::files::FileStep::OpenForWriting), {}};
   }
-  NewFile created{NewFileResult::kCreated, 0, {}};
+  NewFile created{NewFileResult::kCreated, {}, {}};
   created.origin = host::files::originOf(path, fd);
   ::close(fd);
   return created;

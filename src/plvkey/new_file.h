@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_origin.h"
 
 namespace tarv::plvkey {
@@ -12,7 +13,7 @@ enum class NewFileResult { kCreated, kExists, kFailed };
 
 struct NewFile {
   NewFileResult result;
-  int errorNumber = 0;  // for kFailed: tarv's error number for the refusal
+  host::files::FileError error = {};  // for kFailed: tarv's error number for the refusal, and why
   host::files::FileOrigin origin;  // for kCreated: where the path led, for the write that fills it
 };
 

@@ -34,13 +34,13 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
   keyfile::KeyFileContents contents;
   keyfile::KeyFileOrigin origin;
-  if (const int error = keyfile::readKeyFile(line.file, contents, &origin)) {
+  if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents, &origin)) {
     reportReadError(line.file, error, err);
     return kExitFileError;
   }
   const BindingRef ref{*player, *row};
   bindingAt(contents, ref) = binding;
-  if (const int error = keyfile::writeKeyFile(line.file, contents, &origin)) {
+  if (const keyfile::FileError error = keyfile::writeKeyFile(line.file, contents, &origin)) {
     err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
     return kExitFileError;
   }

@@ -10,7 +10,7 @@ namespace tarv::plvkey {
 
 int runShow(const CommandLine& line, std::ostream& out, std::ostream& err) {
   keyfile::KeyFileContents contents;
-  if (const int error = keyfile::readKeyFile(line.file, contents)) {
+  if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents)) {
     reportReadError(line.file, error, err);
     return kExitFileError;
   }

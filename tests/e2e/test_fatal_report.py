@@ -1,5 +1,6 @@
 """The fatal error report in a real terminal: its lines, the key prompt only when input and
-output are the terminal, the key file untouched, and exit code 0 after every report."""
+output are the terminal, the key file untouched, exit code 1 after every report, and one line
+in English on standard error that says what failed."""
 
 import os
 import re
@@ -11,6 +12,7 @@ from tarv_rig import DISTINCT_BINDINGS, ROWS, TarvRig, _quote, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
 PROMPT = "何かキーを押してください"
+MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout"
 
 
 class CommandRig(TarvRig):
@@ -33,6 +35,11 @@ def report_rows(rows, message):
         if text == message:
             return r
     return None
+
+
+def read(rig, name):
+    with open(os.path.join(rig.directory, name), "rb") as f:
+        return f.read()
 
 
 def answer_prompt(rig):
@@ -68,13 +75,19 @@ class FatalReportTest(unittest.TestCase):
         rig.start()
         rows = self.wait_for_report(rig, "ファイルが見つかりません(ERR=53)", prompt=True)
         self.assertNotIn("１Ｐ", "\n".join(rows), "no selection screen was drawn")
+        self.assertNotIn("tarv:", "\n".join(rows), "the English line comes only after the wait")
         r = rows.index(PROMPT)
         cursor = rig._run("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip()
         self.assertEqual(cursor, f"24,{r}", "the cursor stands after the prompt")
         time.sleep(0.5)
         self.assertFalse(rig.status()[0], "it waits for a key")
         answer_prompt(rig)
-        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.wait_exit(), 1, "a report ends the run as a failure")
+        # Standard error is the terminal here: the line follows the report, on the terminal
+        # given back, and wraps like any shell output.
+        final = [row_text(rig.final_screen(), n) for n in range(1, ROWS + 1)]
+        r = final.index(PROMPT)
+        self.assertEqual(final[r + 1] + final[r + 2], MISSING)
 
     def test_keys_typed_before_the_report_do_not_end_its_wait(self):
         rig = self.rig(key_file=None)
@@ -87,38 +100,41 @@ class FatalReportTest(unittest.TestCase):
         time.sleep(0.6)
         self.assertFalse(rig.status()[0], "the keys typed earlier were thrown away")
         rig.send("x")
-        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.wait_exit(), 1)
 
     def test_a_short_or_overflowing_key_file_is_reported(self):
+        short = "tarv: plv_key.dat: end of file: the file ends before its 34th number (error 62)"
         cases = [
-            (b"1,2\r\n3,4\r\n", "ファイルの終わりに達しました(ERR=62)", "16 numbers"),
-            (b"", "ファイルの終わりに達しました(ERR=62)", "an empty file"),
+            (b"1,2\r\n3,4\r\n", "ファイルの終わりに達しました(ERR=62)", short, "16 numbers"),
+            (b"", "ファイルの終わりに達しました(ERR=62)", short, "an empty file"),
             (DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n5,1E+39\r\n"), "計算結果がオーバーフローしました(ERR=6)",
+             "tarv: plv_key.dat: overflow: a number beyond the single-precision range (error 6)",
              "the spacer out of range"),
         ]
-        for data, message, why in cases:
+        for data, message, line, why in cases:
             with self.subTest(why):
                 rig = self.rig(key_file=data)
-                rig.start()
+                rig.start_with(after="2> err.txt")
                 self.wait_for_report(rig, message, prompt=True)
                 answer_prompt(rig)
-                self.assertEqual(rig.wait_exit(), 0)
+                self.assertEqual(rig.wait_exit(), 1)
+                self.assertEqual(read(rig, "err.txt"), line.encode() + b"\n")
                 self.assertEqual(rig.read_key_file(), data, "the load changes nothing")
 
     def test_with_output_redirected_the_report_goes_to_the_file_and_nothing_waits(self):
         rig = self.rig(key_file=None)
-        rig.start_with(after="> out.bin")
-        self.assertEqual(rig.wait_exit(), 0, "no key is awaited")
-        with open(os.path.join(rig.directory, "out.bin"), "rb") as f:
-            out = f.read()
+        rig.start_with(after="> out.bin 2> err.txt")
+        self.assertEqual(rig.wait_exit(), 1, "no key is awaited")
         message = "ファイルが見つかりません(ERR=53)".encode("cp932")
-        self.assertRegex(out, re.compile(b"^\r\n" + re.escape(message) + b"\r\n" +
-                                         LOCATION.pattern.encode() + b"\r\n$"))
+        self.assertRegex(read(rig, "out.bin"), re.compile(b"^\r\n" + re.escape(message) + b"\r\n" +
+                                                          LOCATION.pattern.encode() + b"\r\n$"),
+                         "standard output holds the report alone")
+        self.assertEqual(read(rig, "err.txt"), MISSING.encode() + b"\n")
 
     def test_with_input_redirected_the_report_is_shown_and_nothing_waits(self):
         rig = self.rig(key_file=None)
         rig.start_with(after="< /dev/null")
-        self.assertEqual(rig.wait_exit(), 0, "no key is awaited")
+        self.assertEqual(rig.wait_exit(), 1, "no key is awaited")
         rows = [row_text(rig.final_screen(), r) for r in range(1, ROWS + 1)]
         r = report_rows(rows, "ファイルが見つかりません(ERR=53)")
         self.assertIsNotNone(r, "\n".join(rows))
@@ -128,7 +144,7 @@ class FatalReportTest(unittest.TestCase):
     def test_a_read_only_key_file_fails_the_save_and_stays_as_it_was(self):
         rig = self.rig(key_file=DISTINCT_BINDINGS)
         os.chmod(rig.key_file_path(), 0o444)
-        rig.start()
+        rig.start_with(after="2> err.txt")
         rig.wait_for(rig.selection_screen_shown)
         rig.wait_for(lambda: rig.highlighted(1, 1))
         rig.send("F1")
@@ -139,11 +155,24 @@ class FatalReportTest(unittest.TestCase):
         self.assertTrue(any(row.startswith("1.save 2.終了") for row in rows[:r]), "\n".join(rows))
         self.assertTrue(any("ＢＯＭ　" in row for row in rows[:r]), "the action labels still stand")
         answer_prompt(rig)
-        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.wait_exit(), 1, "a save that did not happen is no success")
+        self.assertEqual(read(rig, "err.txt"), b"tarv: plv_key.dat: Permission denied (error 75); "
+                                               b"not saved: the file holds what it held before\n")
         self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS)
         self.assertEqual(stat.S_IMODE(os.stat(rig.key_file_path()).st_mode), 0o444)
-        self.assertEqual(sorted(n for n in os.listdir(rig.directory) if n != "tmux.sock"),
+        self.assertEqual(sorted(n for n in os.listdir(rig.directory) if n not in ("tmux.sock", "err.txt")),
                          ["plv_key.dat"], "no fresh file left beside it")
+
+    def test_every_other_end_is_a_success_with_nothing_on_standard_error(self):
+        for key, why in (("F2", "F2"), ("C-c", "STOP"), ("F1", "a save that worked")):
+            with self.subTest(why):
+                rig = self.rig(key_file=DISTINCT_BINDINGS)
+                rig.start_with(after="2> err.txt")
+                rig.wait_for(rig.selection_screen_shown)
+                rig.wait_for(lambda: rig.highlighted(1, 1))
+                rig.send(key)
+                self.assertEqual(rig.wait_exit(), 0)
+                self.assertEqual(read(rig, "err.txt"), b"")
 
 
 if __name__ == "__main__":

@@ -145,7 +145,7 @@ class ProtocolTest(unittest.TestCase):
         time.sleep(0.6)  # past the report's pause, which throws keys away
         self.assertIsNone(run.proc.poll(), "it waits")
         run.type(b"k")
-        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
         self.assertEqual(run.output.count(POP), 1)
 
     def test_forcing_kitty_on_a_terminal_without_it_falls_back_and_says_so(self):

@@ -113,7 +113,7 @@ class KeyFileTest(unittest.TestCase):
         rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
         time.sleep(0.5)
         rig.send("x")
-        self.assertEqual(rig.wait_exit(), 0)
+        self.assertEqual(rig.wait_exit(), 1, "a save that did not happen is no success")
         self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n 5 , 5\r\n"))
         self.assertEqual(others_in(rig.directory), [], "the fresh file is removed")
 
@@ -147,7 +147,7 @@ class KeyFileTest(unittest.TestCase):
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
                 time.sleep(0.5)
                 rig.send("x")
-                self.assertEqual(rig.wait_exit(), 0)
+                self.assertEqual(rig.wait_exit(), 1)
 
     def test_a_link_another_user_puts_in_a_shared_directory_is_not_written_through(self):
         name, uid, gid = second_user(self)
@@ -188,7 +188,7 @@ class KeyFileTest(unittest.TestCase):
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
                 time.sleep(0.5)
                 rig.send("x")
-                self.assertEqual(rig.wait_exit(), 0)
+                self.assertEqual(rig.wait_exit(), 1)
                 with open(protected, "rb") as f:
                     self.assertEqual(f.read(), DISTINCT_BINDINGS, "the file the link leads to is untouched")
                 self.assertEqual(os.readlink(rig.key_file_path()), "root-only", "the link is left as it is")

@@ -122,6 +122,21 @@ class ShowTest(PlvkeyTestCase):
         self.assertEqual(json.loads(done.stdout)["file"], name)
 
 
+    def test_a_file_the_user_may_not_read_is_permission_denied(self):
+        path = self.write(DEFAULT_LAYOUT)
+        os.chmod(path, 0o200)
+        argv = [self.binary, "show", path]
+        if os.geteuid() == 0:
+            # Root reads any file: the command runs as nobody, for whom the file is closed.
+            os.chmod(self.dir, 0o755)
+            argv = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *argv]
+        done = subprocess.run(argv, env=dict(os.environ, LANG="C", LC_ALL="C"), capture_output=True,
+                              timeout=30, check=False)
+        self.assertEqual(done.returncode, 3, done.stderr)
+        self.assertEqual(done.stdout, b"")
+        self.assertEqual(done.stderr.decode(), f"plvkey: {path}: パス名が不適切です(ERR=75): Permission denied\n")
+
+
 class CheckTest(PlvkeyTestCase):
     def test_exit_codes(self):
         self.write(DEFAULT_LAYOUT, "clean.dat")
@@ -132,10 +147,10 @@ class CheckTest(PlvkeyTestCase):
             ("clean.dat", 0, b"clean.dat: no problems\n", b"", "the default layout is clean"),
             ("noted.dat", 0, None, b"", "a key of both players is a note only"),
             ("odd.dat", 1, None, b"", "problems found"),
-            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53)\n"
+            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53): No such file or directory\n"
              "plvkey: 'plvkey init' writes a new key file with the default layout\n".encode(), "no file"),
             ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62)\n".encode(), "too short"),
-            (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75)\n".encode(), "a directory"),
+            (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75): Is a directory\n".encode(), "a directory"),
         ]
         for name, code, out, err, why in cases:
             with self.subTest(name=name, why=why):

@@ -145,7 +145,7 @@ class ScreenDemoTest(unittest.TestCase):
         time.sleep(0.5)
         self.assertIsNone(run.proc.poll(), "it waits for a key")
         run.type(b"k")
-        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
         self.assertFalse(run.screen.cursor.hidden)
         self.assertEqual(run.modes(), run.modes_before)
 
@@ -212,7 +212,11 @@ class ToolOnTerminalTest(unittest.TestCase):
         time.sleep(0.5)  # past the report's pause, which throws keys away
         self.assertIsNone(run.proc.poll(), "it waits for a key")
         run.type(b"\r")
-        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
+        # Once the terminal is given back, standard error (the terminal here) says in
+        # English what failed, below the report.
+        self.assertEqual(run.row(6) + run.row(7),
+                         "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout")
         self.assertFalse(run.screen.cursor.hidden)
         self.assertEqual(run.screen.cursor.x, 0, "the cursor at the start of a new line")
         self.assertEqual(run.modes(), run.modes_before)

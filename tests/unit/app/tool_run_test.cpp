@@ -235,7 +235,9 @@ TEST(ToolRun, AMissingKeyFileEndsTheRunWithItsReportBeforeAnyScreen) {
   rig.host.script({});
   const RunEnd end = rig.run();
   ASSERT_TRUE(end.programEnded);
-  EXPECT_EQ(end.exitCode, 0);
+  EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
+  EXPECT_EQ(end.failure,
+            "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout");
   EXPECT_EQ(screenText(rig.vram()), std::string(25, '\n')) << "no screen of the tool was drawn";
   EXPECT_NE(rig.host.consoleOutput.find(platform::fatalErrorMessage(53)), std::string::npos)
       << "the report names error 53";

@@ -59,7 +59,8 @@ class ConsoleTest : public PlatformFixture {
       op();
     } catch (const platform::ProgramEnd& end) {
       ended = true;
-      EXPECT_EQ(end.exitCode, 0) << why;
+      EXPECT_EQ(end.exitCode, platform::kFailedExitCode) << why;
+      EXPECT_EQ(end.failure, "tarv: an argument outside its range (error 5)") << why;
     }
     ASSERT_TRUE(ended) << why << ": the operation returned";
     static const std::string kMessage = encoding::sjis("引数が許される範囲ではありません(ERR=5)");

@@ -48,16 +48,20 @@ class FatalReport : public ::testing::Test {
   WatchingHost host{machine};
   PlatformSession session{machine, host};
 
-  // Raises error n and returns the exit code the program ends with.
-  int raise(int n, CallSite site = CallSite::current()) {
+  // Raises error n and returns the exit code the program ends with; `failure` is its line
+  // for standard error.
+  int raise(int n, CallSite site = CallSite::current()) { return raise(n, FailureNote{}, site); }
+  int raise(int n, const FailureNote& note, CallSite site = CallSite::current()) {
     try {
-      raiseFatalError(n, site);
+      raiseFatalError(n, note, site);
     } catch (const ProgramEnd& end) {
+      failure = end.failure;
       return end.exitCode;
     }
     ADD_FAILURE() << "raiseFatalError returned";
     return -1;
   }
+  std::string failure;
 
   static std::string locationOf(const CallSite& site) {
     const FailureLocation at = failureLocationOf(site);
@@ -73,7 +77,7 @@ TEST_F(FatalReport, WithConsoleInputAndOutputPromptsAndWaitsForAKey) {
   initConsole();
   initKeyboard();
   const CallSite site = CallSite::current();
-  EXPECT_EQ(raise(53, site), 0);
+  EXPECT_EQ(raise(53, site), kFailedExitCode);
   const std::string report = "\r\n" + sjis("ファイルが見つかりません(ERR=53)") + "\r\n" +
                              "module=TARV     at address " + locationOf(site) + "\r\n";
   const std::string prompt = "\r\n" + sjis("何かキーを押してください");
@@ -100,7 +104,7 @@ TEST_P(RedirectedReport, NeitherPromptsNorWaits) {
   initConsole();
   initKeyboard();
   const CallSite site = CallSite::current();
-  EXPECT_EQ(raise(62, site), 0);
+  EXPECT_EQ(raise(62, site), kFailedExitCode);
   EXPECT_EQ(host.consoleOutput, "\r\n" + sjis("ファイルの終わりに達しました(ERR=62)") + "\r\n" +
                                     "module=TARV     at address " + locationOf(site) + "\r\n");
   EXPECT_EQ(host.keyWaits, 0);
@@ -118,9 +122,51 @@ INSTANTIATE_TEST_SUITE_P(
              (info.param.inputIsConsole ? "ConsoleIn" : "RedirectedIn");
     });
 
+// The line for standard error is the program's own: what goes to the console stays the
+// report's bytes, whatever the note says.
+TEST_F(FatalReport, TheNoteGoesOnlyIntoTheLineForStandardError) {
+  host.start.outputIsConsole = false;
+  initConsole();
+  const CallSite site = CallSite::current();
+  EXPECT_EQ(raise(75, {"plv_key.dat", "Permission denied", "not saved"}, site), kFailedExitCode);
+  EXPECT_EQ(host.consoleOutput, "\r\n" + sjis("パス名が不適切です(ERR=75)") + "\r\n" +
+                                    "module=TARV     at address " + locationOf(site) + "\r\n");
+  EXPECT_EQ(failure, "tarv: plv_key.dat: Permission denied (error 75); not saved");
+}
+
+TEST(FailureLine, SaysWhatFailedAndWhyInEnglish) {
+  struct Case {
+    int number;
+    FailureNote note;
+    std::string line;
+    const char* why;
+  } const cases[] = {
+      {53, {"plv_key.dat", "No such file or directory", "'plvkey init' writes the default layout"},
+       "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout",
+       "every part"},
+      {62, {"plv_key.dat", "", ""}, "tarv: plv_key.dat: end of file: the file ends before its 34th number (error 62)",
+       "no reason from the system: the error's own meaning"},
+      {5, {}, "tarv: an argument outside its range (error 5)", "nothing to name"},
+      {200, {}, "tarv: undefined error (error 200)", "a number without a row"},
+      {0, {}, "tarv: undefined error (error 0)", "a number outside 1-255"},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(failureLine(k.number, k.note), k.line) << k.why;
+  }
+}
+
+// Every row that has a Japanese text has an English meaning of its own.
+TEST(FailureLine, EveryKnownErrorHasItsOwnMeaning) {
+  const std::string_view undefined = fatalErrorMeaning(1);
+  for (int n = 1; n <= 255; ++n) {
+    const bool known = fatalErrorMessage(n) != fatalErrorMessage(1);
+    EXPECT_EQ(fatalErrorMeaning(n) != undefined, known) << n;
+  }
+}
+
 TEST_F(FatalReport, WorksBeforeTheConsoleAndKeyboardWereStarted) {
   const CallSite site = CallSite::current();
-  EXPECT_EQ(raise(5, site), 0);
+  EXPECT_EQ(raise(5, site), kFailedExitCode);
   EXPECT_EQ(host.consoleOutput.substr(0, 2), "\r\n");
   EXPECT_NE(host.consoleOutput.find(sjis("引数が許される範囲ではありません(ERR=5)")), std::string::npos);
   EXPECT_NE(host.consoleOutput.find(locationOf(site)), std::string::npos);

@@ -57,7 +57,7 @@ TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
       }
       ADD_FAILURE() << "trap " << c.number << " was accepted";
     } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, 0);
+      EXPECT_EQ(end.exitCode, kFailedExitCode);
     }
     EXPECT_NE(host.consoleOutput.find(message), std::string::npos);
   }

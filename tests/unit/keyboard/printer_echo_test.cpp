@@ -54,7 +54,8 @@ TEST_F(PrinterEchoTest, FailingPrinterIsFatalErrorFiftySevenAndTheEchoGoesOff) {
     echo("a\r");
     ADD_FAILURE() << "a failing printer write went unnoticed";
   } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, kFailedExitCode);
+    EXPECT_EQ(end.failure, "tarv: printer: device I/O error (error 57)");
   }
   EXPECT_NE(host.consoleOutput.find(fatalErrorMessage(57)), std::string::npos);
   EXPECT_FALSE(context().events.echoOn) << "the report is not echoed to the printer that failed";

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
 #include "keyfile/field_reader.h"
 #include "keyfile/key_file.h"
+#include "file_refusals.h"
 #include "scratch_directory.h"
 
 namespace tarv::keyfile {
@@ -32,7 +34,7 @@ TEST(ReadKeyFile, ReadsAWellFormedFile) {
   std::string bytes = "3,64\r\n" + allLines("0,0\r\n").substr(5);
   writeBytes(dir / "plv_key.dat", bytes);
   KeyFileContents c;
-  ASSERT_EQ(readKeyFile(dir / "plv_key.dat", c), 0);
+  ASSERT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 0);
   EXPECT_EQ(c.player1[0].group, 3.0f);
   EXPECT_EQ(c.player1[0].mask, 64.0f);
 }
@@ -42,12 +44,12 @@ TEST(ReadKeyFile, LeavesTheContentsAloneWhenTheReadFails) {
   writeBytes(dir / "plv_key.dat", "9,9\r\n");
   KeyFileContents c;
   c.spacer = 5.0f;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
   EXPECT_EQ(c.player1[0].group, 0.0f);
   EXPECT_EQ(c.spacer, 5.0f);
 }
 
-TEST(ReadKeyFile, GivesTheErrorNumberOfEachRefusal) {
+TEST(ReadKeyFile, GivesTheErrorNumberAndTheReasonOfEachRefusal) {
   ScratchDirectory dir;
   writeBytes(dir / "file", allLines("1,2\r\n"));
   ASSERT_EQ(::mkdir((dir / "directory").c_str(), 0755), 0);
@@ -55,24 +57,22 @@ TEST(ReadKeyFile, GivesTheErrorNumberOfEachRefusal) {
   ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
   ASSERT_EQ(::symlink("missing", (dir / "dangling").c_str()), 0);
-  struct Case {
-    std::string path;
-    int error;
-    const char* why;
-  } const cases[] = {
-      {dir / "missing", 53, "no file of that name"},
-      {dir / "dangling", 53, "a link to no file"},
-      {dir / "no-such-directory/plv_key.dat", 76, "the path is not found"},
-      {dir / "file/plv_key.dat", 76, "a file where a directory should be"},
-      {dir / "directory", 75, "a directory is refused"},
-      {dir / "fifo", 75, "a FIFO is refused without waiting for a writer"},
-      {dir / "zero", 75, "a device is refused: it would never end"},
-      {dir / "loop", 75, "a link to itself"},
-      {dir / std::string(300, 'n'), 75, "a name too long"},
+  using host::files::kNotARegularFile;
+  const testing::Refusal cases[] = {
+      {dir / "missing", {53, ENOENT}, "no file of that name"},
+      {dir / "dangling", {53, ENOENT}, "a link to no file"},
+      {dir / "no-such-directory/plv_key.dat", {76, ENOENT}, "the path is not found"},
+      {dir / "file/plv_key.dat", {76, ENOTDIR}, "a file where a directory should be"},
+      {dir / "directory", {75, EISDIR}, "a directory is refused"},
+      {dir / "fifo", {75, kNotARegularFile}, "a FIFO is refused without waiting for a writer"},
+      {dir / "zero", {75, kNotARegularFile}, "a device is refused: it would never end"},
+      {dir / "loop", {75, ELOOP}, "a link to itself"},
+      {dir / std::string(300, 'n'), {75, ENAMETOOLONG}, "a name too long"},
+      {dir / "file", {}, "a good file: no error, no reason"},
   };
-  for (const Case& k : cases) {
+  for (const testing::Refusal& k : cases) {
     KeyFileContents c;
-    EXPECT_EQ(readKeyFile(k.path, c), k.error) << k.why;
+    EXPECT_EQ(readKeyFile(k.path, c), k.expected) << k.why;
   }
 }
 
@@ -84,7 +84,8 @@ TEST(ReadKeyFile, AFileWithoutReadPermissionIsRefused) {
   const int result = testing::inChild([&] {
     if (!testing::becomeNobody()) return 100;
     KeyFileContents c;
-    return readKeyFile(dir / "plv_key.dat", c);
+    const FileError e = readKeyFile(dir / "plv_key.dat", c);
+    return e.reason == EACCES ? e.number : 101;  // 101: the system's reason lost
   });
   EXPECT_EQ(result, 75);
 }
@@ -97,7 +98,7 @@ TEST(ReadKeyFile, TooManyOpenFilesIsError67) {
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 100;
     KeyFileContents c;
-    return readKeyFile(dir / "plv_key.dat", c);
+    return readKeyFile(dir / "plv_key.dat", c).number;
   });
   EXPECT_EQ(result, 67);
 }
@@ -113,7 +114,7 @@ TEST(ReadKeyFile, AHugeFileEndsAtTheReadingBound) {
   ::close(fd);
   const auto start = std::chrono::steady_clock::now();
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -121,7 +122,7 @@ TEST(ReadKeyFile, NumbersPastTheBoundAreNotRead) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", std::string(kMostFileBytesRead, ' ') + allLines("1,2\r\n"));
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c), 62);
+  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <limits>
 #include <random>
@@ -20,6 +21,7 @@
 
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
+#include "file_refusals.h"
 #include "scratch_directory.h"
 
 namespace tarv::keyfile {
@@ -53,7 +55,7 @@ class WriteKeyFile : public ::testing::Test {
 
 TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
   const mode_t previous = ::umask(027);
-  const int result = writeKeyFile(keyFile, contents);
+  const int result = writeKeyFile(keyFile, contents).number;
   ::umask(previous);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(readBytes(keyFile), newBytes);
@@ -65,7 +67,7 @@ TEST_F(WriteKeyFile, ReplacesTheContentAndKeepsThePermissionBits) {
   for (const mode_t mode : {0600, 0644, 0660, 0602, 0200}) {
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
-    ASSERT_EQ(writeKeyFile(keyFile, contents), 0) << std::oct << mode;
+    ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0) << std::oct << mode;
     EXPECT_EQ(readBytes(keyFile), newBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
   }
@@ -75,7 +77,7 @@ TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
   if (::getuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   writeBytes(keyFile, kOldBytes);
   ASSERT_EQ(::chown(keyFile.c_str(), testing::kNobody, testing::kNogroup), 0);
-  ASSERT_EQ(writeKeyFile(keyFile, contents), 0);
+  ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0);
   struct stat st {};
   ASSERT_EQ(::stat(keyFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, testing::kNobody);
@@ -86,7 +88,7 @@ TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
   for (const mode_t mode : {0444, 0400, 0555, 0000}) {
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
-    EXPECT_EQ(writeKeyFile(keyFile, contents), 75) << std::oct << mode;
+    EXPECT_EQ(writeKeyFile(keyFile, contents), (FileError{75, EACCES})) << std::oct << mode;
     EXPECT_EQ(readBytes(keyFile), kOldBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
@@ -114,7 +116,7 @@ TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
     ASSERT_EQ(::chmod(dir.path().c_str(), k.directoryMode), 0);
     const int result = testing::inChild([&] {
       if (!testing::becomeNobody()) return 100;
-      return writeKeyFile(keyFile, contents);
+      return writeKeyFile(keyFile, contents).number;
     });
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     EXPECT_EQ(result, 75) << k.why;
@@ -131,7 +133,7 @@ TEST_F(WriteKeyFile, AFullDiskKeepsTheOldFileWhole) {
     ::signal(SIGXFSZ, SIG_DFL);
     const rlimit small{20, 20};
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 100;
-    const int error = writeKeyFile(keyFile, contents);
+    const int error = writeKeyFile(keyFile, contents).number;
     struct sigaction after {};
     ::sigaction(SIGXFSZ, nullptr, &after);
     return after.sa_handler == SIG_DFL ? error : 101;  // 101: the default action not given back
@@ -156,12 +158,12 @@ TEST_F(WriteKeyFile, OnAFullOrReadOnlyFileSystemTheOldFileStaysWhole) {
     writeBytes(onDisk, kOldBytes);
     // Fill what is left: the fresh file gets no room.
     writeBytes(disk + "/filler", std::string(64 * 1024, 'x'));
-    if (writeKeyFile(onDisk, contents) != 61) return 1;
+    if (writeKeyFile(onDisk, contents).number != 61) return 1;
     if (readBytes(onDisk) != kOldBytes) return 2;
     if (namesIn(disk) != std::set<std::string>{"filler", "plv_key.dat"}) return 3;
     ::unlink((disk + "/filler").c_str());
     if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 4;
-    if (writeKeyFile(onDisk, contents) != 70) return 5;
+    if (writeKeyFile(onDisk, contents).number != 70) return 5;
     if (readBytes(onDisk) != kOldBytes) return 6;
     return 0;
   });
@@ -180,7 +182,7 @@ TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   ASSERT_EQ(::symlink("step", (dir / "game/plv_key.dat").c_str()), 0);
   ASSERT_EQ(::symlink("../shared/keys.dat", (dir / "game/step").c_str()), 0);
 
-  ASSERT_EQ(writeKeyFile(dir / "game/plv_key.dat", contents), 0);
+  ASSERT_EQ(writeKeyFile(dir / "game/plv_key.dat", contents).number, 0);
   EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/plv_key.dat")));
   EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/step")));
   EXPECT_EQ(readBytes(dir / "shared/keys.dat"), newBytes);
@@ -191,7 +193,7 @@ TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
 
 TEST_F(WriteKeyFile, ALinkToAMissingFileCreatesIt) {
   ASSERT_EQ(::symlink("real.dat", keyFile.c_str()), 0);
-  ASSERT_EQ(writeKeyFile(keyFile, contents), 0);
+  ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0);
   EXPECT_TRUE(S_ISLNK(modeOf(keyFile)));
   EXPECT_EQ(readBytes(dir / "real.dat"), newBytes);
 }
@@ -201,20 +203,17 @@ TEST_F(WriteKeyFile, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::symlink("/dev/null", (dir / "null").c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-  struct Case {
-    std::string path;
-    int error;
-    const char* why;
-  } const cases[] = {
-      {dir / "directory", 75, "a directory"},
-      {dir / "null", 75, "a link to a device: the device must not be replaced by a file"},
-      {dir / "fifo", 75, "a FIFO"},
-      {dir / "loop", 75, "a link to itself"},
-      {dir / "no-such-directory/plv_key.dat", 76, "the path is not found"},
-      {dir / "null/plv_key.dat", 76, "a device where a directory should be"},
+  using host::files::kNotARegularFile;
+  const testing::Refusal cases[] = {
+      {dir / "directory", {75, EISDIR}, "a directory"},
+      {dir / "null", {75, kNotARegularFile}, "a link to a device: the device must not be replaced by a file"},
+      {dir / "fifo", {75, kNotARegularFile}, "a FIFO"},
+      {dir / "loop", {75, ELOOP}, "a link to itself"},
+      {dir / "no-such-directory/plv_key.dat", {76, ENOENT}, "the path is not found"},
+      {dir / "null/plv_key.dat", {76, ENOTDIR}, "a device where a directory should be"},
   };
-  for (const Case& k : cases) {
-    EXPECT_EQ(writeKeyFile(k.path, contents), k.error) << k.why;
+  for (const testing::Refusal& k : cases) {
+    EXPECT_EQ(writeKeyFile(k.path, contents), k.expected) << k.why;
   }
   struct stat st {};
   ASSERT_EQ(::stat("/dev/null", &st), 0);
@@ -227,7 +226,7 @@ TEST_F(WriteKeyFile, ANumberWithoutATextIsRefusedBeforeAnythingIsWritten) {
   writeBytes(keyFile, kOldBytes);
   KeyFileContents c = contents;
   c.player1[4].group = std::numeric_limits<float>::infinity();
-  EXPECT_EQ(writeKeyFile(keyFile, c), 6);
+  EXPECT_EQ(writeKeyFile(keyFile, c).number, 6);
   EXPECT_EQ(readBytes(keyFile), kOldBytes);
 }
 
@@ -237,8 +236,8 @@ TEST_F(WriteKeyFile, TheCurrentDirectoryRemovedIsPathNotFound) {
   const int result = testing::inChild([&] {
     if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) return 100;
     KeyFileContents c;
-    const int read = readKeyFile("plv_key.dat", c);
-    const int written = writeKeyFile("plv_key.dat", contents);
+    const int read = readKeyFile("plv_key.dat", c).number;
+    const int written = writeKeyFile("plv_key.dat", contents).number;
     return read == 76 && written == 76 ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
@@ -255,7 +254,7 @@ TEST_F(WriteKeyFile, AKilledSaveLeavesTheOldOrTheNewFile) {
   for (int round = 0; round < 150; ++round) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f)).number;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(pid, SIGKILL);
@@ -282,7 +281,7 @@ TEST_F(WriteKeyFile, ATerminationSignalActsOnlyAfterTheReplace) {
     const pid_t pid = ::fork();
     if (pid == 0) {
       for (const int s : signals) ::signal(s, SIG_DFL);
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f)).number;
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     const int s = signals[round % 3];

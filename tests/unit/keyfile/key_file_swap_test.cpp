@@ -11,12 +11,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
+#include "file_refusals.h"
 #include "scratch_directory.h"
 
 namespace tarv::keyfile {
@@ -171,10 +173,10 @@ TEST(KeyFileSwap, TheSaveWritesOnlyWhereTheReadLed) {
     if (k.before) k.before(t);
     KeyFileContents read;
     KeyFileOrigin origin;
-    ASSERT_EQ(readKeyFile(k.path, read, &origin), 0);
+    ASSERT_EQ(readKeyFile(k.path, read, &origin).number, 0);
     if (k.between) k.between(t);
     const Tree beforeSave = treeOf(t.dir.path());
-    const int result = writeKeyFile(k.path, someContents(3.0f), &origin);
+    const int result = writeKeyFile(k.path, someContents(3.0f), &origin).number;
     Tree afterSave = treeOf(t.dir.path());
     ASSERT_EQ(::fchdir(previous), 0);
     ::close(previous);
@@ -201,10 +203,11 @@ TEST(KeyFileSwap, AWriteWithoutAReadStillKeepsTheRuleForSharedDirectories) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   Scene t;
   t.link("../secret", "shared/plv_key.dat", kNobody);
-  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)), 75);
+  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)), (FileError{75, EACCES}))
+      << "refused as the kernel refuses such a link";
   EXPECT_EQ(readBytes(t.dir / "secret"), kSecret);
   t.link("../keys.dat", "shared/plv_key.dat");
-  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)), 0) << "the saver's own link";
+  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)).number, 0) << "the saver's own link";
   EXPECT_EQ(readBytes(t.dir / "keys.dat"), t.newBytes);
 }
 

@@ -88,6 +88,7 @@ struct FailedLoad {
   bool present;
   std::string bytes;
   int error;
+  std::string failure;  // the line for standard error
   const char* why;
 };
 
@@ -103,7 +104,8 @@ TEST_P(FailedLoadTest, EndsTheProgramWithTheReportAtTheCallersSite) {
     keyfile::loadKeyFile(c, origin);
     ADD_FAILURE() << "the load returned";
   } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
+    EXPECT_EQ(end.failure, k.failure);
   }
   EXPECT_NE(host.consoleOutput.find(platform::fatalErrorMessage(k.error)), std::string::npos);
   EXPECT_NE(host.consoleOutput.find(" at address " + locationAtLine(line) + "\r\n"), std::string::npos)
@@ -111,10 +113,16 @@ TEST_P(FailedLoadTest, EndsTheProgramWithTheReportAtTheCallersSite) {
   EXPECT_EQ(openKeyFiles(), 0) << "the key file is closed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailedLoadTest,
-                         ::testing::Values(FailedLoad{false, "", 53, "no key file"},
-                                           FailedLoad{true, "1,2\r\n", 62, "too few numbers"},
-                                           FailedLoad{true, "1E+39", 6, "a number out of range"}));
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FailedLoadTest,
+    ::testing::Values(
+        FailedLoad{false, "", 53,
+                   "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout",
+                   "no key file: the system's reason, and how to make one"},
+        FailedLoad{true, "1,2\r\n", 62, "tarv: plv_key.dat: end of file: the file ends before its 34th number (error 62)",
+                   "too few numbers: no system reason, the error's own meaning"},
+        FailedLoad{true, "1E+39", 6, "tarv: plv_key.dat: overflow: a number beyond the single-precision range (error 6)",
+                   "a number out of range"}));
 
 // The quit key pressed while the load runs: it takes effect at the next step boundary, the
 // load goes no further, and the file is closed as the program ends. The parameter is the
@@ -175,7 +183,9 @@ TEST_F(ToolKeyFile, AFailedSaveEndsTheProgramAndLeavesTheFile) {
     keyfile::saveKeyFile(KeyFileContents{}, origin);
     ADD_FAILURE() << "the save returned";
   } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, platform::kFailedExitCode) << "a save that did not happen is no success";
+    EXPECT_EQ(end.failure,
+              "tarv: plv_key.dat: Permission denied (error 75); not saved: the file holds what it held before");
   }
   EXPECT_NE(host.consoleOutput.find(platform::fatalErrorMessage(75)), std::string::npos);
   EXPECT_NE(host.consoleOutput.find(locationAtLine(line)), std::string::npos);

@@ -70,17 +70,23 @@ TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
             "  1P left and 2P time share the key ↑ between the two players\n");
 }
 
-TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndText) {
+TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
   TempDir dir;
   const std::string initHint = "\nplvkey: 'plvkey init' writes a new key file with the default layout";
+  ASSERT_EQ(mkdir(dir.file("adir").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
   const struct {
     std::string path;
     std::string message;
     const char* why;
   } cases[] = {
-      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53)" + initHint, "no such file: init makes one"},
-      {dir.file("nodir/plv_key.dat"), "パス名が見つかりません(ERR=76)", "no such directory"},
-      {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)", "fewer than 34 numbers"},
+      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53): No such file or directory" + initHint,
+       "no such file: init makes one"},
+      {dir.file("nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
+      {dir.file("adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
+      {dir.file("fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
+      {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)",
+       "fewer than 34 numbers: the content, no system reason"},
       {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
   };
   for (const auto& c : cases) {
@@ -97,8 +103,8 @@ TEST(PlvkeyCheck, ExitCodes) {
   TempDir dir;
   keyfile::KeyFileContents shared = defaultLayout();
   shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
-  ASSERT_EQ(keyfile::writeKeyFile(dir.file("shared.dat"), shared), 0);
-  ASSERT_EQ(keyfile::writeKeyFile(dir.file("clean.dat"), defaultLayout()), 0);
+  ASSERT_EQ(keyfile::writeKeyFile(dir.file("shared.dat"), shared).number, 0);
+  ASSERT_EQ(keyfile::writeKeyFile(dir.file("clean.dat"), defaultLayout()).number, 0);
 
   const Outcome clean = plvkey({"check", dir.file("clean.dat")});
   EXPECT_EQ(clean.code, kExitOk);
@@ -117,14 +123,14 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
   TempDir dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   keyfile::KeyFileContents before;
-  ASSERT_EQ(keyfile::readKeyFile(path, before), 0);
+  ASSERT_EQ(keyfile::readKeyFile(path, before).number, 0);
 
   const Outcome run = plvkey({"set", "2p", "bomb", "Z", "--file", path});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.out, "2P bomb: Z (5,2)\n");
 
   keyfile::KeyFileContents after;
-  ASSERT_EQ(keyfile::readKeyFile(path, after), 0) << "the tool's own loader reads the result";
+  ASSERT_EQ(keyfile::readKeyFile(path, after).number, 0) << "the tool's own loader reads the result";
   keyfile::KeyFileContents expected = before;
   expected.player2[2] = {5, 2};
   for (std::size_t row = 0; row < 8; ++row) {
@@ -143,7 +149,7 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
 TEST(PlvkeySet, SeveralKeysAndWarnings) {
   TempDir dir;
   const std::string path = dir.file("plv_key.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()), 0);
+  ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()).number, 0);
 
   const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
   ASSERT_EQ(two.code, kExitOk) << two.err;
@@ -158,7 +164,7 @@ TEST(PlvkeySet, SeveralKeysAndWarnings) {
   EXPECT_NE(groupZero.err.find("never records keys of group 0"), std::string::npos) << groupZero.err;
 
   keyfile::KeyFileContents now;
-  ASSERT_EQ(keyfile::readKeyFile(path, now), 0);
+  ASSERT_EQ(keyfile::readKeyFile(path, now).number, 0);
   EXPECT_EQ(now.player1[7].group, 14.0f);
   EXPECT_EQ(now.player1[7].mask, 17.0f);
   EXPECT_EQ(now.player1[1].mask, 1.0f);
@@ -204,7 +210,7 @@ TEST(PlvkeySet, AReadOnlyKeyFileIsRefusedLikeTheToolsSave) {
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   const Outcome run = plvkey({"set", "1p", "bomb", "Z", "--file", path});
   EXPECT_EQ(run.code, kExitFileError);
-  EXPECT_EQ(run.err, "plvkey: " + path + ": パス名が不適切です(ERR=75)\n");
+  EXPECT_EQ(run.err, "plvkey: " + path + ": パス名が不適切です(ERR=75): Permission denied\n");
   EXPECT_EQ(TempDir::read(path), kOddFile);
 }
 
@@ -259,13 +265,14 @@ TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
 
   const Outcome noDir = plvkey({"init", dir.file("nodir/plv_key.dat")});
   EXPECT_EQ(noDir.code, kExitFileError);
-  EXPECT_EQ(noDir.err, "plvkey: " + dir.file("nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76)\n");
+  EXPECT_EQ(noDir.err,
+            "plvkey: " + dir.file("nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
 }
 
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   TempDir dir;
   const std::string evil = dir.file("k\x1b]0;owned\x07.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()), 0);
+  ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()).number, 0);
   const Outcome show = plvkey({"show", evil});
   EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
   EXPECT_NE(show.out.find("k\\x1B]0;owned\\x07.dat"), std::string::npos) << show.out;

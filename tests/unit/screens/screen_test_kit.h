@@ -192,6 +192,7 @@ struct Rig {
 struct RunEnd {
   bool programEnded = false;  // ProgramEnd was thrown ...
   int exitCode = -1;          // ... with this code
+  std::string failure;        // ... and this line for standard error
   bool waitedWithNothingLeft = false;
 };
 
@@ -203,6 +204,7 @@ RunEnd runUntilEnd(Body&& body) {
   } catch (const platform::ProgramEnd& e) {
     end.programEnded = true;
     end.exitCode = e.exitCode;
+    end.failure = e.failure;
   } catch (const host::HeadlessHost::ScriptExhausted&) {
     end.waitedWithNothingLeft = true;
   }

@@ -1,6 +1,7 @@
 #include "platform/host/files/file_errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace tarv::host::files {
 
@@ -50,6 +51,21 @@ int errorNumberOf(int systemError, FileStep step) {
     if (row.systemError == systemError) return row.errorNumber;
   }
   return step == FileStep::OpenForReading ? 53 : 75;
+}
+
+FileError fileErrorOf(int systemError, FileStep step) {
+  return {errorNumberOf(systemError, step), systemError};
+}
+
+FileError notARegularFile(bool isDirectory) { return {75, isDirectory ? EISDIR : kNotARegularFile}; }
+
+std::string_view reasonText(int reason) {
+  if (reason == kNotARegularFile) return "Not a regular file";
+  if (reason <= 0) return {};
+  // The C library's own English text, whatever the locale says, and never a text that a
+  // later call overwrites.
+  const char* const text = ::strerrordesc_np(reason);
+  return text != nullptr ? std::string_view(text) : std::string_view("Unknown system error");
 }
 
 }  // namespace tarv::host::files

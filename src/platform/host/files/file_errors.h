@@ -2,6 +2,8 @@
 // The tool's error numbers for what the system refuses when the key file is read or
 // replaced. This table is the only place where a system error code becomes an error number.
 
+#include <string_view>
+
 namespace tarv::host::files {
 
 // The step of the file access that failed: a refusal that the table has no row for gives
@@ -15,8 +17,33 @@ enum class FileStep {
   Replacing,
 };
 
+// The reason of a refusal that is the tool's own rule rather than the system's answer: the
+// name is a directory's, a device's, a FIFO's or a socket's, which the tool never opens.
+inline constexpr int kNotARegularFile = -1;
+
+// A failed file access: the tool's error number, and why.
+struct FileError {
+  int number = 0;  // 0: the access succeeded
+  // The errno value the system refused with, kNotARegularFile, or 0 when the failure is
+  // the file's content (too short, a number out of range) and the number says it all.
+  int reason = 0;
+
+  explicit operator bool() const { return number != 0; }
+  friend bool operator==(const FileError&, const FileError&) = default;
+};
+
 // The error number for errno value `systemError` at `step`. ENOENT gives 53; a caller that
 // finds a directory of the path missing reports 76 instead (see pathDirectoryMissing).
 int errorNumberOf(int systemError, FileStep step);
+
+// The same, with `systemError` kept as the reason.
+FileError fileErrorOf(int systemError, FileStep step);
+
+// The refusal of a name that is not a regular file: 75, the reason EISDIR for a directory.
+FileError notARegularFile(bool isDirectory);
+
+// The reason in plain English, as the system words it ("Permission denied", "No space left
+// on device"); empty when there is none.
+std::string_view reasonText(int reason);
 
 }  // namespace tarv::host::files

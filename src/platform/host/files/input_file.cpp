@@ -14,38 +14,43 @@ namespace tarv::host::files {
 
 namespace {
 
-int openRefusal(int systemError, const std::string& path) {
-  if (systemError == ENOENT && pathDirectoryMissing(path)) return 76;
-  return errorNumberOf(systemError, FileStep::OpenForReading);
+FileError openRefusal(int systemError, const std::string& path) {
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return {76, systemError};
+  return fileErrorOf(systemError, FileStep::OpenForReading);
 }
 
 }  // namespace
 
-int InputFile::open(const std::string& path) {
+FileError InputFile::open(const std::string& path) {
   close();
   origin_ = FileOrigin{};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, path);
-  if (!S_ISREG(st.st_mode)) return 75;
+  if (!S_ISREG(st.st_mode)) return notARegularFile(S_ISDIR(st.st_mode));
   // Non-blocking, in case the name was swapped for a FIFO since the look.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return openRefusal(errno, path);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    const int systemError = errno;
     ::close(fd);
-    return 75;
+    return {75, systemError};
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return notARegularFile(S_ISDIR(st.st_mode));
   }
   fd_ = fd;
   origin_ = originOf(path, fd);
-  return 0;
+  return {};
 }
 
 InputFile::ReadResult InputFile::read(std::span<std::uint8_t> into) {
-  if (fd_ < 0) return {0, 75};
+  if (fd_ < 0) return {0, {75, EBADF}};
   for (;;) {
     const ssize_t n = ::read(fd_, into.data(), into.size());
-    if (n >= 0) return {static_cast<std::size_t>(n), 0};
+    if (n >= 0) return {static_cast<std::size_t>(n), {}};
     if (errno == EINTR) continue;
-    return {0, errorNumberOf(errno, FileStep::Reading)};
+    return {0, fileErrorOf(errno, FileStep::Reading)};
   }
 }
 

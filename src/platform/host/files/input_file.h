@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_origin.h"
 
 namespace tarv::host::files {
@@ -17,17 +18,16 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Opens `path` for reading: 0, or the error number of the refusal. Only a regular file
-  // (or a link to one) is opened: a directory, a device, a FIFO or a socket is refused
-  // with 75 before it is opened, so that opening it can neither block nor set a device
-  // going.
-  int open(const std::string& path);
+  // Opens `path` for reading: no error, or the refusal. Only a regular file (or a link to
+  // one) is opened: a directory, a device, a FIFO or a socket is refused with 75 before it
+  // is opened, so that opening it can neither block nor set a device going.
+  FileError open(const std::string& path);
   // Where the path led to the open file, for a later replace of it.
   const FileOrigin& origin() const { return origin_; }
 
   struct ReadResult {
     std::size_t count = 0;  // 0: the physical end of the file
-    int error = 0;
+    FileError error;
   };
   // The next bytes of the file, at most into.size().
   ReadResult read(std::span<std::uint8_t> into);

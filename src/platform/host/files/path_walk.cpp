@@ -34,11 +34,11 @@ void pushNames(const std::string& text, PendingNames& pending) {
   for (auto name = names.rbegin(); name != names.rend(); ++name) pending.push_back(*name);
 }
 
-int openDirectoryPath(int at, const char* name, FileDescriptor& into) {
+FileError openDirectoryPath(int at, const char* name, FileDescriptor& into) {
   const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? 76 : errorNumberOf(errno, FileStep::OpenForWriting);
+  if (fd < 0) return errno == ENOENT ? FileError{76, ENOENT} : fileErrorOf(errno, FileStep::OpenForWriting);
   into.adopt(fd);
-  return 0;
+  return {};
 }
 
 // The kernel's rule for following a link found in `directory`.
@@ -48,14 +48,15 @@ bool mayFollow(const struct stat& directory, const struct stat& link) {
   return !shared || link.st_uid == directory.st_uid;
 }
 
-// The text of the link open as `fd` (O_PATH | O_NOFOLLOW): 0 or 75.
-int linkText(int fd, const struct stat& link, std::string& text) {
+// The text of the link open as `fd` (O_PATH | O_NOFOLLOW): no error, or 75.
+FileError linkText(int fd, const struct stat& link, std::string& text) {
   text.assign(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
   const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
-  // Changed while we looked, or a link to nothing.
-  if (n <= 0 || static_cast<std::size_t>(n) >= text.size()) return 75;
+  if (n < 0) return {75, errno};
+  // Changed while we looked, or a link to nothing (which the kernel does not follow).
+  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {75, ENOENT};
   text.resize(static_cast<std::size_t>(n));
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -64,73 +65,76 @@ FileIdentity identityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-int walkPath(const std::string& path, WalkedPath& walked) {
+FileError walkPath(const std::string& path, WalkedPath& walked) {
   walked = WalkedPath{};
-  if (path.empty()) return 75;
+  if (path.empty()) return {75, ENOENT};
   PendingNames pending;
   pushNames(path, pending);
   FileDescriptor directory;
-  if (const int e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory)) return e;
+  if (const FileError e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory)) return e;
   int linksFollowed = 0;
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
     pending.pop_back();
     const bool last = pending.empty();
     if (name == "." || name == "..") {
-      if (last) return 75;  // a directory, not a file
+      if (last) return notARegularFile(true);  // a directory, not a file
       if (name == ".") continue;
       FileDescriptor parent;
-      if (const int e = openDirectoryPath(directory.get(), "..", parent)) return e;
+      if (const FileError e = openDirectoryPath(directory.get(), "..", parent)) return e;
       directory = std::move(parent);
       continue;
     }
     FileDescriptor found(::openat(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!found.valid()) {
-      if (errno != ENOENT) return errorNumberOf(errno, FileStep::OpenForWriting);
-      if (!last) return 76;
+      if (errno != ENOENT) return fileErrorOf(errno, FileStep::OpenForWriting);
+      if (!last) return {76, ENOENT};
       // A directory removed while a process stood in it keeps no links.
-      if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) return 76;
+      if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) {
+        return {76, ENOENT};
+      }
       walked.directory = std::move(directory);
       walked.name = name;
-      return 0;
+      return {};
     }
-    if (::fstat(found.get(), &status) != 0) return errorNumberOf(errno, FileStep::OpenForWriting);
+    if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
     if (S_ISLNK(status.st_mode)) {
-      if (++linksFollowed > kMostLinksFollowed) return 75;
+      if (++linksFollowed > kMostLinksFollowed) return {75, ELOOP};
       struct stat directoryStatus {};
-      if (::fstat(directory.get(), &directoryStatus) != 0) return errorNumberOf(errno, FileStep::OpenForWriting);
-      if (!mayFollow(directoryStatus, status)) return 75;
+      if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
+      // What the kernel answers where its own rule refuses a link.
+      if (!mayFollow(directoryStatus, status)) return {75, EACCES};
       std::string text;
-      if (const int e = linkText(found.get(), status, text)) return e;
+      if (const FileError e = linkText(found.get(), status, text)) return e;
       walked.throughLink = true;
       pushNames(text, pending);
       if (text.front() == '/') {
-        if (const int e = openDirectoryPath(AT_FDCWD, "/", directory)) return e;
+        if (const FileError e = openDirectoryPath(AT_FDCWD, "/", directory)) return e;
       }
       continue;
     }
     if (last) {
       if (::fstat(directory.get(), &walked.directoryStatus) != 0) {
-        return errorNumberOf(errno, FileStep::OpenForWriting);
+        return fileErrorOf(errno, FileStep::OpenForWriting);
       }
       walked.directory = std::move(directory);
       walked.name = name;
       walked.file = std::move(found);
       walked.fileStatus = status;
-      return 0;
+      return {};
     }
-    if (!S_ISDIR(status.st_mode)) return 76;
+    if (!S_ISDIR(status.st_mode)) return {76, ENOTDIR};
     directory = std::move(found);
   }
-  return 75;  // only "/" and the like: no name at the end
+  return notARegularFile(true);  // only "/" and the like: no name at the end
 }
 
 FileOrigin originOf(const std::string& path, int openedFd) {
   FileOrigin origin;
   struct stat opened {};
   WalkedPath walked;
-  if (::fstat(openedFd, &opened) != 0 || walkPath(path, walked) != 0 || !walked.file.valid()) return origin;
+  if (::fstat(openedFd, &opened) != 0 || walkPath(path, walked) || !walked.file.valid()) return origin;
   // The walk found another file than the open did: the path changed meanwhile.
   if (identityOf(walked.fileStatus) != identityOf(opened)) return origin;
   origin.known = true;

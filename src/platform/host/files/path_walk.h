@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/host/files/file_descriptor.h"
+#include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_origin.h"
 
 namespace tarv::host::files {
@@ -27,12 +28,12 @@ struct WalkedPath {
   bool throughLink = false;  // a symbolic link was followed on the way
 };
 
-// Walks `path` for writing a file at its end: 0, or the error number of the refusal. A
+// Walks `path` for writing a file at its end: no error, or the refusal. A
 // missing directory on the way is 76 ("path not found"), and so is a last name that is
 // missing from a directory that has itself been removed; a missing last name is not an
 // error (the file is to be created). A link the rule forbids, a link to itself, a name
 // that ends in "/", ".", ".." or nothing, and a name that is too long are 75.
-int walkPath(const std::string& path, WalkedPath& walked);
+FileError walkPath(const std::string& path, WalkedPath& walked);
 
 FileIdentity identityOf(const struct stat& status);
 

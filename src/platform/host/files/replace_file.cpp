@@ -63,22 +63,22 @@ std::string freshName(const std::string& name) {
   return "." + name.substr(0, 200) + suffix;
 }
 
-int writeAll(int fd, std::string_view bytes) {
+FileError writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return errorNumberOf(errno, FileStep::Writing);
+      return fileErrorOf(errno, FileStep::Writing);
     }
-    if (n == 0) return 61;  // the disk takes nothing more
+    if (n == 0) return {61, ENOSPC};  // the disk takes nothing more
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
-  return 0;
+  return {};
 }
 
 // Writes the fresh file and renames it over the target; the caller removes the fresh file
 // when this fails.
-int writeAndRename(int directory, const std::string& name, const std::string& fresh,
+FileError writeAndRename(int directory, const std::string& name, const std::string& fresh,
                    FileDescriptor& file, const struct stat* old, std::string_view bytes) {
   const int fd = file.get();
   if (old != nullptr) {
@@ -91,18 +91,18 @@ int writeAndRename(int directory, const std::string& name, const std::string& fr
         [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
       }
     }
-    if (::fchmod(fd, old->st_mode & 07777) != 0) return errorNumberOf(errno, FileStep::Writing);
+    if (::fchmod(fd, old->st_mode & 07777) != 0) return fileErrorOf(errno, FileStep::Writing);
   }
-  if (const int e = writeAll(fd, bytes)) return e;
+  if (const FileError e = writeAll(fd, bytes)) return e;
   while (::fsync(fd) != 0) {
-    if (errno != EINTR) return errorNumberOf(errno, FileStep::Writing);
+    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
   }
   // Some file systems report a failed write-back only at the close.
-  if (const int closeError = file.reset()) return errorNumberOf(closeError, FileStep::Writing);
+  if (const int closeError = file.reset()) return fileErrorOf(closeError, FileStep::Writing);
   if (::renameat(directory, fresh.c_str(), directory, name.c_str()) != 0) {
-    return errorNumberOf(errno, FileStep::Replacing);
+    return fileErrorOf(errno, FileStep::Replacing);
   }
-  return 0;
+  return {};
 }
 
 // Whether a path that now goes through a link leads where it led when the file was read.
@@ -114,27 +114,29 @@ bool leadsWhereItLed(const FileOrigin& loaded, const WalkedPath& now) {
 
 }  // namespace
 
-int replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded) {
+FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded) {
   const ReplaceIsOneStep oneStep;
 
   WalkedPath walked;
-  if (const int e = walkPath(path, walked)) return e;
-  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) return 75;
+  if (const FileError e = walkPath(path, walked)) return e;
+  // A link that was not there, or leads elsewhere now: writing through it is not allowed.
+  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) return {75, EACCES};
   const std::string& name = walked.name;
 
   FileDescriptor directory(::openat(walked.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return errorNumberOf(errno, FileStep::OpenForWriting);
+  if (!directory.valid()) return fileErrorOf(errno, FileStep::OpenForWriting);
 
   const bool exists = walked.file.valid();
   const struct stat& old = walked.fileStatus;
   if (exists) {
-    if (!S_ISREG(old.st_mode)) return 75;
-    // No write bit for anyone: the read-only file, refused also to root.
-    if ((old.st_mode & 0222) == 0) return 75;
+    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode));
+    // No write bit for anyone: the read-only file, refused also to root, as the system
+    // refuses it to anyone else.
+    if ((old.st_mode & 0222) == 0) return {75, EACCES};
     // The rename needs only the directory's permission; the file's own must allow writing
     // it too, as opening it for writing would.
     if (::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
-      return errorNumberOf(errno, FileStep::OpenForWriting);
+      return fileErrorOf(errno, FileStep::OpenForWriting);
     }
   }
 
@@ -151,15 +153,15 @@ int replaceFileContents(const std::string& path, std::string_view bytes, const F
     }
     if (errno == EEXIST && attempt < 100) continue;
     if (errno == EINTR) continue;
-    if (errno == ENOENT) return 76;  // the directory went away
-    return errorNumberOf(errno, FileStep::OpenForWriting);
+    if (errno == ENOENT) return {76, ENOENT};  // the directory went away
+    return fileErrorOf(errno, FileStep::OpenForWriting);
   }
 
-  int error = writeAndRename(directory.get(), name, fresh, file, exists ? &old : nullptr, bytes);
-  if (error == 0) {
+  const FileError error = writeAndRename(directory.get(), name, fresh, file, exists ? &old : nullptr, bytes);
+  if (!error) {
     // The rename happened: the fresh name is gone, and the old content with it.
-    if (::fsync(directory.get()) != 0 && errno == EIO) error = 57;
-    return error;
+    if (::fsync(directory.get()) != 0 && errno == EIO) return {57, EIO};
+    return {};
   }
   file.reset();
   ::unlinkat(directory.get(), fresh.c_str(), 0);

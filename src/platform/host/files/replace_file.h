@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_origin.h"
 
 namespace tarv::host::files {
 
-// Gives the file at `path` the content `bytes`: 0, or the error number of the failure.
+// Gives the file at `path` the content `bytes`: no error, or the failure.
 //
 // The new content goes to a fresh file in the same directory (created exclusively under
 // an unpredictable name), is written fully and flushed to the disk, then renamed over the
@@ -32,6 +33,6 @@ namespace tarv::host::files {
 // The replace is one step: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while it
 // runs and take effect after it. A write beyond the process's file size limit is a full
 // disk (61), not the end of the process.
-int replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
+FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
 
 }  // namespace tarv::host::files
