@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/machine/text_vram.h"
 #include "platform/text_screen_cells.h"
 #include "screen_model.h"
+#include "terminal_check.h"
 #include "vram_text.h"
 
 namespace tarv::host {
@@ -51,14 +53,14 @@ TEST(Presenter, AnUnchangedScreenSendsNothing) {
   EXPECT_EQ(render(p, vram), "");
 }
 
-TEST(Presenter, OnlyChangedCellsAreSentEachAtAPositionItSets) {
+TEST(Presenter, OnlyChangedCellsAreSentEachAfterTheCheapestMove) {
   TextVram vram;
   putText(vram, 1, 1, "1P");
   Presenter p;
   render(p, vram);
   putText(vram, 2, 10, "x");
   putText(vram, 20, 1, "yz");
-  EXPECT_EQ(render(p, vram), "\x1b[2;10Hx\x1b[20;1Hyz");
+  EXPECT_EQ(render(p, vram), "\x1b[2;10Hx\x1b[20Hyz");
 }
 
 TEST(Presenter, AttributesBecomeSgr) {
@@ -69,17 +71,17 @@ TEST(Presenter, AttributesBecomeSgr) {
   };
   const Case cases[] = {
       {0xE1, "", "colour 7, normal text: the terminal's own colours"},
-      {0xE5, "\x1b[0;7m", "colour 15, the highlight: reverse"},
-      {0xE3, "\x1b[0;5m", "blink"},
-      {0xE9, "\x1b[0;4m", "underline"},
-      {0xE7, "\x1b[0;7;5m", "colour 31: reverse and blink"},
-      {0x01, "\x1b[0;30m", "black: no colour bits"},
-      {0x21, "\x1b[0;34m", "blue bit"},
-      {0x41, "\x1b[0;31m", "red bit"},
-      {0x81, "\x1b[0;32m", "green bit"},
-      {0xA1, "\x1b[0;36m", "green and blue: cyan"},
-      {0x61, "\x1b[0;35m", "red and blue: magenta"},
-      {0xC1, "\x1b[0;33m", "green and red: yellow"},
+      {0xE5, "\x1b[7m", "colour 15, the highlight: reverse"},
+      {0xE3, "\x1b[5m", "blink"},
+      {0xE9, "\x1b[4m", "underline"},
+      {0xE7, "\x1b[7;5m", "colour 31: reverse and blink"},
+      {0x01, "\x1b[30m", "black: no colour bits"},
+      {0x21, "\x1b[34m", "blue bit"},
+      {0x41, "\x1b[31m", "red bit"},
+      {0x81, "\x1b[32m", "green bit"},
+      {0xA1, "\x1b[36m", "green and blue: cyan"},
+      {0x61, "\x1b[35m", "red and blue: magenta"},
+      {0xC1, "\x1b[33m", "green and red: yellow"},
       {0xF1, "", "the vertical-line bit is not shown"},
   };
   for (const Case& c : cases) {
@@ -112,34 +114,46 @@ TEST(Presenter, StyleIsSentOnlyWhenItChanges) {
   putText(vram, 2, 1, "ab", 0xE5);
   putText(vram, 2, 3, "c", 0xE1);
   Presenter p;
-  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2;1H\x1b[0;7mab\x1b[0mc");
+  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[B\x1b[7mab\x1b[mc");
 }
 
-TEST(Presenter, AfterAWideGlyphTheCursorIsPlacedAgain) {
-  TextVram vram;
-  putText(vram, 2, 1, "あA");
-  Presenter p;
-  // The terminal may count "あ" as one column or two; "A" goes to column 3 either way.
-  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2;1Hあ\x1b[3GA");
+TEST(Presenter, AGlyphOfAgreedWidthLeavesTheCursorCountedOnAnyOtherIsFollowedByAMove) {
+  struct Case {
+    std::vector<std::uint16_t> codes;  // row 1 from column 1
+    std::string bytes;                 // after the repaint
+    const char* why;
+  };
+  const std::uint16_t a = testing::leftCodeOf("あ");
+  const std::uint16_t alpha = testing::leftCodeOf("Α");
+  const auto right = [](std::uint16_t left) { return static_cast<std::uint16_t>(left | machine::kRightHalfBit); };
+  const Case cases[] = {
+      {{a, right(a), 'A'}, "あA", "a wide glyph advances two columns on every terminal"},
+      {{0xB1, 'A'}, "ｱA", "half-width katakana: one column on every terminal"},
+      {{0x5C, 'A'}, "¥A", "the yen sign is narrow"},
+      {{0x01, 'A'}, "☺\x1b[2GA", "a look-alike of doubtful width: the next glyph is placed by its column"},
+      {{alpha, right(alpha), 'A'}, "\x1b[C \rΑ\x1b[3GA",
+       "an ambiguous pair: its right column blanked first, then the glyph, then a placed move"},
+  };
+  for (const Case& c : cases) {
+    TextVram vram;
+    for (std::size_t i = 0; i < c.codes.size(); ++i) vram.setCell(1, static_cast<int>(i) + 1, c.codes[i], 0xE1);
+    Presenter p;
+    EXPECT_EQ(render(p, vram), kRepaint + c.bytes) << c.why;
+  }
 }
 
-TEST(Presenter, AfterAnyNonAsciiNarrowGlyphTheCursorIsPlacedAgain) {
-  TextVram vram;
-  putText(vram, 2, 1, "\xef\xbd\xb1" "A");  // half-width katakana a, then A
-  Presenter p;
-  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2;1Hｱ\x1b[2GA");
-}
-
-TEST(Presenter, AnAmbiguousWidthPairBlanksItsRightColumnFirst) {
-  TextVram vram;
-  putText(vram, 1, 1, "Α");  // Greek capital alpha, a double-width pair in the VRAM
-  Presenter p;
-  const std::string bytes = render(p, vram);
-  EXPECT_EQ(bytes, kRepaint + "\x1b[2G \x1b[1GΑ");
-  ScreenModel model(25, 80);  // draws ambiguous narrow, as glibc counts it
-  model.feed(bytes);
-  EXPECT_EQ(model.cell(1, 1).text, "Α");
-  EXPECT_EQ(model.cell(1, 2).text, " ");
+TEST(Presenter, AnAmbiguousWidthPairShowsRightWhicheverWidthTheTerminalGivesIt) {
+  for (const auto ambiguous : {ScreenModel::AmbiguousWidth::Narrow, ScreenModel::AmbiguousWidth::Wide}) {
+    TextVram vram;
+    putText(vram, 1, 1, "ΑB");  // Greek capital alpha, a double-width pair in the VRAM
+    Presenter p;
+    ScreenModel model(25, 80, ambiguous);
+    show(model, p, vram);
+    const bool wide = ambiguous == ScreenModel::AmbiguousWidth::Wide;
+    EXPECT_EQ(model.cell(1, 1).text, "Α");
+    EXPECT_EQ(model.cell(1, 2).text, wide ? "" : " ");
+    EXPECT_EQ(model.cell(1, 3).text, "B");
+  }
 }
 
 TEST(Presenter, HalvesOnTheirOwnShowBlank) {
@@ -204,6 +218,106 @@ TEST(Presenter, RedrawsFollowWideCharactersThatMoveOrSplit) {
     std::string expected(c.after);
     while (!expected.empty() && expected.back() == ' ') expected.pop_back();
     EXPECT_EQ(model.rowText(1), expected) << c.why;
+  }
+}
+
+TEST(Presenter, WhatIsBlankToTheEndIsErasedWhenThatIsShorter) {
+  struct Case {
+    std::vector<std::string_view> before;  // rows from row 1
+    std::vector<std::string_view> after;
+    std::string bytes;
+    const char* why;
+  };
+  const std::string full(80, 'A');
+  const Case cases[] = {
+      {{"abcdefghij", "z"}, {"ab", "z"}, "\x1b[1;3H\x1b[K", "the rest of a row: erased to its end"},
+      {{"abcdefghij"}, {"ab"}, "\x1b[3G\x1b[J", "the rest of the screen: erased to its end"},
+      {{"ab", "z"}, {"a", "z"}, "\x1b[A ", "one cell: a blank is shorter than an erase"},
+      {{"abc"}, {"a c"}, "\b\b ", "a gap before other text is written as blanks"},
+      {{"abcdef"}, {"XbYdef"}, "\rXbY", "an unchanged cell's text is shorter than moving over it"},
+      {{"top", "", "", "menu1", "menu2", "menu3"}, {"top"}, "\x1b[4H\x1b[J", "rows below: one erase"},
+      {{full, full, full, full, full, full, full, full}, {"", "", "", "", "", "", "", "x"},
+       "\x1b[2J\rx", "most of the screen changes: erased whole, then drawn"},
+  };
+  for (const Case& c : cases) {
+    TextVram before;
+    for (std::size_t i = 0; i < c.before.size(); ++i) putText(before, static_cast<int>(i) + 1, 1, c.before[i]);
+    TextVram after;
+    for (std::size_t i = 0; i < c.after.size(); ++i) putText(after, static_cast<int>(i) + 1, 1, c.after[i]);
+    after.generation = before.generation + 1;
+    Presenter p;
+    ScreenModel model(25, 80);
+    show(model, p, before);
+    const std::string bytes = render(p, after);
+    EXPECT_EQ(bytes, c.bytes) << c.why;
+    model.feed(bytes);
+    EXPECT_EQ(testing::differencesFromVram(model, after, 25, 80), "") << c.why;
+    EXPECT_TRUE(model.unexpected().empty()) << c.why;
+  }
+}
+
+TEST(Presenter, ASmallTerminalsNoticeOutlivesEveryErase) {
+  TextVram before;
+  for (int r = 1; r <= 19; ++r) putText(before, r, 1, std::string(60, 'A'));
+  TextVram after;
+  putText(after, 1, 1, "x");
+  after.generation = before.generation + 1;
+  Presenter p;
+  p.resize({20, 60});
+  ScreenModel model(20, 60);
+  show(model, p, before);
+  show(model, p, after);
+  EXPECT_EQ(model.rowText(20), "tarv needs an 80x25 terminal (this one is 60x20)");
+  EXPECT_EQ(testing::differencesFromVram(model, after, 19, 60), "");
+}
+
+// Frames of random cells, each drawn over the last, on terminals that draw characters of
+// doubtful width narrow and wide: what shows is the VRAM after every frame. A terminal that
+// draws them wide cannot show a one-column look-alike in one column, so there the single
+// cells are ASCII and half-width katakana only.
+TEST(Presenter, RandomFramesShowTheVramOnEitherTerminal) {
+  const std::uint16_t pairs[] = {testing::leftCodeOf("あ"), testing::leftCodeOf("漢"), testing::leftCodeOf("Ｂ"),
+                                 testing::leftCodeOf("　"), testing::leftCodeOf("Α"), testing::leftCodeOf("─"),
+                                 testing::leftCodeOf("①"), 0x2109};
+  const std::uint8_t attributes[] = {0xE1, 0xE1, 0xE1, 0xE5, 0xE5, 0xE3, 0xE9, 0x41, 0x21, 0xE0, 0x81};
+  for (const auto ambiguous : {ScreenModel::AmbiguousWidth::Narrow, ScreenModel::AmbiguousWidth::Wide}) {
+    const bool wide = ambiguous == ScreenModel::AmbiguousWidth::Wide;
+    std::uint32_t seed = wide ? 7u : 11u;
+    const auto next = [&seed](std::uint32_t n) {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) % n;
+    };
+    Presenter p;
+    ScreenModel model(25, 80, ambiguous);
+    TextVram vram;
+    for (int frame = 0; frame < 300; ++frame) {
+      // A few runs of changes, some whole rows blanked, now and then most of the screen.
+      const int changes = frame % 25 == 0 ? 400 : 1 + static_cast<int>(next(30));
+      for (int i = 0; i < changes; ++i) {
+        const int row = 1 + static_cast<int>(next(25));
+        const int column = 1 + static_cast<int>(next(80));
+        const std::uint8_t attribute = attributes[next(std::size(attributes))];
+        const std::uint32_t kind = next(10);
+        if (kind < 4) {
+          std::uint8_t code = static_cast<std::uint8_t>(0x20 + next(0x5F));
+          if (kind == 0) code = static_cast<std::uint8_t>(0xA1 + next(0x3F));
+          if (kind == 1 && !wide) code = static_cast<std::uint8_t>(next(256));
+          platform::putCharacter(vram, row, column, code, attribute);
+        } else if (kind < 8 && column < 80) {
+          const std::uint16_t left = pairs[next(std::size(pairs))];
+          platform::putDoubleWidth(vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)},
+                                   attribute);
+        } else if (kind == 8) {
+          platform::blankRows(vram, row, row);
+        } else {
+          vram.setCell(row, column, static_cast<std::uint16_t>(pairs[0] | machine::kRightHalfBit), attribute);
+        }
+      }
+      show(model, p, vram);
+      ASSERT_EQ(testing::differencesFromVram(model, vram, 25, 80), "")
+          << "frame " << frame << (wide ? ", ambiguous drawn wide" : ", ambiguous drawn narrow");
+      ASSERT_EQ(model.scrolls(), 0);
+    }
   }
 }
 

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "platform/encoding/east_asian_width.h"
+
 namespace tarv::testing {
 
 namespace {
 
-int widthOf(char32_t cp) {
+int libcWidth(char32_t cp) {
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   const locale_t previous = uselocale(utf8);
   const int w = ::wcwidth(static_cast<wchar_t>(cp));
@@ -35,8 +37,46 @@ std::vector<int> numbers(std::string_view params) {
 
 }  // namespace
 
-ScreenModel::ScreenModel(int rows, int columns)
-    : rows_(rows), columns_(columns), cells_(static_cast<std::size_t>(rows * columns)) {}
+ScreenModel::ScreenModel(int rows, int columns, AmbiguousWidth ambiguous)
+    : rows_(rows), columns_(columns), ambiguous_(ambiguous), cells_(static_cast<std::size_t>(rows * columns)) {}
+
+void ScreenModel::resize(int rows, int columns) {
+  std::vector<Cell> cells(static_cast<std::size_t>(rows * columns));
+  for (int r = 1; r <= std::min(rows, rows_); ++r) {
+    for (int c = 1; c <= std::min(columns, columns_); ++c) {
+      cells[static_cast<std::size_t>((r - 1) * columns + (c - 1))] = cell(r, c);
+    }
+    // A wide character cut at the new right edge loses its right half: blank it whole.
+    if (columns < columns_ && cell(r, columns).text != "" && cell(r, columns + 1).text.empty()) {
+      cells[static_cast<std::size_t>((r - 1) * columns + (columns - 1))].text = " ";
+    }
+  }
+  rows_ = rows;
+  columns_ = columns;
+  cells_ = std::move(cells);
+  row_ = std::min(row_, rows_);
+  column_ = std::min(column_, columns_);
+  pendingWrap_ = false;
+}
+
+int ScreenModel::widthOf(char32_t cp) const {
+  const int w = libcWidth(cp);
+  if (ambiguous_ == AmbiguousWidth::Wide && w == 1 && cp >= 0x80 &&
+      encoding::eastAsianWidth(cp) == encoding::EastAsianWidth::InDoubt) {
+    return 2;
+  }
+  return w;
+}
+
+void ScreenModel::erase(int fromRow, int fromColumn, int toRow) {
+  if (!(pen_.reverse == false && pen_.blink == false && pen_.underline == false && pen_.color == -1)) {
+    unexpected_.push_back("an erase with a style in force");
+  }
+  clearHalfOf(fromRow, fromColumn);
+  for (int r = fromRow; r <= toRow; ++r) {
+    for (int c = r == fromRow ? fromColumn : 1; c <= columns_; ++c) at(r, c) = Cell{};
+  }
+}
 
 ScreenModel::Cell& ScreenModel::at(int row, int column) {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
@@ -131,13 +171,33 @@ void ScreenModel::sequence(std::string_view params, char final, bool isPrivate) 
       column_ = std::clamp(arg(0, 1), 1, columns_);
       pendingWrap_ = false;
       break;
+    case 'A':
+    case 'B':
+      row_ = std::clamp(row_ + (final == 'B' ? 1 : -1) * std::max(arg(0, 1), 1), 1, rows_);
+      pendingWrap_ = false;
+      break;
+    case 'C':
+    case 'D':
+      column_ = std::clamp(column_ + (final == 'C' ? 1 : -1) * std::max(arg(0, 1), 1), 1, columns_);
+      pendingWrap_ = false;
+      break;
     case 'J':
-      if (arg(0, 0) != 2) unexpected_.push_back("CSI " + std::string(params) + "J");
-      std::fill(cells_.begin(), cells_.end(), Cell{});
+      if (arg(0, 0) == 2) {
+        erase(1, 1, rows_);
+      } else if (arg(0, 0) == 0) {
+        erase(row_, column_, rows_);
+      } else {
+        unexpected_.push_back("CSI " + std::string(params) + "J");
+      }
       break;
     case 'K':
-      if (arg(0, 0) != 2) unexpected_.push_back("CSI " + std::string(params) + "K");
-      for (int c = 1; c <= columns_; ++c) at(row_, c) = Cell{};
+      if (arg(0, 0) == 2) {
+        erase(row_, 1, row_);
+      } else if (arg(0, 0) == 0) {
+        erase(row_, column_, row_);
+      } else {
+        unexpected_.push_back("CSI " + std::string(params) + "K");
+      }
       break;
     case 'm':
       for (std::size_t i = 0; i < n.size(); ++i) {
@@ -154,6 +214,12 @@ void ScreenModel::sequence(std::string_view params, char final, bool isPrivate) 
           pen_.color = v - 30;
         } else if (v == 39) {
           pen_.color = -1;
+        } else if (v == 27) {
+          pen_.reverse = false;
+        } else if (v == 25) {
+          pen_.blink = false;
+        } else if (v == 24) {
+          pen_.underline = false;
         } else {
           unexpected_.push_back("SGR " + std::to_string(v));
         }
@@ -201,6 +267,12 @@ void ScreenModel::feed(std::string_view bytes) {
     }
     if (b == '\n') {
       lineFeed();
+      pendingWrap_ = false;
+      ++i;
+      continue;
+    }
+    if (b == 0x08) {
+      if (column_ > 1) --column_;
       pendingWrap_ = false;
       ++i;
       continue;

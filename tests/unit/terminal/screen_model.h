@@ -1,9 +1,12 @@
 #pragma once
 // A small terminal emulator for the presenter's output: the sequences the terminal host
-// sends (CUP, CHA, ED, EL, SGR, DECAWM, DECTCEM), CR, LF, BEL and UTF-8 text with each
-// character's width as glibc gives it. Anything else is recorded as unexpected, so a test
-// sees a stray control byte. It also counts scrolls and writes into the last cell with
-// autowrap on, the two ways a presenter can shift the screen.
+// sends (CUP, CHA, CUU, CUD, CUF, CUB, ED, EL, SGR, DECAWM, DECTCEM), CR, LF, BS, BEL and
+// UTF-8 text with each character's width as glibc gives it, or, in a terminal set up for
+// East Asian text, two columns for every character whose width terminals disagree on.
+// Anything else is recorded as unexpected, so a test sees a stray control byte; so is an
+// erase while a style is in force (terminals differ in what it leaves). It also counts
+// scrolls and writes into the last cell with autowrap on, the two ways a presenter can shift
+// the screen.
 
 #include <string>
 #include <string_view>
@@ -21,7 +24,12 @@ class ScreenModel {
     int color = -1;  // SGR 30-37 as 0-7; -1 the default
   };
 
-  ScreenModel(int rows, int columns);
+  enum class AmbiguousWidth { Narrow, Wide };
+
+  ScreenModel(int rows, int columns, AmbiguousWidth ambiguous = AmbiguousWidth::Narrow);
+
+  // The window changes size: what fits stays, the cursor is kept inside.
+  void resize(int rows, int columns);
 
   void feed(std::string_view bytes);
 
@@ -46,9 +54,12 @@ class ScreenModel {
   void put(char32_t cp, std::string_view utf8);
   void lineFeed();
   void clearHalfOf(int row, int column);
+  int widthOf(char32_t cp) const;
+  void erase(int fromRow, int fromColumn, int toRow);
 
   int rows_;
   int columns_;
+  AmbiguousWidth ambiguous_;
   std::vector<Cell> cells_;
   int row_ = 1;
   int column_ = 1;

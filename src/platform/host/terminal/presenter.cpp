@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/host/terminal/terminal_sequences.h"
-#include "platform/host/terminal/wide_glyphs.h"
 
 namespace tarv::host {
 
@@ -36,83 +34,46 @@ void Presenter::layout() {
   // screen loses it.
   shownRows_ = std::min(size_.rows - (notice_ && size_.rows <= kScreenRows ? 1 : 0), kScreenRows);
   shownRows_ = std::max(shownRows_, 0);
-  const auto cells = static_cast<std::size_t>(shownRows_) * static_cast<std::size_t>(shownColumns_);
-  front_.assign(cells, Shown{});
-  back_.assign(cells, Shown{});
+  front_.assign(shownRows_, shownColumns_);
+  back_.assign(shownRows_, shownColumns_);
+  blank_.assign(shownRows_, shownColumns_);
 }
 
 void Presenter::build(const machine::TextVram& vram) {
+  shownCells_ = 0;
   for (int r = 1; r <= shownRows_; ++r) {
     for (int c = 1; c <= shownColumns_; ++c) {
       const std::uint16_t code = vram.code(r, c);
       const auto attribute = static_cast<std::uint8_t>(vram.attribute(r, c));
-      Shown& cell = at(back_, r, c);
-      cell = Shown{};
+      ShownCell& cell = back_.at(r, c);
+      cell = ShownCell{};
       if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
       cell.style = styleOfAttribute(attribute);
       if ((code >> 8) == 0) {
         cell.code = code;
+        if (!(cell == kBlankCell)) ++shownCells_;
         continue;
       }
       // A left half shows its character only with its own right half beside it, inside
       // what the terminal shows; any half on its own is a blank.
       if ((code & machine::kRightHalfBit) == 0 && c < shownColumns_ &&
           vram.code(r, c + 1) == (code | machine::kRightHalfBit)) {
-        cell.kind = Shown::Kind::WideLeft;
+        cell.kind = ShownCell::Kind::WideLeft;
         cell.code = code;
-        Shown& right = at(back_, r, c + 1);
+        ShownCell& right = back_.at(r, c + 1);
         right = cell;
-        right.kind = Shown::Kind::WideRight;
+        right.kind = ShownCell::Kind::WideRight;
+        shownCells_ += 2;
         ++c;
       }
     }
   }
 }
 
-void Presenter::moveTo(int row, int column, std::string& out) {
-  if (cursorRow_ == row && cursorColumn_ == column) return;
-  if (cursorRow_ == row) {
-    sequence::appendCursorColumn(out, column);
-  } else {
-    sequence::appendCursorPosition(out, row, column);
-  }
-  cursorRow_ = row;
-  cursorColumn_ = column;
-}
-
-void Presenter::setStyle(CellStyle style, std::string& out) {
-  if (style == style_) return;
-  appendStyle(out, style);
-  style_ = style;
-}
-
-void Presenter::drawGlyph(int row, int column, const Shown& cell, std::string& out) {
-  if (cell.kind == Shown::Kind::WideLeft) {
-    const WideGlyph glyph = wideGlyph(cell.code);
-    setStyle(cell.style, out);
-    if (!glyph.alwaysWide) {
-      // The terminal may draw this one narrow: blank the right column first, so whichever
-      // width it picks, both columns end up right.
-      moveTo(row, column + 1, out);
-      out += ' ';
-    }
-    moveTo(row, column, out);
-    out += glyph.utf8;
-    cursorColumn_ = 0;
-    return;
-  }
-  moveTo(row, column, out);
-  setStyle(cell.style, out);
-  const std::string_view glyph = pc98Glyph(static_cast<std::uint8_t>(cell.code));
-  out += glyph;
-  // ASCII advances by one; at the last column with autowrap off the cursor stays put, and
-  // after anything else its column is not known.
-  cursorColumn_ = (glyph.size() == 1 && column < size_.columns) ? column + 1 : 0;
-}
-
 void Presenter::render(const machine::TextVram& vram, std::string& out) {
   if (handedOver_) return;
   if (!fullRepaint_ && hasDrawn_ && vram.generation == drawnGeneration_) return;
+  const bool repainting = fullRepaint_;
   if (fullRepaint_) {
     layout();
     out += sequence::kResetStyle;
@@ -120,33 +81,38 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     out += sequence::kAutowrapOff;
     out += sequence::kHome;
     out += sequence::kEraseScreen;
-    style_ = kPlainStyle;
-    cursorRow_ = 1;
-    cursorColumn_ = 1;
+    terminal_ = TerminalState{.cursor = {1, 1}, .style = kPlainStyle};
     if (notice_) {
-      const std::string text = smallTerminalNotice(size_);
       sequence::appendCursorPosition(out, size_.rows, 1);
-      cursorRow_ = size_.rows;
-      setStyle(CellStyle{.reverse = true}, out);
-      out += text;
-      cursorColumn_ = 0;
+      appendStyleChange(out, terminal_.style, CellStyle{.reverse = true});
+      out += smallTerminalNotice(size_);
+      terminal_ = TerminalState{.cursor = {size_.rows, 0}, .style = CellStyle{.reverse = true}};
     }
     fullRepaint_ = false;
   }
   build(vram);
-  for (int r = 1; r <= shownRows_; ++r) {
-    for (int c = 1; c <= shownColumns_; ++c) {
-      const Shown& cell = at(back_, r, c);
-      if (cell == at(front_, r, c)) continue;
-      if (cell.kind == Shown::Kind::WideRight) {
-        // Its left half is unchanged but the pair must be drawn whole.
-        drawGlyph(r, c - 1, at(back_, r, c - 1), out);
-      } else {
-        drawGlyph(r, c, cell, out);
-        if (cell.kind == Shown::Kind::WideLeft) ++c;
+  const PaintOptions options{.terminalColumns = size_.columns, .mayEraseBelow = !notice_};
+  TerminalState state = terminal_;
+  std::string bytes;
+  paintFrame(front_, back_, options, state, bytes);
+  if (!repainting && !notice_) {
+    // The same frame on an erased screen, for when most of it changes.
+    TerminalState erasedState = terminal_;
+    std::string erased;
+    appendStyleChange(erased, erasedState.style, kPlainStyle);
+    erasedState.style = kPlainStyle;
+    erased += sequence::kEraseScreen;
+    // Every cell that is not blank costs at least a byte on an erased screen.
+    if (erased.size() + static_cast<std::size_t>(shownCells_) < bytes.size()) {
+      paintFrame(blank_, back_, options, erasedState, erased);
+      if (erased.size() < bytes.size()) {
+        bytes.swap(erased);
+        state = erasedState;
       }
     }
   }
+  out += bytes;
+  terminal_ = state;
   std::swap(front_, back_);
   hasDrawn_ = true;
   drawnGeneration_ = vram.generation;
@@ -155,9 +121,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
 int Presenter::lowestUsedRow() const {
   for (int r = shownRows_; r >= 1; --r) {
     for (int c = 1; c <= shownColumns_; ++c) {
-      const Shown& cell = front_[static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(shownColumns_) +
-                                 static_cast<std::size_t>(c - 1)];
-      if (!(cell == Shown{})) return r;
+      if (!(front_.at(r, c) == kBlankCell)) return r;
     }
   }
   return 0;

@@ -1,16 +1,18 @@
 #pragma once
-// Text VRAM -> terminal bytes. Keeps the frame the terminal shows (the front buffer) and
-// sends only the cells that changed, each glyph at a position it sets itself: after any
-// glyph that is not ASCII the terminal's idea of its width is not trusted and the cursor is
-// placed again. Autowrap is off while frames are drawn, so no write can scroll the terminal.
+// Text VRAM -> terminal bytes. Keeps the frame the terminal shows (the front buffer) and the
+// terminal's cursor and style as the bytes sent leave them, and sends only what changed,
+// by the cheapest bytes from there (frame_painter.h); a frame that costs less drawn on an
+// erased screen is drawn so. Autowrap is off while frames are drawn, so no write can scroll
+// the terminal.
 // The 80x25 screen stands at the terminal's top-left; a smaller terminal shows what fits and
 // a notice on its last row. Pure: it only produces bytes; the host writes them.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/host/terminal/cell_style.h"
+#include "platform/host/terminal/frame_painter.h"
+#include "platform/host/terminal/shown_frame.h"
 #include "platform/machine/text_vram.h"
 
 namespace tarv::host {
@@ -55,40 +57,24 @@ class Presenter {
   static std::string smallTerminalNotice(TerminalSize size);
 
  private:
-  struct Shown {
-    enum class Kind : std::uint8_t { Narrow, WideLeft, WideRight };
-    Kind kind = Kind::Narrow;
-    std::uint16_t code = machine::kBlankCode;  // Narrow: the byte; wide: the left cell's word
-    CellStyle style{};
-    friend bool operator==(const Shown&, const Shown&) = default;
-  };
-
   void layout();
   void build(const machine::TextVram& vram);
-  void drawGlyph(int row, int column, const Shown& cell, std::string& out);
-  void moveTo(int row, int column, std::string& out);
-  void setStyle(CellStyle style, std::string& out);
-  Shown& at(std::vector<Shown>& frame, int row, int column) {
-    return frame[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(shownColumns_) +
-                 static_cast<std::size_t>(column - 1)];
-  }
 
   TerminalSize size_{};
   int shownRows_ = machine::kTextRows;
   int shownColumns_ = machine::kTextColumns;
   bool notice_ = false;
 
-  std::vector<Shown> front_;  // what the terminal shows
-  std::vector<Shown> back_;   // the frame being built
+  ShownFrame front_;  // what the terminal shows
+  ShownFrame back_;   // the frame being built
+  ShownFrame blank_;  // an erased screen
+  int shownCells_ = 0;  // cells of the frame being built that are not blank
   bool fullRepaint_ = true;
   bool hasDrawn_ = false;
   bool handedOver_ = false;
   std::uint64_t drawnGeneration_ = 0;
 
-  // The terminal's cursor and style as the bytes sent so far leave them; 0: unknown.
-  int cursorRow_ = 0;
-  int cursorColumn_ = 0;
-  CellStyle style_{};
+  TerminalState terminal_{};
 };
 
 }  // namespace tarv::host

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/encoding/east_asian_width.h"
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
+#include "platform/encoding/utf8_character.h"
 
 namespace tarv::host {
 
@@ -25,21 +27,6 @@ struct Entry {
   bool alwaysWide = true;
 };
 
-// Decodes one UTF-8 character that fills `s` exactly; U+FFFD-free input is assumed valid.
-bool decodeSingle(const std::string& s, char32_t& cp) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() == 2 && (b(0) & 0xE0) == 0xC0) {
-    cp = (char32_t{b(0)} & 0x1F) << 6 | (b(1) & 0x3F);
-  } else if (s.size() == 3 && (b(0) & 0xF0) == 0xE0) {
-    cp = (char32_t{b(0)} & 0x0F) << 12 | (char32_t{b(1)} & 0x3F) << 6 | (b(2) & 0x3F);
-  } else if (s.size() == 1 && b(0) < 0x80) {
-    cp = b(0);
-  } else {
-    return false;  // four-byte forms are not in CP932
-  }
-  return true;
-}
-
 struct Table {
   std::array<Entry, kLowCount * kHighCount> entries{};
 
@@ -51,8 +38,9 @@ struct Table {
         if (!encoding::isShiftJisLeadByte(lead)) continue;
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
         const std::string utf8 = encoding::shiftJisToUtf8(std::string_view(pair, 2));
-        char32_t cp = 0;
-        if (!decodeSingle(utf8, cp)) continue;
+        const std::optional<char32_t> character = encoding::singleUtf8Character(utf8);
+        if (!character) continue;
+        const char32_t cp = *character;
         // No character: the converter's replacement, a control, or a private-use code
         // point (CP932's user-defined rows), whose look no terminal can be relied on for.
         if (cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF)) {
