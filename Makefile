@@ -3,12 +3,13 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan test-fuzz deps clean
+.PHONY: all build run test test-asan test-fuzz test-minimal deps clean
 
 all: build
 
+# The developers' build: the tool with its tests and benchmarks.
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
 
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
@@ -21,20 +22,32 @@ test: build
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTARV_SANITIZE=ON -DTARV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTARV_SANITIZE=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -L unit
 
 # The key file reader under libFuzzer for a bounded time (needs clang and libFuzzer).
 FUZZ_BUILD ?= build-fuzz
 test-fuzz:
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZERS=ON -DTARV_BUILD_BENCHMARKS=OFF
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZERS=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzz_key_file
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
+
+# The tool alone, as a packager builds it: configured with no test or benchmark library to
+# be found, built, and installed into a scratch directory.
+MINIMAL_BUILD ?= build-minimal
+test-minimal:
+	rm -rf $(MINIMAL_BUILD)
+	cmake -S . -B $(MINIMAL_BUILD) -G Ninja -DBUILD_TESTING=OFF -DTARV_BUILD_BENCHMARKS=OFF \
+	  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+	cmake --build $(MINIMAL_BUILD)
+	cmake --install $(MINIMAL_BUILD) --prefix $(CURDIR)/$(MINIMAL_BUILD)/installed
+	$(MINIMAL_BUILD)/installed/bin/plvkey --version
+	test -x $(MINIMAL_BUILD)/installed/bin/tarv
 
 # What a fresh Debian machine lacks for building and testing (as root, or with sudo).
 deps:
 	scripts/install-deps
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(MINIMAL_BUILD)
