@@ -3,7 +3,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test test-asan test-fuzz test-minimal deps clean
+.PHONY: all build run test test-asan test-fuzz test-minimal deb deps clean
 
 all: build
 
@@ -44,6 +44,12 @@ test-minimal:
 	cmake --install $(MINIMAL_BUILD) --prefix $(CURDIR)/$(MINIMAL_BUILD)/installed
 	$(MINIMAL_BUILD)/installed/bin/plvkey --version
 	test -x $(MINIMAL_BUILD)/installed/bin/tarv
+
+# The Debian package, in $(BUILD)/package/, checked by lintian.
+deb: build
+	rm -rf $(BUILD)/package
+	cd $(BUILD) && cpack -G DEB -B package
+	lintian --display-info --fail-on error,warning $(BUILD)/package/*.deb
 
 # What a fresh Debian machine lacks for building and testing (as root, or with sudo).
 deps:

@@ -1,44 +1,76 @@
 # Installing tarv and plvkey with their manual pages, and the Debian package:
-#   cmake --install BUILD [--prefix DIR]     bin/tarv, bin/plvkey, share/man/man1/{tarv,plvkey}.1.gz
+#   cmake --install BUILD [--prefix DIR]     bin/tarv, bin/plvkey, share/man/man1/{tarv,plvkey}.1.gz,
+#                                            share/doc/tarv/ (README, copyright, changelog)
 #   (cd BUILD && cpack -G DEB)               tarv_<version>_<arch>.deb, installing under /usr
 
 include(GNUInstallDirs)
 
 install(TARGETS tarv plvkey RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages go out compressed, as Debian installs them; man reads them either way.
-set(tarv_man_pages tarv.1 plvkey.1)
-set(tarv_installed_man_pages "")
+# Manual pages and the changelog go out compressed, as Debian installs them.
 find_program(TARV_GZIP gzip)
-foreach(page IN LISTS tarv_man_pages)
-  set(source ${CMAKE_SOURCE_DIR}/docs/man/${page})
-  if(TARV_GZIP)
-    set(compressed ${CMAKE_BINARY_DIR}/man/${page}.gz)
-    # -n leaves out the name and time, so the same page always gives the same bytes.
-    add_custom_command(OUTPUT ${compressed}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-      COMMAND ${TARV_GZIP} -9 -n -c ${source} > ${compressed}
-      DEPENDS ${source}
-      COMMENT "Compressing the manual page ${page}"
-      VERBATIM)
-    list(APPEND tarv_installed_man_pages ${compressed})
-  else()
-    list(APPEND tarv_installed_man_pages ${source})
+set(tarv_compressed_files "")
+# Sets <out_var> to what installs in place of `source`: `source` compressed into
+# BUILD/<folder>/, or `source` itself where there is no gzip. The compressed files are
+# built by the target tarv_compressed_docs, made once every call is done.
+function(tarv_compressed out_var source folder)
+  get_filename_component(name ${source} NAME)
+  if(NOT TARV_GZIP)
+    set(${out_var} ${source} PARENT_SCOPE)
+    return()
   endif()
+  set(compressed ${CMAKE_BINARY_DIR}/${folder}/${name}.gz)
+  # -n leaves out the name and time, so the same text always gives the same bytes.
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+    COMMAND ${TARV_GZIP} -9 -n -c ${source} > ${compressed}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+  set(tarv_compressed_files ${tarv_compressed_files} ${compressed} PARENT_SCOPE)
+  set(${out_var} ${compressed} PARENT_SCOPE)
+endfunction()
+
+foreach(page IN ITEMS tarv.1 plvkey.1)
+  tarv_compressed(installed ${CMAKE_SOURCE_DIR}/docs/man/${page} man)
+  install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-add_custom_target(tarv_man_pages ALL DEPENDS ${tarv_installed_man_pages})
-install(FILES ${tarv_installed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # The README and the full host-key table, which tarv(1) points to.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/host-keys.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The Debian package.
-set(TARV_PACKAGE_MAINTAINER "tarv maintainers <tarv-maintainers@example.org>"
+# The Debian package. Its maintainer is whoever builds and hands it out; the default names
+# the project at an address that belongs to no one (.invalid never resolves).
+set(TARV_PACKAGE_MAINTAINER "tarv developers <tarv-developers@tarv.invalid>"
     CACHE STRING "Maintainer field of the Debian package: name <address>")
+set(TARV_PACKAGE_RELEASE 1 CACHE STRING "Debian revision of the package (its version's part after -)")
+set(tarv_package_version ${PROJECT_VERSION}-${TARV_PACKAGE_RELEASE})
+
+# The licence, as the machine-readable copyright file holds it: the LICENSE text under its
+# copyright line, each line indented by one blank and empty lines written " .".
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE tarv_licence)
+if(NOT tarv_licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n+(.*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE has no line \"Copyright (c) ...\" above its terms")
+endif()
+set(tarv_copyright "${CMAKE_MATCH_1}")
+string(REPLACE "\n" "\n " tarv_licence_terms " ${CMAKE_MATCH_2}")
+string(REPLACE "\n \n" "\n .\n" tarv_licence_terms "${tarv_licence_terms}")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
+tarv_compressed(installed ${CMAKE_BINARY_DIR}/debian/changelog.Debian debian/doc)
+install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_custom_target(tarv_compressed_docs ALL DEPENDS ${tarv_compressed_files})
+
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tarv)
 
 set(CPACK_PACKAGE_NAME tarv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${TARV_PACKAGE_RELEASE})
 set(CPACK_PACKAGE_VENDOR "tarv")
 set(CPACK_PACKAGE_CONTACT "${TARV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "key-configuration tool of a PC-9801 action game, for the terminal")
@@ -52,8 +84,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARV_PACKAGE_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# tarv reads the X server's keymap through libX11 when it is there, and does without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libx11-6)
 # The shared libraries the binaries use (libc, and the C++ runtime) are found by
 # dpkg-shlibdeps when it is there; otherwise they are named here.
 find_program(TARV_DPKG_SHLIBDEPS dpkg-shlibdeps)

@@ -6,6 +6,7 @@ set shows up as a failure.
 """
 
 import glob
+import gzip
 import json
 import os
 import shutil
@@ -123,29 +124,89 @@ class InstallTest(unittest.TestCase):
 
 
 class DebianPackageTest(unittest.TestCase):
-    def test_cpack_builds_a_deb_that_installs_under_usr(self):
-        for tool in ("cpack", "dpkg-deb"):
-            self.assertIsNotNone(shutil.which(tool), f"{tool} is missing: scripts/install-deps installs it")
-        with tempfile.TemporaryDirectory(prefix="tarv-deb-") as out:
-            done = run(["cpack", "-G", "DEB", "-B", out], cwd=build_dir())
-            self.assertEqual(done.returncode, 0, done.stdout.decode() + done.stderr.decode())
-            (deb,) = glob.glob(os.path.join(out, "*.deb"))
+    """One package, built by cpack from the build tree, then read as apt and lintian read it."""
 
-            def field(name):
-                return run(["dpkg-deb", "-f", deb, name]).stdout.decode("utf-8").strip()
+    @classmethod
+    def setUpClass(cls):
+        for tool in ("cpack", "dpkg-deb", "lintian", "readelf"):
+            if shutil.which(tool) is None:
+                raise AssertionError(f"{tool} is missing: scripts/install-deps installs it")
+        cls.tmp = tempfile.TemporaryDirectory(prefix="tarv-deb-")
+        out = cls.tmp.name
+        done = run(["cpack", "-G", "DEB", "-B", out], cwd=build_dir())
+        if done.returncode != 0:
+            raise AssertionError(done.stdout.decode() + done.stderr.decode())
+        (cls.deb,) = glob.glob(os.path.join(out, "*.deb"))
+        cls.root = os.path.join(out, "root")
+        if run(["dpkg-deb", "-x", cls.deb, cls.root]).returncode != 0:
+            raise AssertionError("dpkg-deb -x failed")
 
-            self.assertEqual(field("Package"), "tarv")
-            self.assertRegex(field("Maintainer"), r"^.+ <[^<>@\s]+@[^<>@\s]+>$")
-            self.assertRegex(field("Depends"), r"(^|, )libc6( |,|$)")
-            self.assertIn("plvkey", field("Description"))
-            contents = run(["dpkg-deb", "-c", deb]).stdout.decode()
-            for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",
-                         "./usr/share/man/man1/plvkey.1"):
-                self.assertIn(path, contents)
-            root = os.path.join(out, "root")
-            self.assertEqual(run(["dpkg-deb", "-x", deb, root]).returncode, 0)
-            version = run([os.path.join(root, "usr", "bin", "plvkey"), "--version"])
-            self.assertEqual(version.returncode, 0, "the packaged binary runs")
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name]).stdout.decode("utf-8").strip()
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Package"), "tarv")
+        self.assertEqual(self.field("Section"), "utils")
+        self.assertRegex(self.field("Version"), r"^\d+\.\d+\.\d+-\d+$", "a Debian revision after the version")
+        self.assertRegex(self.field("Maintainer"), r"^.+ <[^<>@\s]+@[^<>@\s]+>$")
+        self.assertRegex(self.field("Depends"), r"(^|, )libc6( |,|$)")
+        self.assertEqual(self.field("Recommends"), "libx11-6", "tarv reads the X keymap when libX11 is there")
+        self.assertIn("plvkey", self.field("Description"))
+
+    def test_contents_install_under_usr_and_run(self):
+        contents = run(["dpkg-deb", "-c", self.deb]).stdout.decode()
+        for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",
+                     "./usr/share/man/man1/plvkey.1", "./usr/share/doc/tarv/copyright",
+                     "./usr/share/doc/tarv/changelog.Debian.gz"):
+            self.assertIn(path, contents)
+        version = run([os.path.join(self.root, "usr", "bin", "plvkey"), "--version"])
+        self.assertEqual(version.returncode, 0, "the packaged binary runs")
+
+    def test_lintian_finds_no_error_or_warning(self):
+        done = run(["lintian", "--display-info", "--fail-on", "error,warning", self.deb])
+        report = done.stdout.decode()
+        self.assertEqual(done.returncode, 0, report)
+        tags = [line for line in report.splitlines() if line[:3] in ("E: ", "W: ")]
+        self.assertEqual(tags, [])
+        self.assertNotIn("hardening-", report, "the binaries carry the hardening Debian builds with")
+
+    def test_binaries_are_hardened(self):
+        for name in ("tarv", "plvkey"):
+            with self.subTest(binary=name):
+                path = os.path.join(self.root, "usr", "bin", name)
+                header = run(["readelf", "-hW", path]).stdout.decode()
+                dynamic = run(["readelf", "-dW", path]).stdout.decode()
+                segments = run(["readelf", "-lW", path]).stdout.decode()
+                symbols = run(["readelf", "--dyn-syms", "-W", path]).stdout.decode()
+                self.assertIn("Position-Independent Executable", header)
+                self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags:.*\bNOW\b", "bound at start")
+                self.assertIn("GNU_RELRO", segments)
+                self.assertIn("__stack_chk_fail", symbols, "the stack protector")
+                self.assertRegex(symbols, r"__\w+_chk\b", "fortified libc calls")
+
+    def test_copyright_file_carries_the_licence(self):
+        with open(os.path.join(self.root, "usr", "share", "doc", "tarv", "copyright"), encoding="utf-8") as f:
+            copyright_file = f.read()
+        with open(os.path.join(SOURCE_DIR, "LICENSE"), encoding="utf-8") as f:
+            licence = f.read()
+        self.assertTrue(copyright_file.startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nFiles: *\nCopyright: 2026 the tarv developers\nLicense: Expat\n", copyright_file)
+        # The License paragraph's text, unfolded, is LICENSE's text below its copyright line.
+        body = copyright_file.split("License: Expat\n", 1)[1]
+        unfolded = "\n".join("" if line == " ." else line[1:] for line in body.rstrip("\n").split("\n"))
+        self.assertTrue(all(line.startswith(" ") for line in body.rstrip("\n").split("\n")))
+        self.assertEqual(unfolded, licence.split("the tarv developers\n\n", 1)[1].rstrip("\n"))
+
+    def test_changelog_names_the_packaged_version(self):
+        path = os.path.join(self.root, "usr", "share", "doc", "tarv", "changelog.Debian.gz")
+        with gzip.open(path, "rt", encoding="utf-8") as f:
+            first = f.readline()
+        self.assertEqual(first, f"tarv ({self.field('Version')}) unstable; urgency=medium\n")
 
 
 if __name__ == "__main__":
