@@ -1,7 +1,7 @@
 #pragma once
 // What is printed on each key of the PC-9801 keyboard, by key code, and the way back from a
-// typed key name to the key code. Plain data: the plvkey command names bindings with it, and
-// test failure messages name key codes with it.
+// typed key name to the key code, drawn from the keyboard's layout table (keyboard_layout.h).
+// The plvkey command names bindings with it, and test failure messages name key codes with it.
 
 #include <cstdint>
 #include <optional>
