@@ -7,8 +7,9 @@ namespace tarv::plvkey {
 namespace {
 
 constexpr Action kActions[kRowCount] = {
-    {1, "time", "タイム"}, {2, "laser", "レーザー"}, {3, "bomb", "ＢＯＭ"}, {4, "down", "下"},
-    {5, "up", "上"},       {6, "right", "右"},        {7, "left", "左"},     {8, "rotate", "回転"},
+    {1, "time", "タイム", 'T'}, {2, "laser", "レーザー", 'L'}, {3, "bomb", "ＢＯＭ", 'B'},
+    {4, "down", "下", 'v'},      {5, "up", "上", '^'},             {6, "right", "右", '>'},
+    {7, "left", "左", '<'},      {8, "rotate", "回転", 'R'},
 };
 
 std::string lowerAscii(std::string_view text) {

@@ -14,6 +14,8 @@ struct Action {
   int row;                  // 1-8: the row of each player's key table
   std::string_view name;    // English, for command lines and JSON: "time", "laser", ...
   std::string_view label;   // tarv's own label in UTF-8, without its full-width padding
+  char mark;                // what marks its keys on the keyboard picture, after the player's
+                            // digit: T, L, B, then arrows for the directions (v ^ > <), R
 };
 
 std::span<const Action> actions();

@@ -10,7 +10,7 @@ struct CommandRule {
   Command command;
   std::string_view name;
   bool takesFile;      // FILE as its one operand, or --file
-  bool takesJson;
+  bool takesViews;     // --json, --keyboard, --svg
   bool takesForce;
   std::size_t minOperands;  // besides FILE
   std::size_t maxOperands;
@@ -39,6 +39,26 @@ bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
 UsageError error(Command command, std::string message) { return UsageError{command, std::move(message)}; }
 
+// "--name VALUE" or "--name=VALUE" at args[i]; moves i past the value. Nothing when args[i]
+// is another option; an error when the value is missing or empty.
+std::optional<std::variant<std::string, UsageError>> optionValue(Command command, std::string_view name,
+                                                                const std::vector<std::string>& args,
+                                                                std::size_t& i) {
+  const std::string& arg = args[i];
+  const std::string joined = std::string(name) + "=";
+  std::string value;
+  if (arg == name) {
+    if (i + 1 == args.size()) return error(command, std::string(name) + " needs a file name");
+    value = args[++i];
+  } else if (arg.rfind(joined, 0) == 0) {
+    value = arg.substr(joined.size());
+  } else {
+    return std::nullopt;
+  }
+  if (value.empty()) return error(command, std::string(name) + " needs a file name, not an empty one");
+  return value;
+}
+
 // Everything after the command's name.
 ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std::string>& args, std::size_t from) {
   const CommandRule& rule = ruleOf(line.command);
@@ -61,24 +81,26 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
     }
     if (arg == "--") {
       optionsEnded = true;
-    } else if (rule.takesFile && (arg == "--file" || arg.rfind("--file=", 0) == 0)) {
-      std::string value;
-      if (arg == "--file") {
-        if (i + 1 == args.size()) return error(line.command, "--file needs a file name");
-        value = args[++i];
-      } else {
-        value = arg.substr(7);
-      }
-      if (value.empty()) return error(line.command, "--file needs a file name, not an empty one");
+    } else if (const auto file = rule.takesFile ? optionValue(line.command, "--file", args, i) : std::nullopt) {
+      if (const auto* refused = std::get_if<UsageError>(&*file)) return *refused;
       if (fileOption) return error(line.command, "--file is given twice");
-      fileOption = value;
-    } else if (rule.takesJson && arg == "--json") {
+      fileOption = std::get<std::string>(*file);
+    } else if (const auto svg = rule.takesViews ? optionValue(line.command, "--svg", args, i) : std::nullopt) {
+      if (const auto* refused = std::get_if<UsageError>(&*svg)) return *refused;
+      if (line.svg) return error(line.command, "--svg is given twice");
+      line.svg = std::get<std::string>(*svg);
+    } else if (rule.takesViews && arg == "--keyboard") {
+      line.keyboard = true;
+    } else if (rule.takesViews && arg == "--json") {
       line.json = true;
     } else if (rule.takesForce && arg == "--force") {
       line.force = true;
     } else {
       return error(line.command, "unknown option '" + arg + "' for " + name);
     }
+  }
+  if (int(line.json) + int(line.keyboard) + int(line.svg.has_value()) > 1) {
+    return error(line.command, "--json, --keyboard and --svg are one at a time");
   }
   // show, check and init also take the file as their one operand.
   if (rule.takesFile && rule.maxOperands == 0 && operands.size() > 1) {

@@ -16,6 +16,8 @@ struct CommandLine {
   std::vector<std::string> operands;  // without the FILE operand, which goes to `file`
   std::string file = "plv_key.dat";
   bool json = false;     // show --json
+  bool keyboard = false;  // show --keyboard
+  std::optional<std::string> svg;  // show --svg FILE: where the SVG picture goes ("-": standard output)
   bool force = false;    // init --force
   bool help = false;     // -h / --help: print the command's help and do nothing else
   bool version = false;  // --version

@@ -7,13 +7,16 @@
 #include <vector>
 
 #include "plvkey/command_line.h"
+#include "plvkey/output_terminal.h"
 
 namespace tarv::plvkey {
 
-// The whole program: `args` are the arguments after the program name.
-int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// The whole program: `args` are the arguments after the program name; `output` is what is
+// known of the standard output that `out` writes to (the keyboard picture's width, colours).
+int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputTerminal& output = {});
 
-int runShow(const CommandLine& line, std::ostream& out, std::ostream& err);
+int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output);
 int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err);
 int runSet(const CommandLine& line, std::ostream& out, std::ostream& err);
 int runInit(const CommandLine& line, std::ostream& out, std::ostream& err);

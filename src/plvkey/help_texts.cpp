@@ -10,6 +10,7 @@ constexpr std::string_view kMainHelp =
     "\n"
     "Commands:\n"
     "  show [FILE]                  the bindings of both players, with their keys\n"
+    "                               (--keyboard, --svg: on a picture of the keyboard)\n"
     "  check [FILE]                 exit 0 when every binding names a key and no player\n"
     "                               has bound one key to two actions\n"
     "  set PLAYER ACTION KEY...     bind an action of one player to a key\n"
@@ -27,14 +28,21 @@ constexpr std::string_view kMainHelp =
     "See plvkey(1).\n";
 
 constexpr std::string_view kShowHelp =
-    "Usage: plvkey show [FILE] [--json]\n"
+    "Usage: plvkey show [FILE] [--json | --keyboard | --svg PICTURE]\n"
     "Shows the key file's bindings: for each of the eight actions and both players the\n"
     "PC-9801 key or keys the binding names, and its key group and mask as the file holds\n"
     "them; then the spacer of the ninth line, and any problems (as check lists them).\n"
     "Bindings with a problem are marked with '!'.\n"
     "\n"
-    "  --json       one JSON object for scripts instead of the table (see plvkey(1))\n"
-    "  --file FILE  the key file (default plv_key.dat)\n";
+    "  --json           one JSON object for scripts instead of the table (see plvkey(1))\n"
+    "  --keyboard       the PC-9801 keyboard drawn in line drawing characters instead, every\n"
+    "                   bound key marked with its player and action (1T: 1P time), a key of\n"
+    "                   two actions with !!; 1P and 2P in two colours on a terminal, unless\n"
+    "                   NO_COLOR is set. The keypad stands beside the main block when the\n"
+    "                   width (COLUMNS, else the terminal's) has 97 columns, else below it.\n"
+    "  --svg PICTURE    the same picture as an SVG image, written to the file PICTURE\n"
+    "                   (replaced if it exists, never the key file; - for standard output)\n"
+    "  --file FILE      the key file (default plv_key.dat)\n";
 
 constexpr std::string_view kCheckHelp =
     "Usage: plvkey check [FILE]\n"

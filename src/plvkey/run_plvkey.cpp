@@ -27,7 +27,7 @@ int runHelp(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output) {
   if (line.version) {
     out << versionText();
     return kExitOk;
@@ -37,7 +37,7 @@ int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return kExitOk;
   }
   switch (line.command) {
-    case Command::kShow: return runShow(line, out, err);
+    case Command::kShow: return runShow(line, out, err, output);
     case Command::kCheck: return runCheck(line, out, err);
     case Command::kSet: return runSet(line, out, err);
     case Command::kInit: return runInit(line, out, err);
@@ -51,12 +51,13 @@ int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
-int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputTerminal& output) {
   const ParsedCommandLine parsed = parseCommandLine(args);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     return reportUsageError(usage->command, usage->message, err);
   }
-  const int code = dispatch(std::get<CommandLine>(parsed), out, err);
+  const int code = dispatch(std::get<CommandLine>(parsed), out, err, output);
   out.flush();
   if (!out) {
     err << "plvkey: the output could not be written\n";

@@ -1,21 +1,56 @@
 #include "keyfile/key_file.h"
+#include "platform/host/files/replace_file.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_json.h"
 #include "plvkey/bindings_table.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/key_file_messages.h"
+#include "plvkey/keyboard_svg.h"
+#include "plvkey/keyboard_text_picture.h"
+#include "plvkey/same_file.h"
+#include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {
 
-int runShow(const CommandLine& line, std::ostream& out, std::ostream& err) {
+namespace {
+
+constexpr std::string_view kStandardOutput = "-";
+
+int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out, std::ostream& err) {
+  if (*line.svg == kStandardOutput) {
+    out << svg;
+    return kExitOk;
+  }
+  // A picture is written without being read first: no earlier walk of its path to hold to.
+  if (const host::files::FileError error = host::files::replaceFileContents(*line.svg, svg, nullptr)) {
+    err << "plvkey: " << keyFileErrorMessage(*line.svg, error) << "\n";
+    return kExitFileError;
+  }
+  out << "Wrote the keyboard picture to " << escapeForTerminal(*line.svg) << ".\n";
+  return kExitOk;
+}
+
+}  // namespace
+
+int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output) {
+  // The SVG replaces whatever file it is told to: never the key file itself.
+  if (line.svg && *line.svg != kStandardOutput && sameExistingFile(*line.svg, line.file)) {
+    return reportUsageError(Command::kShow, "--svg names the key file '" + line.file + "' itself", err);
+  }
   keyfile::KeyFileContents contents;
   if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents)) {
     reportReadError(line.file, error, err);
     return kExitFileError;
   }
   const std::vector<Problem> problems = findProblems(contents);
-  out << (line.json ? bindingsJson(line.file, contents, problems) : bindingsTable(line.file, contents, problems));
+  if (line.svg) return writeSvg(line, keyboardSvg(line.file, contents, problems), out, err);
+  if (line.keyboard) {
+    const TextPictureOptions options{outputColumns(output), outputInColour(output)};
+    out << keyboardTextPicture(line.file, contents, problems, options);
+  } else {
+    out << (line.json ? bindingsJson(line.file, contents, problems) : bindingsTable(line.file, contents, problems));
+  }
   return kExitOk;
 }
 

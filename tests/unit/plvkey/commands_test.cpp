@@ -5,29 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <sstream>
-
 #include "keyfile/key_file.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
+#include "plvkey_run.h"
 #include "temp_dir.h"
 
 namespace tarv::plvkey {
 namespace {
 
+using testing::Outcome;
+using testing::plvkey;
 using testing::TempDir;
-
-struct Outcome {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-Outcome plvkey(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runPlvkey(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 // Every number the tool's writer can meet: whole, fractional, huge, negative, and a spacer
 // line whose two numbers differ (the second is the one kept).

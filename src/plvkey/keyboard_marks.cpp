@@ -1,0 +1,42 @@
+#include "plvkey/keyboard_marks.h"
+
+#include "plvkey/actions.h"
+#include "plvkey/binding_keys.h"
+
+namespace tarv::plvkey {
+
+std::string markOf(const BindingRef& ref) {
+  return std::string(1, static_cast<char>('0' + ref.player)) + actionOfRow(ref.row).mark;
+}
+
+KeyboardMarks keyboardMarks(const keyfile::KeyFileContents& contents, const std::vector<Problem>& problems) {
+  std::map<machine::KeyCode, std::vector<BindingRef>> users;
+  std::vector<std::string> severalKeys;
+  for (int player = 1; player <= 2; ++player) {
+    for (int row = 1; row <= kRowCount; ++row) {
+      const BindingRef ref{player, row};
+      const BindingKeys keys = bindingKeys(bindingAt(contents, ref));
+      for (machine::KeyCode code : keys.keys) users[code].push_back(ref);
+      if (keys.keys.size() > 1) {
+        severalKeys.push_back(std::string(playerName(player)) + " " + std::string(actionOfRow(row).name) + " (" +
+                              markOf(ref) + "): " + bindingLegends(keys));
+      }
+    }
+  }
+  KeyboardMarks marks;
+  marks.severalKeys = std::move(severalKeys);
+  for (const auto& [code, refs] : users) {
+    if (refs.size() > 1) {
+      marks.keys[code] = KeyMark{std::string(kConflictMark), Ink::kConflict};
+    } else {
+      marks.keys[code] = KeyMark{markOf(refs.front()), refs.front().player == 1 ? Ink::kPlayer1 : Ink::kPlayer2};
+    }
+  }
+  for (const Problem& problem : problems) {
+    const bool shared = problem.kind == ProblemKind::kSharedKey || problem.kind == ProblemKind::kBothPlayers;
+    (shared ? marks.shared : marks.offPicture).push_back(describeProblem(problem));
+  }
+  return marks;
+}
+
+}  // namespace tarv::plvkey

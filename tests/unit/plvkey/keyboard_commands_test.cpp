@@ -1,0 +1,119 @@
+// `plvkey show --keyboard` and `plvkey show --svg` against real key files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "keyfile/key_file.h"
+#include "plvkey/commands.h"
+#include "plvkey/default_layout.h"
+#include "plvkey/exit_codes.h"
+#include "plvkey_run.h"
+#include "temp_dir.h"
+
+namespace tarv::plvkey {
+namespace {
+
+using testing::Outcome;
+using testing::plvkey;
+using testing::TempDir;
+
+std::size_t count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class PlvkeyPictureCommand : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(keyfile::writeKeyFile(keyFile, defaultLayout()).number, 0); }
+  TempDir dir;
+  const std::string keyFile = dir.file("plv_key.dat");
+};
+
+TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
+  OutputTerminal terminal;
+  terminal.isTerminal = true;
+  terminal.terminalColumns = 120;
+  const Outcome wide = plvkey({"show", "--keyboard", keyFile}, terminal);
+  EXPECT_EQ(wide.code, kExitOk) << wide.err;
+  EXPECT_NE(wide.out.find("\x1b[30;46m"), std::string::npos) << "colours on a terminal";
+  EXPECT_NE(wide.out.find("│ TAB │"), std::string::npos);
+  EXPECT_NE(wide.out.find("│INS │DEL │ │HOME│HELP│"), std::string::npos)
+      << "120 columns: the keypad beside the edit keys\n" << wide.out;
+
+  terminal.noColorVariable = "1";
+  terminal.columnsVariable = "80";
+  const Outcome narrow = plvkey({"show", "--keyboard", keyFile}, terminal);
+  EXPECT_EQ(narrow.out.find('\x1b'), std::string::npos) << "NO_COLOR";
+  EXPECT_EQ(narrow.out.find("│DEL │ │HOME│"), std::string::npos) << "COLUMNS=80: the keypad below";
+  EXPECT_NE(narrow.out.find("\n" + std::string(54, ' ') + "│HOME│HELP│ -  │ /  │\n"), std::string::npos)
+      << narrow.out;
+}
+
+TEST_F(PlvkeyPictureCommand, SvgGoesToTheFileNamedOrToStandardOutput) {
+  const std::string svgPath = dir.file("keys.svg");
+  const Outcome written = plvkey({"show", "--svg", svgPath, keyFile});
+  ASSERT_EQ(written.code, kExitOk) << written.err;
+  EXPECT_EQ(written.out, "Wrote the keyboard picture to " + svgPath + ".\n");
+  const std::string svg = TempDir::read(svgPath);
+  EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_EQ(count(svg, "class=\"key\""), 105u) << "104 keys, SHIFT on two caps";
+  EXPECT_EQ(count(svg, "fill=\"#6fa8dc\" stroke=\"#4d4d4d\" class=\"key\""), 8u) << "1P's eight keys";
+  EXPECT_EQ(count(svg, "fill=\"#f6b26b\" stroke=\"#4d4d4d\" class=\"key\""), 8u) << "2P's eight keys";
+  EXPECT_NE(svg.find("Noto Sans CJK JP"), std::string::npos) << "a Japanese face in the font list";
+
+  const Outcome printed = plvkey({"show", "--svg", "-", "--file", keyFile});
+  EXPECT_EQ(printed.code, kExitOk);
+  EXPECT_EQ(printed.out, svg) << "--svg - prints the same document";
+
+  const Outcome again = plvkey({"show", "--svg", svgPath, keyFile});
+  EXPECT_EQ(again.code, kExitOk) << "an existing picture is replaced";
+}
+
+TEST_F(PlvkeyPictureCommand, SvgNeverReplacesTheKeyFile) {
+  const std::string before = TempDir::read(keyFile);
+  ASSERT_EQ(::symlink(keyFile.c_str(), dir.file("link.svg").c_str()), 0);
+  const struct {
+    std::string svg;
+    const char* why;
+  } cases[] = {
+      {keyFile, "the same name"},
+      {dir.file("./plv_key.dat"), "another name of the same file"},
+      {dir.file("link.svg"), "a link to it"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = plvkey({"show", "--svg", c.svg, keyFile});
+    EXPECT_EQ(run.code, kExitUsage) << c.why;
+    EXPECT_EQ(run.out, "") << c.why;
+    EXPECT_NE(run.err.find("--svg names the key file"), std::string::npos) << c.why << ": " << run.err;
+    EXPECT_EQ(TempDir::read(keyFile), before) << c.why;
+  }
+}
+
+TEST_F(PlvkeyPictureCommand, FilesThatCannotBeReadOrWritten) {
+  const struct {
+    std::vector<std::string> args;
+    std::string errorStart;
+    std::string errorNumber;
+    const char* why;
+  } cases[] = {
+      {{"show", "--keyboard", dir.file("missing.dat")}, "plvkey: " + dir.file("missing.dat") + ": ", "(ERR=53)",
+       "no key file to draw"},
+      {{"show", "--svg", dir.file("out.svg"), dir.file("missing.dat")}, "plvkey: " + dir.file("missing.dat") + ": ",
+       "(ERR=53)", "nor to write"},
+      {{"show", "--svg", dir.file("nodir/out.svg"), keyFile}, "plvkey: " + dir.file("nodir/out.svg") + ": ",
+       "(ERR=76)", "the picture's directory is missing"},
+      {{"show", "--svg", dir.file(""), keyFile}, "plvkey: " + dir.file("") + ": ", "(ERR=75)",
+       "the picture's name is a directory"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = plvkey(c.args);
+    EXPECT_EQ(run.code, kExitFileError) << c.why;
+    EXPECT_EQ(run.out, "") << c.why;
+    EXPECT_EQ(run.err.rfind(c.errorStart, 0), 0u) << c.why << ": " << run.err;
+    EXPECT_NE(run.err.find(c.errorNumber), std::string::npos) << c.why << ": " << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace tarv::plvkey
