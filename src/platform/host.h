@@ -44,9 +44,20 @@ class Host {
   // blocks until input (or a signal, or an internal deadline such as the ESC timeout) may
   // have arrived. Returns without having handed anything to the machine; pumpInput does.
   virtual void waitForInput() = 0;
-  // Standard input that is not the console: the next byte, waiting for it; nothing at the
-  // end of the input.
-  virtual std::optional<std::uint8_t> readStandardInputByte() = 0;
+  // What a read of standard input that is not the console found.
+  struct StandardInputRead {
+    enum class Kind : std::uint8_t {
+      Byte,           // `byte` came
+      End,            // the input is over
+      KeyboardEvent,  // the keyboard side recorded something while the byte was awaited
+    };
+    Kind kind = Kind::End;
+    std::uint8_t byte = 0;
+  };
+  // Standard input that is not the console: the next byte, waiting for it. The keyboard is
+  // still there while it waits (the console's own keyboard, end requests as STOP); when the
+  // keyboard side records something, the wait gives way so that pollEvents can act on it.
+  virtual StandardInputRead readStandardInputByte() = 0;
   // INT 18h function 04h: the mask of held keys of group g (0-15) at this moment.
   virtual std::uint8_t senseKeyGroup(int group) = 0;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/key_traps.h"
 #include "platform/machine/key_codes.h"
 #include "platform/platform_context.h"
 
@@ -99,13 +100,23 @@ KeyString pollConsole(PlatformContext& ctx) {
   }
 }
 
+// The next byte of standard input. The wait for it is a waiting loop like any other: what
+// the keyboard records meanwhile (STOP, the pause, the echo switch) is acted on at once.
+std::uint8_t readStandardInput(PlatformContext& ctx) {
+  using Kind = Host::StandardInputRead::Kind;
+  for (;;) {
+    const Host::StandardInputRead read = ctx.host.readStandardInputByte();
+    if (read.kind == Kind::Byte) return read.byte;
+    if (read.kind == Kind::End) endProgram();
+    pollEvents();
+  }
+}
+
 KeyString pollStandardInput(PlatformContext& ctx) {
-  const std::optional<std::uint8_t> first = ctx.host.readStandardInputByte();
-  if (!first) endProgram();
-  if (!isShiftJisLead(*first)) return KeyString(*first);
-  const std::optional<std::uint8_t> second = ctx.host.readStandardInputByte();
-  if (!second) endProgram();
-  return KeyString(*first, *second);
+  const std::uint8_t first = readStandardInput(ctx);
+  if (!isShiftJisLead(first)) return KeyString(first);
+  const std::uint8_t second = readStandardInput(ctx);
+  return KeyString(first, second);
 }
 
 }  // namespace

@@ -22,7 +22,11 @@ def process_state(pid):
 
 
 class PtyRun:
-    def __init__(self, argv, rows=25, columns=80, cwd=None, env=None):
+    def __init__(self, argv, rows=25, columns=80, cwd=None, env=None, stdin=None, session=None):
+        """stdin: what the program reads as standard input instead of the pty (a file
+        object or descriptor). session: None, the program runs in a process group of its
+        own; "controlling", in a session of its own whose controlling terminal is the pty;
+        "none", in a session of its own with no controlling terminal at all."""
         self.controller, self.terminal = os.openpty()
         self.set_size(rows, columns)
         self.device = os.ttyname(self.terminal)
@@ -30,9 +34,16 @@ class PtyRun:
         self.stream = pyte.ByteStream(self.screen)
         self.output = bytearray()
         self.before_start()
-        self.proc = subprocess.Popen(argv, stdin=self.terminal, stdout=self.terminal,
-                                     stderr=self.terminal, cwd=cwd, env=env,
-                                     process_group=0, close_fds=True)
+        placement = {"process_group": 0}
+        if session == "controlling":
+            # Standard error is the pty: a session leader takes it as its terminal.
+            placement = {"start_new_session": True,
+                         "preexec_fn": lambda: fcntl.ioctl(2, termios.TIOCSCTTY, 0)}
+        elif session == "none":
+            placement = {"start_new_session": True}
+        self.proc = subprocess.Popen(argv, stdin=self.terminal if stdin is None else stdin,
+                                     stdout=self.terminal, stderr=self.terminal, cwd=cwd, env=env,
+                                     close_fds=True, **placement)
 
     def before_start(self):
         """Runs once the pty exists, before the program starts."""
@@ -84,6 +95,18 @@ class PtyRun:
 
     def type(self, data):
         os.write(self.controller, data)
+
+    def unread(self):
+        """How many typed bytes the program has not read yet."""
+        return struct.unpack("i", fcntl.ioctl(self.terminal, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+    def wait_read(self, what="the typed keys to be read"):
+        end = time.monotonic() + DEADLINE
+        while self.unread() and time.monotonic() < end:
+            self.read(0.01)
+        if self.unread():
+            raise AssertionError(f"timed out waiting for {what}; {self.describe()}")
+        self.read()
 
     def close(self):
         if self.proc.poll() is None:

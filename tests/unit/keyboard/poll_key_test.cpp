@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "keystrokes.h"
+#include "platform/key_traps.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"
 #include "support/platform_fixture.h"
@@ -216,6 +217,43 @@ TEST_F(RedirectedPollKeyTest, BytesAreNotTranslated) {
   host.deliver({down(key::kGrph)});
   EXPECT_EQ(pollKey(), KeyString(0x0D)) << "GRPH does not drop bytes of a file";
   expectEnd();
+}
+
+TEST(RedirectedPollKey, TheKeyboardActsWhileTheNextByteIsAwaited) {
+  // The console's keyboard is still there with standard input redirected: what it records
+  // while pollKey waits for a byte is acted on at once, as at any step boundary.
+  struct Case {
+    std::vector<host::HeadlessHost::Batch> typed;  // arrive one by one while the byte is awaited
+    int quitRuns;
+    bool echoOn;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{{stop(), up(key::kStop)}}, 1, false, "STOP runs the quit trap's handler"},
+      {{{down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl)}, {letterA()}}, 0, false,
+       "CTRL+S stands still until the next key, which ends the pause and is consumed"},
+      {{{down(key::kCtrl), text(key::kCopy, 0x10), up(key::kCopy), up(key::kCtrl)}}, 0, true,
+       "CTRL+COPY switches the printer echo"},
+      {{{letterA()}}, 0, false, "an ordinary key is left pending"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    machine::Machine machine;
+    host::HeadlessHost host(machine);
+    PlatformSession session(machine, host);
+    host.inputIsConsole = false;
+    host.standardInput = {'x'};
+    initKeyboard();
+    int quitRuns = 0;
+    armKeyTrap(30, [&] { ++quitRuns; });
+    enableKeyTrap(30);
+    for (const auto& batch : c.typed) host.script(batch);
+    EXPECT_EQ(pollKey(), KeyString('x'));
+    EXPECT_THROW(pollKey(), ProgramEnd) << "the input ends after the keys";
+    EXPECT_EQ(quitRuns, c.quitRuns);
+    EXPECT_EQ(context().events.echoOn, c.echoOn);
+    EXPECT_EQ(host.scriptedBatchesLeft(), 0u);
+  }
 }
 
 TEST_F(RedirectedPollKeyTest, LeadByteAtTheEndEndsTheProgram) {

@@ -433,27 +433,129 @@ TEST_F(RedirectedTest, OutputThatIsNoTerminalGetsTheBytesUnchangedAndNoFrame) {
   EXPECT_EQ(written(), encoding::sjis("\r\n引数が許される範囲ではありません(ERR=5)\r\n\x1b") + "line\r\n");
 }
 
+// "a" for the byte a, "end", or "keyboard".
+std::string readOf(platform::Host::StandardInputRead r) {
+  using Kind = platform::Host::StandardInputRead::Kind;
+  if (r.kind == Kind::Byte) return std::string(1, static_cast<char>(r.byte));
+  return r.kind == Kind::End ? "end" : "keyboard";
+}
+
 TEST_F(RedirectedTest, InputThatIsNoTerminalIsReadToItsEnd) {
   TerminalHost host(machine, in[0], out[1]);
   EXPECT_FALSE(host.startKeyboard());
   ASSERT_EQ(::write(in[1], "ab", 2), 2);
   ::close(in[1]);
   in[1] = -1;
-  EXPECT_EQ(host.readStandardInputByte(), std::optional<std::uint8_t>('a'));
-  EXPECT_EQ(host.readStandardInputByte(), std::optional<std::uint8_t>('b'));
-  EXPECT_EQ(host.readStandardInputByte(), std::nullopt);
-  EXPECT_EQ(host.readStandardInputByte(), std::nullopt) << "and stays ended";
+  EXPECT_EQ(readOf(host.readStandardInputByte()), "a");
+  EXPECT_EQ(readOf(host.readStandardInputByte()), "b");
+  EXPECT_EQ(readOf(host.readStandardInputByte()), "end");
+  EXPECT_EQ(readOf(host.readStandardInputByte()), "end") << "and stays ended";
 }
 
-TEST_F(RedirectedTest, AnEndRequestEndsAWaitForRedirectedInput) {
+TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  for (int sig : signals) {
+    machine::Machine m;
+    TerminalHost host(m, in[0], out[1]);
+    host.startKeyboard();
+    m.keyboard.trap(machine::kQuitTrapNumber).on = true;
+    std::string got;
+    {
+      Later killer(100ms, [sig] { ::kill(::getpid(), sig); });
+      got = readOf(host.readStandardInputByte());
+    }
+    EXPECT_EQ(got, "keyboard") << "signal " << sig << ": the wait gives way to the step boundary";
+    EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
+  }
+  {
+    // A STOP the pollKey pump brought is acted on before any wait for the byte.
+    int other[2];
+    ASSERT_EQ(::pipe(other), 0);
+    machine::Machine m;
+    TerminalHost host(m, other[0], out[1]);
+    host.startKeyboard();
+    m.keyboard.trap(machine::kQuitTrapNumber).on = true;
+    ::raise(SIGINT);
+    host.pumpInput(platform::Host::PumpPoint::PollKey);
+    std::string got;
+    Clock::duration waited{};
+    {
+      Later byte(300ms, [&] { [[maybe_unused]] const ssize_t n = ::write(other[1], "s", 1); });
+      const Clock::time_point start = Clock::now();
+      got = readOf(host.readStandardInputByte());
+      waited = Clock::now() - start;
+    }
+    EXPECT_EQ(got, "keyboard");
+    EXPECT_LT(waited, 200ms) << "it did not wait for the byte";
+    ::close(other[0]);
+    ::close(other[1]);
+  }
+  // Before the quit trap is on, the run just ends.
   TerminalHost host(machine, in[0], out[1]);
   host.startKeyboard();
-  std::optional<std::uint8_t> got = 'x';
-  {
-    Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
-    got = host.readStandardInputByte();
+  Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
+  EXPECT_THROW(host.readStandardInputByte(), platform::ProgramEnd);
+}
+
+TEST_F(RedirectedTest, AKeyboardTerminalIsRawForTheRunAndGivenBackAtTheEnd) {
+  PtyPair keyboard;
+  const termios before = keyboard.modes();
+  TerminalHost host(machine, in[0], out[1], {}, keyboard.terminal());
+  EXPECT_FALSE(host.startKeyboard()) << "standard input is still not the console";
+  const termios raw = keyboard.modes();
+  EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u) << "no echo, and CTRL+C is a key";
+  EXPECT_EQ(raw.c_iflag & IXON, 0u) << "CTRL+S is a key";
+  host.restoreKeyboard();
+  EXPECT_TRUE(testing::sameModes(keyboard.modes(), before));
+}
+
+TEST(KeyboardTerminal, ItsKeysPlayTheKeyboardWhileKeyStringsComeFromStandardInput) {
+  struct Case {
+    const char* typed;
+    const char* read;  // what the wait for a byte of standard input gives
+    bool stop, pause;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"\x03", "keyboard", true, false, "CTRL+C is STOP: the wait gives way to the step boundary"},
+      {"\x13", "keyboard", false, true, "CTRL+S asks for the pause"},
+      {"z", "s", false, false, "an ordinary key stays pending; the byte comes from standard input"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PtyPair keyboard;
+    int in[2];
+    ASSERT_EQ(::pipe(in), 0);
+    machine::Machine m;
+    {
+      TerminalHost host(m, in[0], keyboard.terminal(), {}, keyboard.terminal());
+      host.startKeyboard();
+      m.keyboard.trap(machine::kQuitTrapNumber).on = true;
+      std::string got;
+      {
+        Later typist(50ms, [&] {
+          keyboard.type(c.typed);
+          std::this_thread::sleep_for(100ms);
+          if (::write(in[1], "s", 1) != 1) ADD_FAILURE() << "write";
+        });
+        got = readOf(host.readStandardInputByte());
+      }
+      EXPECT_EQ(got, c.read);
+      EXPECT_EQ(m.keyboard.trap(machine::kQuitTrapNumber).pressed, c.stop);
+      EXPECT_EQ(m.keyboard.pauseRequest, c.pause);
+      if (c.stop || c.pause) {
+        EXPECT_TRUE(m.keyboard.takeRecorded());  // as pollEvents does
+        EXPECT_EQ(readOf(host.readStandardInputByte()), "s") << "the byte is still there after the step boundary";
+      } else {
+        EXPECT_EQ(bufferText(m), "z") << "left pending in the key buffer";
+        EXPECT_EQ(host.senseKeyGroup(5), 0x02) << "and held: Z is key code 0x29";
+      }
+      host.restoreKeyboard();
+    }
+    EXPECT_EQ(keyboard.output(), "") << "nothing typed is echoed";
+    ::close(in[0]);
+    ::close(in[1]);
   }
-  EXPECT_EQ(got, std::nullopt);
 }
 
 }  // namespace

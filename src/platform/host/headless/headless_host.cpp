@@ -33,9 +33,17 @@ void HeadlessHost::waitForInput() {
   deliver(next);
 }
 
-std::optional<std::uint8_t> HeadlessHost::readStandardInputByte() {
-  if (inputPosition_ >= standardInput.size()) return std::nullopt;
-  return standardInput[inputPosition_++];
+platform::Host::StandardInputRead HeadlessHost::readStandardInputByte() {
+  using Kind = StandardInputRead::Kind;
+  if (inputPosition_ < standardInput.size()) return {Kind::Byte, standardInput[inputPosition_++]};
+  if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
+  while (!batches_.empty()) {
+    Batch next = std::move(batches_.front());
+    batches_.pop_front();
+    deliver(next);
+    if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
+  }
+  return {Kind::End, 0};
 }
 
 std::uint8_t HeadlessHost::senseKeyGroup(int group) {

@@ -38,7 +38,10 @@ class HeadlessHost : public platform::Host {
 
   platform::ConsoleStart start{};
   bool inputIsConsole = true;
-  std::vector<std::uint8_t> standardInput;  // read when inputIsConsole is false
+  // Read when inputIsConsole is false. When it runs out, the scripted batches arrive one by
+  // one as the wait for more goes on (keys of the console's keyboard); the first that
+  // records an event ends that wait, and the input ends when none is left.
+  std::vector<std::uint8_t> standardInput;
   bool printerFails = false;
 
   // --- what the tool did --------------------------------------------------------------
@@ -62,7 +65,7 @@ class HeadlessHost : public platform::Host {
   void restoreKeyboard() override { keyboardRestored = true; }
   void pumpInput(PumpPoint where) override;
   void waitForInput() override;
-  std::optional<std::uint8_t> readStandardInputByte() override;
+  StandardInputRead readStandardInputByte() override;
   std::uint8_t senseKeyGroup(int group) override;
   void present() override {
     ++presents;

@@ -18,6 +18,7 @@
 #include "platform/host/input/terminal_input.h"
 #include "platform/host/printer/printer_device.h"
 #include "platform/host/terminal/console_text.h"
+#include "platform/host/terminal/controlling_terminal.h"
 #include "platform/host/terminal/emergency_restore.h"
 #include "platform/host/terminal/fd_io.h"
 #include "platform/host/terminal/presenter.h"
@@ -37,12 +38,17 @@ constexpr int kMaxReadsPerPump = 16;
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(machine::Machine& m, int inputFd, int outputFd, HeldKeySettings settings)
+  Impl(machine::Machine& m, int inputFd, int outputFd, HeldKeySettings settings, int keyboardFd, bool ownsKeyboardFd)
       : machine(m),
         session(inputFd, outputFd),
+        keyboardFdOwner{ownsKeyboardFd ? keyboardFd : -1},
         input(std::make_unique<TerminalInput>(m.keyboard)),
         heldKeys(makeHeldKeySource(m)),
-        heldKeySettings(std::move(settings)) {}
+        heldKeySettings(std::move(settings)) {
+    if (keyboardFd >= 0 && !session.inputIsTerminal()) {
+      keyboardTerminal = std::make_unique<TerminalSession>(keyboardFd, keyboardFd);
+    }
+  }
 
   ~Impl() {
     // Whatever ended the run, the terminal is given back: its modes (the session's
@@ -98,7 +104,7 @@ struct TerminalHost::Impl {
     if (arrived.stopRequested) suspend();
     if (arrived.continued) {
       // Stopped and continued from outside: the shell may have changed the terminal.
-      session.resumeRawMode();
+      keys().resumeRawMode();
       presenter.invalidate();
     }
     if (arrived.resized) {
@@ -117,15 +123,19 @@ struct TerminalHost::Impl {
     }
     emergency::forgetDisplay();
     input->releaseHeldKeys();  // no key stays held across a stop
-    const bool wasRaw = session.rawMode();
-    session.leaveRawMode();
+    const bool wasRaw = keys().rawMode();
+    keys().leaveRawMode();
     signals.stopProcess();
-    if (wasRaw) session.enterRawMode();
+    if (wasRaw) keys().enterRawMode();
     presenter.invalidate();
   }
 
   // --- input --------------------------------------------------------------------------
-  bool readsTerminal() const { return session.rawMode() && !inputGone; }
+  // The terminal the keyboard's keys come from: standard input, or the keyboard terminal
+  // when standard input is not one.
+  TerminalSession& keys() { return keyboardTerminal ? *keyboardTerminal : session; }
+  const TerminalSession& keys() const { return keyboardTerminal ? *keyboardTerminal : session; }
+  bool readsTerminal() const { return keys().rawMode() && !inputGone; }
 
   // So many keystrokes wait for the tool to read them that more bytes stay in the
   // terminal's buffer for now.
@@ -136,13 +146,13 @@ struct TerminalHost::Impl {
     if (!readsTerminal()) return true;
     std::array<std::uint8_t, kReadChunk> buffer;
     for (int i = 0; i < kMaxReadsPerPump && !keystrokesBackedUp(); ++i) {
-      pollfd p{session.inputFd(), POLLIN, 0};
+      pollfd p{keys().inputFd(), POLLIN, 0};
       if (::poll(&p, 1, 0) <= 0) return true;
       if ((p.revents & POLLIN) == 0) {
         inputGone = true;  // POLLHUP, POLLERR or POLLNVAL with nothing left to read
         return false;
       }
-      const long n = readSome(session.inputFd(), buffer);
+      const long n = readSome(keys().inputFd(), buffer);
       if (n == -1) return true;
       if (n <= 0) {
         inputGone = true;
@@ -178,14 +188,16 @@ struct TerminalHost::Impl {
     input->pump(where);
   }
 
-  // Blocks until `fd` (if any) is readable, a signal arrives or the deadline passes.
-  // Returns the poll result bits: 1 input, 2 signal.
-  int block(int fd, std::optional<Clock::time_point> deadline) {
-    std::array<pollfd, 2> fds{};
+  // Blocks until `fd` or `keyboardFd` (if any) is readable, a signal arrives or the
+  // deadline passes. Returns the poll result bits: 1 input, 2 signal, 4 keyboard.
+  int block(int fd, std::optional<Clock::time_point> deadline, int keyboardFd = -1) {
+    std::array<pollfd, 3> fds{};
     nfds_t count = 0;
     if (signals.fd() >= 0) fds[count++] = pollfd{signals.fd(), POLLIN, 0};
     const nfds_t inputSlot = count;
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
+    const nfds_t keyboardSlot = count;
+    if (keyboardFd >= 0) fds[count++] = pollfd{keyboardFd, POLLIN, 0};
     timespec timeout{};
     timespec* timeoutPtr = nullptr;
     if (deadline) {
@@ -205,6 +217,7 @@ struct TerminalHost::Impl {
       bits |= 2;
     }
     if (fd >= 0 && fds[inputSlot].revents != 0) bits |= 1;
+    if (keyboardFd >= 0 && fds[keyboardSlot].revents != 0) bits |= 4;
     return bits;
   }
 
@@ -217,25 +230,27 @@ struct TerminalHost::Impl {
     if (input->keystrokeReady()) return;
     int fd = -1;
     if (readsTerminal()) {
-      if (!keystrokesBackedUp()) fd = session.inputFd();
+      if (!keystrokesBackedUp()) fd = keys().inputFd();
     } else if (!session.inputIsTerminal() && !standardInputEnded) {
       fd = session.inputFd();
     }
     block(fd, input->deadline());
   }
 
-  std::optional<std::uint8_t> readStandardInputByte() {
+  StandardInputRead readStandardInputByte() {
+    using Kind = StandardInputRead::Kind;
     for (;;) {
-      if (standardInputPosition < standardInput.size()) return standardInput[standardInputPosition++];
-      if (standardInputEnded) return std::nullopt;
+      if (standardInputPosition < standardInput.size()) return {Kind::Byte, standardInput[standardInputPosition++]};
+      if (standardInputEnded) return {Kind::End, 0};
+      // What the keyboard recorded at the last pump is acted on before any wait.
+      if (machine.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
       // About to wait for the next byte: the screen shows where the tool stands.
       present();
-      const int bits = block(session.inputFd(), std::nullopt);
-      if (bits & 2) {
-        // An end request ends the input: the tool then ends as at the end of its input.
-        if (actOnSignals() > 0) standardInputEnded = true;
-        continue;
-      }
+      const int keyboardFd = readsTerminal() && !keystrokesBackedUp() ? keys().inputFd() : -1;
+      const int bits = block(session.inputFd(), input->deadline(), keyboardFd);
+      // The keyboard's side first: its keys, an expired ESC, end requests as STOP.
+      pump(PumpPoint::StepBoundary);
+      if (machine.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
       if ((bits & 1) == 0) continue;
       standardInput.resize(kReadChunk);
       standardInputPosition = 0;
@@ -282,11 +297,11 @@ struct TerminalHost::Impl {
     if (!heldKeySettings.probe || heldKeysChosen) return;
     heldKeysChosen = true;
     HeldKeyLog log(heldKeySettings.logPath);
-    if (!session.inputIsTerminal()) {
-      log.write("using inferred: standard input is not a terminal");
+    if (!keys().inputIsTerminal()) {
+      log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
       return;
     }
-    TerminalHeldKeyProbes probes(heldKeySettings, session, *input, machine.keyboard);
+    TerminalHeldKeyProbes probes(heldKeySettings, keys(), *input, machine.keyboard);
     const std::optional<std::string_view> forced =
         heldKeySettings.forced ? std::optional<std::string_view>(*heldKeySettings.forced) : std::nullopt;
     HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
@@ -327,6 +342,16 @@ struct TerminalHost::Impl {
   // Declared first, so the handlers still stand while the session gives the modes back.
   SignalWatch signals;
   TerminalSession session;
+  // Closes the keyboard terminal's descriptor when the host opened it, after the session
+  // on it has given its modes back.
+  struct OwnedFd {
+    int fd = -1;
+    ~OwnedFd() {
+      if (fd >= 0) ::close(fd);
+    }
+  } keyboardFdOwner;
+  // The console's keyboard when standard input is not a terminal.
+  std::unique_ptr<TerminalSession> keyboardTerminal;
   std::unique_ptr<TerminalInput> input;
   std::unique_ptr<HeldKeySource> heldKeys;
   HeldKeySettings heldKeySettings;
@@ -347,10 +372,12 @@ struct TerminalHost::Impl {
 };
 
 TerminalHost::TerminalHost(machine::Machine& machine)
-    : TerminalHost(machine, STDIN_FILENO, STDOUT_FILENO, HeldKeySettings::fromEnvironment()) {}
+    : impl_(std::make_unique<Impl>(machine, STDIN_FILENO, STDOUT_FILENO, HeldKeySettings::fromEnvironment(),
+                                   openKeyboardTerminal(), true)) {}
 
-TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys)
-    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd, std::move(heldKeys))) {}
+TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys,
+                           int keyboardFd)
+    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd, std::move(heldKeys), keyboardFd, false)) {}
 
 TerminalHost::~TerminalHost() = default;
 
@@ -368,6 +395,12 @@ platform::ConsoleStart TerminalHost::startConsole() {
 
 bool TerminalHost::startKeyboard() {
   if (!impl_->session.inputIsTerminal()) {
+    // Key strings come from standard input; the keyboard terminal's keys only play the
+    // keyboard side, so they reach it as they come and what they store stays pending.
+    if (impl_->keyboardTerminal) {
+      impl_->keyboardTerminal->enterRawMode();
+      impl_->input->keyStringsFromElsewhere();
+    }
     impl_->chooseHeldKeys();
     return false;
   }
@@ -380,14 +413,14 @@ void TerminalHost::restoreConsole(int cursorRow, int cursorColumn) { impl_->rest
 
 void TerminalHost::restoreKeyboard() {
   impl_->input->releaseHeldKeys();
-  impl_->session.leaveRawMode();
+  impl_->keys().leaveRawMode();
 }
 
 void TerminalHost::pumpInput(PumpPoint where) { impl_->pump(where); }
 
 void TerminalHost::waitForInput() { impl_->waitForInput(); }
 
-std::optional<std::uint8_t> TerminalHost::readStandardInputByte() { return impl_->readStandardInputByte(); }
+platform::Host::StandardInputRead TerminalHost::readStandardInputByte() { return impl_->readStandardInputByte(); }
 
 std::uint8_t TerminalHost::senseKeyGroup(int group) { return impl_->heldKeys->senseGroup(group); }
 

@@ -14,12 +14,15 @@ namespace tarv::host {
 class TerminalHost : public platform::Host {
  public:
   // Standard input (fd 0) and standard output (fd 1); held keys from the best source the
-  // environment offers (held_key_choice.h).
+  // environment offers (held_key_choice.h). When standard input is not a terminal, the
+  // controlling terminal is the keyboard (controlling_terminal.h).
   explicit TerminalHost(machine::Machine& machine);
   // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests. The host does
   // not close them. Held keys come from the terminal's bytes alone unless `heldKeys` asks
-  // for the choice.
-  TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys = {});
+  // for the choice. `keyboardFd`: the terminal that is the keyboard when `inputFd` is no
+  // terminal (raw for the run, read for its keys, never for key strings), or -1 for none.
+  TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
+               int keyboardFd = -1);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
@@ -31,7 +34,7 @@ class TerminalHost : public platform::Host {
 
   void pumpInput(PumpPoint where) override;
   void waitForInput() override;
-  std::optional<std::uint8_t> readStandardInputByte() override;
+  StandardInputRead readStandardInputByte() override;
   std::uint8_t senseKeyGroup(int group) override;
 
   void present() override;
