@@ -1,4 +1,6 @@
 # Two commands a newcomer needs:  make run  (build and start the tool)  and  make test.
+# Each first installs, from Debian's packages, what it needs and is missing (nothing, and
+# no question asked, when all is there).
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
@@ -14,14 +16,23 @@ $(BUILD)/build.ninja:
 build: $(BUILD)/build.ninja
 	cmake --build $(BUILD)
 
-run: build
+# The tool and plvkey only; a build tree that `make test` has not set up yet is made
+# without the tests, so that running needs no test library.
+run:
+	scripts/install-deps run
+	[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=OFF -DTARV_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target tarv plvkey
 	scripts/run-tarv $(BUILD)
 
-test: build
+test:
+	scripts/install-deps test
+	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure --timeout 900
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
+	scripts/install-deps test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTARV_SANITIZE=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -L unit
@@ -29,6 +40,7 @@ test-asan:
 # The key file reader under libFuzzer for a bounded time (needs clang and libFuzzer).
 FUZZ_BUILD ?= build-fuzz
 test-fuzz:
+	scripts/install-deps all
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZERS=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzz_key_file
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
@@ -51,9 +63,10 @@ deb: build
 	cd $(BUILD) && cpack -G DEB -B package
 	lintian --display-info --fail-on error,warning $(BUILD)/package/*.deb
 
-# What a fresh Debian machine lacks for building and testing (as root, or with sudo).
+# Everything a fresh Debian machine lacks for building, testing and fuzzing (as root, or
+# with sudo).
 deps:
-	scripts/install-deps
+	scripts/install-deps all
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(MINIMAL_BUILD)
