@@ -6,34 +6,16 @@ there is one, is still the keyboard (STOP, the pause, keys left pending and neve
 import os
 import shutil
 import signal
-import subprocess
 import tempfile
 import time
 import unittest
 
 from pty_rig import PtyRun
+from test_heldkeys_protocol import LINES, tarv_binary
+from test_terminal_host import TerminalRun
 
-LINES = [f"{r},{10 * r}" for r in range(1, 9)] + ["5,5"] + [f"{20 + r},{100 + r}" for r in range(1, 9)]
 SELECTION = "１Ｐ"
 PROMPT = "登録したいキーを押してください"
-CONFIRMATION = "押されたキーは"
-
-
-def tarv_binary():
-    path = os.environ.get("TARV")
-    if not path or not os.access(path, os.X_OK):
-        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
-    return os.path.abspath(path)
-
-
-def stty_g(device):
-    return subprocess.run(["stty", "-g", "-F", device], check=True, capture_output=True,
-                          text=True).stdout.strip()
-
-
-class RedirectedRun(PtyRun):
-    def before_start(self):
-        self.modes_before = stty_g(self.device)
 
 
 class RedirectedInputTest(unittest.TestCase):
@@ -54,7 +36,7 @@ class RedirectedInputTest(unittest.TestCase):
         reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
         writer = os.open(fifo, os.O_WRONLY)
         os.set_blocking(reader, True)
-        run = RedirectedRun([tarv_binary()], cwd=self.directory, env=self.env, stdin=reader, session=session)
+        run = TerminalRun([tarv_binary()], cwd=self.directory, env=self.env, stdin=reader, session=session)
         os.close(reader)
         self.addCleanup(run.close)
         self.addCleanup(os.close, writer)
@@ -65,7 +47,7 @@ class RedirectedInputTest(unittest.TestCase):
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.screen.display[0].rstrip(), "Plovrin tarv ver 1.00 by Dravo.N")
         self.assertEqual(run.screen.display[1].rstrip(), "end program")
-        self.assertEqual(stty_g(run.device), run.modes_before, "the terminal's modes are given back")
+        self.assertEqual(run.modes(), run.modes_before, "the terminal's modes are given back")
 
     def test_stop_from_the_terminal_or_a_signal_ends_through_the_exit_screen(self):
         cases = [

@@ -17,6 +17,7 @@
 #include "platform/host/evdev/evdev_devices.h"
 #include "platform/host/evdev/evdev_held_keys.h"
 #include "platform/host/evdev/evdev_keys.h"
+#include "platform/host/input/terminal_input.h"
 #include "platform/machine/key_legends.h"
 
 namespace tarv::host::evdev {
@@ -198,6 +199,43 @@ TEST_F(EvdevScanTest, AKeyboardThatGoesAwayIsDroppedAndTheRestStillSense) {
   EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
   EXPECT_EQ(source.senseGroup(3), 32);
   EXPECT_EQ(files->openNow, 1) << "the keyboard that could not answer was closed";
+}
+
+TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHeld) {
+  // a, then F11, in one read of the terminal; the capture takes a and senses. F11 counts
+  // only if the keyboard really holds it at that moment, as a PC-9801's matrix would.
+  struct Case {
+    const char* device;
+    int group, mask;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"keyboard\n", 3, 32, "nothing held any more: a, from its own keystroke"},
+      {"keyboard\n00 00 00 00 00 00 00 00 00 00 80\n", 10, 4, "F11 really held at the sense: vf·1 wins"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    device("event0", c.device);
+    machine::KeyboardSide side;
+    TerminalInput input(side);
+    auto devices = std::make_unique<FileDevices>();
+    const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+    EvdevHeldKeySource source(std::move(devices), scan.keyboards, side);
+    const auto now = std::chrono::steady_clock::now();
+    input.feed(std::vector<std::uint8_t>{'a', 0x1b, '[', '2', '3', '~'}, now);
+    input.pump(platform::Host::PumpPoint::PollKey);
+    ASSERT_EQ(side.buffer().popFront(), 'a');
+    int group = 0, mask = 0;
+    for (int g = 1; g <= 15; ++g) {
+      input.pump(platform::Host::PumpPoint::StepBoundary);
+      if (const int m = source.senseGroup(g)) {
+        group = g;
+        mask = m;
+      }
+    }
+    EXPECT_EQ(group, c.group);
+    EXPECT_EQ(mask, c.mask);
+  }
 }
 
 TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
