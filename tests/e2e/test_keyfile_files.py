@@ -91,6 +91,26 @@ class KeyFileTest(unittest.TestCase):
         self.assertEqual(stat.S_IMODE(os.stat(target).st_mode), 0o640)
         self.assertEqual(os.listdir(os.path.join(rig.directory, "store")), ["keys.dat"])
 
+    def test_a_saved_key_file_keeps_its_access_list(self):
+        if shutil.which("setfacl") is None or shutil.which("getfacl") is None:
+            self.skipTest("setfacl and getfacl are not installed (Debian's acl package)")
+        rig = self.rig()
+        os.chmod(rig.key_file_path(), 0o640)
+        subprocess.run(["setfacl", "-m", "u:65534:r", rig.key_file_path()], check=True)
+        # The directory would give a new file other entries.
+        subprocess.run(["setfacl", "-d", "-m", "g:65534:rwx", rig.directory], check=True)
+
+        def access_list():
+            return subprocess.run(["getfacl", "--omit-header", "--numeric", rig.key_file_path()],
+                                  check=True, capture_output=True, text=True).stdout
+
+        before = access_list()
+        self.assertIn("user:65534:r--", before)
+        rig.start()
+        self.save_and_end(rig)
+        self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS)
+        self.assertEqual(access_list(), before)
+
     def test_a_key_file_removed_while_the_tool_runs_is_created_by_the_save(self):
         rig = self.rig()
         rig.start_with(before="umask 027;")

@@ -262,8 +262,8 @@ TEST_F(WriteKeyFile, AKilledSaveLeavesTheOldOrTheNewFile) {
     const std::string now = readBytes(keyFile);
     ASSERT_TRUE(now == first || now == second) << "round " << round << ": " << now.size() << " bytes";
     if (now == second) ++sawSecond;
-    // A kill between creating the fresh file and renaming it leaves that file behind:
-    // clear it for the next round.
+    // A kill between naming the fresh file and renaming it leaves that file behind: clear
+    // it for the next round.
     for (const std::string& name : namesIn(dir.path())) {
       if (name != "plv_key.dat") ::unlink((dir / name).c_str());
     }

@@ -2,17 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
 
+#include "platform/host/files/file_attributes.h"
 #include "platform/host/files/file_errors.h"
 #include "platform/host/files/file_descriptor.h"
+#include "platform/host/files/fresh_file.h"
 #include "platform/host/files/path_walk.h"
 
 namespace tarv::host::files {
@@ -50,19 +48,6 @@ class ReplaceIsOneStep {
   bool ignoring_ = false;
 };
 
-std::string freshName(const std::string& name) {
-  std::uint64_t random = 0;
-  if (::getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    random = static_cast<std::uint64_t>(
-                 std::chrono::steady_clock::now().time_since_epoch().count()) ^
-             (static_cast<std::uint64_t>(::getpid()) << 32);
-  }
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(random));
-  // Hidden, and short enough for any file system whatever the name's length.
-  return "." + name.substr(0, 200) + suffix;
-}
-
 FileError writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -76,33 +61,21 @@ FileError writeAll(int fd, std::string_view bytes) {
   return {};
 }
 
-// Writes the fresh file and renames it over the target; the caller removes the fresh file
-// when this fails.
-FileError writeAndRename(int directory, const std::string& name, const std::string& fresh,
-                   FileDescriptor& file, const struct stat* old, std::string_view bytes) {
-  const int fd = file.get();
-  if (old != nullptr) {
-    // Owner and group first: a change of owner clears the set-id bits that chmod then puts
-    // back. Only root (or the owner, for a group it belongs to) may give a file away; when
-    // the system refuses, the file becomes this user's.
-    struct stat mine {};
-    if (::fstat(fd, &mine) == 0 && (mine.st_uid != old->st_uid || mine.st_gid != old->st_gid)) {
-      if (::fchown(fd, old->st_uid, old->st_gid) != 0) {
-        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
-      }
-    }
-    if (::fchmod(fd, old->st_mode & 07777) != 0) return fileErrorOf(errno, FileStep::Writing);
+// The old file's attributes, the new content, flushed to the disk, then in the old file's
+// place. A fresh file left unfinished is removed, or never had a name.
+FileError writeFresh(int directory, const WalkedPath& walked, std::string_view bytes, bool nameless) {
+  const bool exists = walked.file.valid();
+  FreshFile fresh;
+  // Readable by nobody else until it has the old file's attributes.
+  if (const FileError e = fresh.create(directory, walked.name, exists ? 0600 : 0666, nameless)) return e;
+  if (exists) {
+    if (const FileError e = copyAttributes(fresh.fd(), walked.file.get(), walked.fileStatus)) return e;
   }
-  if (const FileError e = writeAll(fd, bytes)) return e;
-  while (::fsync(fd) != 0) {
+  if (const FileError e = writeAll(fresh.fd(), bytes)) return e;
+  while (::fsync(fresh.fd()) != 0) {
     if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
   }
-  // Some file systems report a failed write-back only at the close.
-  if (const int closeError = file.reset()) return fileErrorOf(closeError, FileStep::Writing);
-  if (::renameat(directory, fresh.c_str(), directory, name.c_str()) != 0) {
-    return fileErrorOf(errno, FileStep::Replacing);
-  }
-  return {};
+  return fresh.takePlace();
 }
 
 // Whether a path that now goes through a link leads where it led when the file was read.
@@ -140,32 +113,13 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
     }
   }
 
-  std::string fresh;
-  FileDescriptor file;
-  for (int attempt = 0; file.get() < 0; ++attempt) {
-    fresh = freshName(name);
-    const int fd = ::openat(directory.get(), fresh.c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            exists ? 0600 : 0666);
-    if (fd >= 0) {
-      file.adopt(fd);
-      break;
-    }
-    if (errno == EEXIST && attempt < 100) continue;
-    if (errno == EINTR) continue;
-    if (errno == ENOENT) return {76, ENOENT};  // the directory went away
-    return fileErrorOf(errno, FileStep::OpenForWriting);
-  }
-
-  const FileError error = writeAndRename(directory.get(), name, fresh, file, exists ? &old : nullptr, bytes);
-  if (!error) {
-    // The rename happened: the fresh name is gone, and the old content with it.
-    if (::fsync(directory.get()) != 0 && errno == EIO) return {57, EIO};
-    return {};
-  }
-  file.reset();
-  ::unlinkat(directory.get(), fresh.c_str(), 0);
-  return error;
+  removeStaleFreshFiles(directory.get(), name);
+  FileError error = writeFresh(directory.get(), walked, bytes, true);
+  if (error.number == FreshFile::kNamelessRefused) error = writeFresh(directory.get(), walked, bytes, false);
+  if (error) return error;
+  // The rename happened: the fresh name is gone, and the old content with it.
+  if (::fsync(directory.get()) != 0 && errno == EIO) return {57, EIO};
+  return {};
 }
 
 }  // namespace tarv::host::files

@@ -11,11 +11,13 @@ namespace tarv::host::files {
 
 // Gives the file at `path` the content `bytes`: no error, or the failure.
 //
-// The new content goes to a fresh file in the same directory (created exclusively under
-// an unpredictable name), is written fully and flushed to the disk, then renamed over the
-// old file, and the directory is flushed too. Until that rename the old file stays as it
-// was; a failed replace removes its fresh file. The file keeps its permission bits, and
-// its owner and group where the system allows.
+// The new content goes to a fresh file in the same directory (see FreshFile: nameless
+// while it is written where the file system allows), which gets the old file's owner and
+// group where the system allows, its extended attributes, access control list and
+// permission bits (see copyAttributes) before any data; it is written fully and flushed
+// to the disk, then renamed over the old file, and the directory is flushed too. Until
+// that rename the old file stays as it was; a failed replace leaves no fresh file, and
+// fresh files that killed replaces left behind are removed.
 //
 // The path is followed as an ordinary open would follow it, with the rule for links in
 // shared directories always applied (see walkPath). A path that goes through links stays

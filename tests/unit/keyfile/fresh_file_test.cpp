@@ -1,0 +1,145 @@
+// The fresh file a save writes: nameless while it is written, so that a kill leaves nothing
+// behind; named only for the rename; and what killed saves left behind is removed by the next
+// save, but only what is surely theirs.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "keyfile/key_file.h"
+#include "keyfile/key_file_layout.h"
+#include "platform/host/files/fresh_file.h"
+#include "scratch_directory.h"
+
+namespace tarv::keyfile {
+namespace {
+
+using host::files::FreshFile;
+using host::files::isFreshNameOf;
+using testing::namesIn;
+using testing::readBytes;
+using testing::ScratchDirectory;
+using testing::writeBytes;
+
+KeyFileContents someContents(float seed) {
+  KeyFileContents c;
+  c.spacer = seed;
+  c.player2[3] = {seed, 2.0f * seed};
+  return c;
+}
+
+std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// Stops a process that saves over and over at random moments and looks at the files it has
+// open in the key file's directory: a fresh file with a name there is one a kill at that
+// moment would leave behind.
+TEST(FreshFile, HasNoNameWhileItIsWrittenAndFlushed) {
+  ScratchDirectory dir;
+  const std::string keyFile = dir / "plv_key.dat";
+  writeBytes(keyFile, keyFileText(someContents(1.0f)));
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+  }
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> delayMicroseconds(0, 2000);
+  int nameless = 0;
+  int named = 0;
+  for (int sample = 0; sample < 300; ++sample) {
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+    ::kill(pid, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid, &status, WUNTRACED);
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (const std::string& fd : namesIn(fds)) {
+      char target[4096];
+      const ssize_t n = ::readlink((fds + "/" + fd).c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string t(target, static_cast<std::size_t>(n));
+      if (t.rfind(dir.path() + "/", 0) != 0) continue;
+      if (t.find("/#") != std::string::npos && t.ends_with(" (deleted)")) ++nameless;
+      if (isFreshNameOf(baseName(t), "plv_key.dat")) ++named;
+    }
+    ::kill(pid, SIGCONT);
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  EXPECT_GT(nameless, 0) << "no stop caught a fresh file without a name";
+  EXPECT_LT(named, nameless) << "the fresh file had a name for much of the save: " << named << " stops with a name, "
+                             << nameless << " without";
+}
+
+TEST(FreshFile, ANamedOneIsRemovedUnlessItTookThePlace) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", "old");
+  const int directory = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  {
+    FreshFile fresh;
+    ASSERT_EQ(fresh.create(directory, "plv_key.dat", 0600, false).number, 0);
+    const std::set<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(isFreshNameOf(*names.begin(), "plv_key.dat")) << *names.begin();
+  }
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "given up: removed";
+  {
+    FreshFile fresh;
+    ASSERT_EQ(fresh.create(directory, "plv_key.dat", 0600, false).number, 0);
+    ASSERT_EQ(::write(fresh.fd(), "new", 3), 3);
+    ASSERT_EQ(fresh.takePlace().number, 0);
+  }
+  EXPECT_EQ(readBytes(dir / "plv_key.dat"), "new");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
+  ::close(directory);
+}
+
+TEST(FreshFile, WhatKilledSavesLeftIsRemovedByTheNextSave) {
+  ScratchDirectory dir;
+  writeBytes(dir / "plv_key.dat", "old");
+  const bool root = ::geteuid() == 0;
+  const auto make = [&](const std::string& name, int minutesOld) {
+    writeBytes(dir / name, "left behind");
+    const timespec times[2] = {{::time(nullptr) - minutesOld * 60, 0}, {::time(nullptr) - minutesOld * 60, 0}};
+    ::utimensat(AT_FDCWD, (dir / name).c_str(), times, 0);
+  };
+  struct Case {
+    std::string name;
+    bool removed;
+    const char* why;
+  } const cases[] = {
+      {".plv_key.dat.0123456789abcdef", true, "ours, an hour old"},
+      {".plv_key.dat.00000000000000ff", false, "ours, written a minute ago: a save may be about to rename it"},
+      {".plv_key.dat.0123456789ABCDEF", false, "not our pattern: upper-case digits"},
+      {".plv_key.dat.0123456789abcde", false, "not our pattern: fifteen digits"},
+      {".other.dat.0123456789abcdef", false, "the fresh name of another file"},
+      {".plv_key.dat.1111111111111111", false, "another user's"},
+      {".plv_key.dat.2222222222222222", false, "a second name of another file"},
+  };
+  for (const Case& k : cases) make(k.name, k.name == ".plv_key.dat.00000000000000ff" ? 1 : 60);
+  if (root) {
+    ASSERT_EQ(::chown((dir / ".plv_key.dat.1111111111111111").c_str(), testing::kNobody, testing::kNogroup), 0);
+  }
+  ASSERT_EQ(::link((dir / ".plv_key.dat.2222222222222222").c_str(), (dir / "kept").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir / ".plv_key.dat.3333333333333333").c_str(), 0700), 0);
+
+  ASSERT_EQ(writeKeyFile(dir / "plv_key.dat", someContents(3.0f)).number, 0);
+  const std::set<std::string> names = namesIn(dir.path());
+  for (const Case& k : cases) {
+    if (!root && k.name == ".plv_key.dat.1111111111111111") continue;  // not another user's then
+    EXPECT_EQ(names.count(k.name) == 0, k.removed) << k.why;
+  }
+  EXPECT_EQ(names.count(".plv_key.dat.3333333333333333"), 1u) << "a directory is left alone";
+  EXPECT_EQ(readBytes(dir / "plv_key.dat"), keyFileText(someContents(3.0f)));
+}
+
+}  // namespace
+}  // namespace tarv::keyfile
