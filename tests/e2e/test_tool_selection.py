@@ -56,7 +56,8 @@ class SelectionScreenTest(unittest.TestCase):
                 self.assert_only_highlight(player, row)
 
     def test_keys_the_screen_does_not_use_move_nothing(self):
-        for key in ["x", "Space", "F3", "Home", "Tab"]:
+        # Ctrl+Z is the PC-9801's CTRL+Z key here, not a stop.
+        for key in ["x", "Space", "F3", "Home", "Tab", "C-z"]:
             with self.subTest(key):
                 self.rig.send(key)
         # Each key was read and dropped: the next down moves exactly one row.
