@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console_test.h"
+#include "support/case_names.h"
 
 namespace tarv::testing {
 namespace {
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{1, 24, [] { setColor(-1); }, "a negative colour"},
         RejectCase{1, 24, [] { setTextWindow(3, 2); }, "top below bottom"},
         RejectCase{1, 24, [] { setTextWindow(0, 25); }, "top row 0"},
-        RejectCase{1, 24, [] { setTextWindow(1, 26); }, "bottom row 26"}));
+        RejectCase{1, 24, [] { setTextWindow(1, 26); }, "bottom row 26"}),
+    NamedByWhy{});
 
 // The report names the tool's call of the operation, not a place inside the console.
 TEST_F(ConsoleTest, TheReportNamesTheCallersSite) {

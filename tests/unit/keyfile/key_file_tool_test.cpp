@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedLoad{true, "1,2\r\n", 62, "tarv: plv_key.dat: end of file: the file ends before its 34th number (error 62)",
                    "too few numbers: no system reason, the error's own meaning"},
         FailedLoad{true, "1E+39", 6, "tarv: plv_key.dat: overflow: a number beyond the single-precision range (error 6)",
-                   "a number out of range"}));
+                   "a number out of range"}),
+    [](const ::testing::TestParamInfo<FailedLoad>& info) { return "Error" + std::to_string(info.param.error); });
 
 // The quit key pressed while the load runs: it takes effect at the next step boundary, the
 // load goes no further, and the file is closed as the program ends. The parameter is the
@@ -161,7 +162,10 @@ TEST_P(QuitDuringLoad, EndsTheLoadAtThatBoundary) {
   EXPECT_EQ(keyFileText(c), keyFileText(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, QuitDuringLoad, ::testing::Values(1, 2, 9, 10, 18, 19));
+INSTANTIATE_TEST_SUITE_P(Boundaries, QuitDuringLoad, ::testing::Values(1, 2, 9, 10, 18, 19),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Boundary" + std::to_string(info.param);
+                         });
 
 TEST_F(ToolKeyFile, TheSaveIsOneStepAndReplacesTheFile) {
   writeBytes("plv_key.dat", countingFile());
