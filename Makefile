@@ -24,11 +24,17 @@ run:
 	cmake --build $(BUILD) --target tarv plvkey
 	scripts/run-tarv $(BUILD)
 
+# CTest runs TEST_JOBS tests at once (the processors there are, at most 8: the end-to-end
+# tests each drive terminals and X servers), then the skipped tests are listed with why.
+TEST_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 4); [ "$$n" -gt 8 ] && n=8; echo $$n)
 test:
 	scripts/install-deps test
 	cmake -S . -B $(BUILD) -G Ninja -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
-	cd $(BUILD) && ctest --output-on-failure --timeout 900
+	cd $(BUILD) && { status=0; \
+	  ctest --output-on-failure --timeout 900 -j $(TEST_JOBS) \
+	    --output-junit test-results.xml --test-output-size-passed 1048576 || status=$$?; \
+	  python3 $(CURDIR)/tests/tools/skip_summary.py test-results.xml; exit $$status; }
 
 # Unit tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
