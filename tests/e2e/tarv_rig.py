@@ -125,7 +125,7 @@ class TarvRig:
         self._run("send-keys", "-t", "t", key)
 
     def send_text(self, text):
-        self._run("send-keys", "-t", "t", "-l", text)
+        self._run("send-keys", "-t", "t", "-l", "--", text)  # text may begin with "-"
 
     def send_hex(self, *byte_values):
         self._run("send-keys", "-t", "t", "-H", *[f"{b:02x}" for b in byte_values])

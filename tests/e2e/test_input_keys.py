@@ -2,72 +2,36 @@
 they play: each capture stores the key group and mask a PC-9801 would have sensed, and F1
 writes them to the key file."""
 
-import os
-import shutil
-import subprocess
-import tempfile
-import time
 import unittest
 
-TARV = os.environ.get("TARV", "")
-LABEL_PROMPT = "登録したいキーを押してください"
-CONFIRM = "登録します。"
-MENU = "1.save"
+from tarv_rig import TarvRig, row_text
+
+# Every line 1,1: a stored binding shows as a changed line.
+ONES = b"1,1\r\n" * 17
 
 
-class Tmux:
-    def __init__(self, directory):
-        self.socket = os.path.join(directory, "tmux.sock")
-
-    def run(self, *args, check=True):
-        return subprocess.run(["tmux", "-S", self.socket, "-f", "/dev/null", *args],
-                              check=check, capture_output=True, text=True, timeout=20)
-
-    def screen(self):
-        return self.run("capture-pane", "-p", "-t", "t").stdout
-
-    def wait_for(self, text, seconds=10.0):
-        end = time.monotonic() + seconds
-        while time.monotonic() < end:
-            if text in self.screen():
-                return
-            time.sleep(0.05)
-        raise AssertionError(f"{text!r} never appeared; the screen shows:\n{self.screen()}")
-
-    def pane(self):
-        return self.run("display", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}").stdout.split()
-
-
-@unittest.skipUnless(shutil.which("tmux") and TARV, "needs tmux and TARV")
 class CapturedKeys(unittest.TestCase):
     def setUp(self):
-        self.dir = tempfile.mkdtemp(prefix="tarv-input-e2e-")
-        self.keyfile = os.path.join(self.dir, "plv_key.dat")
-        with open(self.keyfile, "wb") as f:
-            f.write(b"1,1\r\n" * 17)
-        self.tmux = Tmux(self.dir)
-        self.tmux.run("new-session", "-d", "-s", "t", "-x", "80", "-y", "25")
-        self.tmux.run("set", "-g", "remain-on-exit", "on")
-        self.tmux.run("respawn-pane", "-k", "-t", "t", f"cd {self.dir} && exec {TARV}")
+        self.rig = TarvRig(key_file=ONES)
+        self.addCleanup(self.rig.close)
+        self.rig.start_on_selection_screen()
 
-    def tearDown(self):
-        self.tmux.run("kill-server", check=False)
-        shutil.rmtree(self.dir, ignore_errors=True)
-
-    def capture(self, row, keys, literal=False):
-        """Moves to 1P row `row`, captures the key tmux sends for `keys`, acknowledges."""
-        self.tmux.wait_for(MENU)
-        for _ in range(row - 1):
-            self.tmux.run("send-keys", "-t", "t", "Down")
-        self.tmux.run("send-keys", "-t", "t", "Enter")
-        self.tmux.wait_for(LABEL_PROMPT)
-        if literal:
-            self.tmux.run("send-keys", "-t", "t", "-l", keys)
-        else:
-            self.tmux.run("send-keys", "-t", "t", keys)
-        self.tmux.wait_for(CONFIRM)
-        shown = self.tmux.screen()
-        self.tmux.run("send-keys", "-t", "t", "Space")
+    def capture(self, row, key):
+        """Moves from 1P row 1 to 1P row `row`, captures the key tmux sends for `key`,
+        acknowledges it and waits for the highlight back on 1P row 1. Returns the
+        confirmation's key line."""
+        rig = self.rig
+        for target in range(2, row + 1):
+            rig.send("Down")
+            rig.wait_for(lambda: rig.highlighted(1, target), what=f"1P row {target}")
+        rig.send("Enter")
+        rig.wait_row(2, "登録したいキーを押してください")
+        rig.send(key)
+        rig.wait_row(3, "登録します。")
+        shown = row_text(rig.screen(), 2)
+        rig.send("Space")
+        rig.wait_for(rig.selection_screen_shown)
+        rig.wait_for(lambda: rig.highlighted(1, 1), what="the highlight back on 1P row 1")
         return shown
 
     def test_each_key_is_stored_as_the_pc98_key_it_plays(self):
@@ -85,17 +49,13 @@ class CapturedKeys(unittest.TestCase):
         for row, (key, _, _) in enumerate(rows, start=1):
             shown = self.capture(row, key)
             if key == "a":
-                self.assertIn("aです。", shown, "the key string of a is shown")
-        self.tmux.wait_for(MENU)
-        self.tmux.run("send-keys", "-t", "t", "F1")
-        end = time.monotonic() + 10
-        while self.tmux.pane()[0] != "1" and time.monotonic() < end:
-            time.sleep(0.05)
-        self.assertEqual(self.tmux.pane(), ["1", "0"], "F1 saves and ends with exit code 0")
-        with open(self.keyfile, "rb") as f:
-            lines = f.read().decode("ascii").split("\r\n")
+                self.assertEqual(shown, "aです。", "the key string of a is shown")
+        self.rig.send("F1")
+        self.assertEqual(self.rig.wait_exit(), 0, "F1 saves and ends with exit code 0")
+        lines = self.rig.read_key_file().decode("ascii").split("\r\n")
         for number, (key, stored, why) in enumerate(rows, start=1):
             self.assertEqual(lines[number - 1], stored, f"1P row {number}, {key}: {why}")
+        self.assertEqual(lines[8:17], ["1,1"] * 9, "the spacer and 2P keep their values")
 
 
 if __name__ == "__main__":
