@@ -36,6 +36,10 @@ foreach(page IN ITEMS tarv.1 plvkey.1)
   install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
+# plvkey's bash completion, where bash-completion looks for it by the command's name.
+install(FILES ${CMAKE_SOURCE_DIR}/src/plvkey/completion.bash
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME plvkey)
+
 # The README and the full host-key table, which tarv(1) points to.
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/host-keys.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

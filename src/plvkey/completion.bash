@@ -1,0 +1,133 @@
+# bash completion for plvkey, installed as share/bash-completion/completions/plvkey.
+#
+# The commands and options come from plvkey's own help (`plvkey --help`, `plvkey help
+# COMMAND`) and the key names from `plvkey keys`, run from the plvkey being completed, so
+# an option plvkey gains completes with no change here. An option line of a command's help
+# reads "  --name" or "  --name VALUE" (one blank before VALUE, two or more before the
+# description); an option with a VALUE takes a file name.
+
+# The commands, one a line: the words that open the lines under "Commands:".
+_plvkey_commands() {
+  "$1" --help 2>/dev/null | awk '
+    /^Commands:/ { listing = 1; next }
+    listing && /^$/ { exit }
+    listing && /^  [a-z]/ { print $1 }'
+}
+
+# plvkey's own options, from the help's "Options:" paragraph.
+_plvkey_global_options() {
+  "$1" --help 2>/dev/null | awk '
+    /^Options:/ { listing = 1 }
+    listing && /^$/ { exit }
+    listing { for (i = 1; i <= NF; i++) if ($i ~ /^--?[a-z]/) { sub(/[,.]$/, "", $i); print $i } }'
+}
+
+# A command's options, one a line, "--name" or "--name VALUE"; -h and --help always.
+_plvkey_command_options() {
+  "$1" help "$2" 2>/dev/null | awk '
+    /^ +--?[a-z][-a-z]* [A-Z][A-Z.]*( |$)/ { print $1 " " $2; next }
+    /^ +--?[a-z][-a-z]*( |$)/ { print $1 }'
+  printf '%s\n' -h --help
+}
+
+# The key names `plvkey set` takes that need no quoting: the ASCII name of a key, else its
+# legend without its blanks (KP7, ROLLUP), as `plvkey keys` lists them.
+_plvkey_key_names() {
+  "$1" keys 2>/dev/null | awk -F '  +' '
+    NR > 1 { name = ($5 != "") ? $5 : $4; gsub(/ /, "", name); if (name ~ /^[A-Za-z0-9]+$/) print name }'
+}
+
+# COMPREPLY from the words of $1 (one a line) that start with $2. A word typed in lower case
+# gets lower-case candidates: plvkey takes key and action names in any case.
+_plvkey_reply() {
+  local words=$1 cur=$2
+  if [[ $cur == *[a-z]* && $cur != *[A-Z]* ]]; then
+    words=$(tr '[:upper:]' '[:lower:]' <<<"$words")
+  fi
+  local IFS=$'\n'
+  COMPREPLY=($(compgen -W "$words" -- "$cur"))
+}
+
+_plvkey_files() {
+  compopt -o filenames 2>/dev/null
+  local IFS=$'\n'
+  COMPREPLY=($(compgen -f -- "$1"))
+}
+
+_plvkey() {
+  local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} cword=$COMP_CWORD
+  local -a words=("${COMP_WORDS[@]:0:COMP_CWORD}")
+  COMPREPLY=()
+
+  # "--file=NAME": bash splits the word at "=" (it is in COMP_WORDBREAKS).
+  if [[ $cur == "=" ]]; then
+    cur=""
+    words+=("=")
+  fi
+  local before=${words[${#words[@]} - 1]}
+  if [[ $before == "=" && ${#words[@]} -ge 3 ]]; then
+    before=${words[${#words[@]} - 2]}
+    local valued
+    valued=$(_plvkey_command_options "$program" "${words[1]}" | awk 'NF == 2 { print $1 }')
+    if grep -qxF -- "$before" <<<"$valued"; then
+      _plvkey_files "$cur"
+    fi
+    return 0
+  fi
+
+  if ((cword == 1)); then
+    if [[ $cur == -* ]]; then
+      _plvkey_reply "$(_plvkey_global_options "$program")" "$cur"
+    else
+      _plvkey_reply "$(_plvkey_commands "$program")" "$cur"
+    fi
+    return 0
+  fi
+
+  local command=${words[1]} options
+  options=$(_plvkey_command_options "$program" "$command")
+  local valued
+  valued=$(awk 'NF == 2 { print $1 }' <<<"$options")
+
+  # The operands so far, past the options and the values they take.
+  local -i operands=0 i
+  local ended=""
+  for ((i = 2; i < ${#words[@]}; i++)); do
+    local word=${words[i]}
+    if [[ -z $ended && $word == "--" ]]; then
+      ended=1
+    elif [[ -z $ended && $word == -* ]]; then
+      grep -qxF -- "$word" <<<"$valued" && ((i++))
+    elif [[ $word != "=" ]]; then
+      operands+=1
+    fi
+  done
+
+  if grep -qxF -- "$before" <<<"$valued" && [[ -z $ended ]]; then
+    _plvkey_files "$cur"
+    return 0
+  fi
+  if [[ -z $ended && $cur == -* ]]; then
+    _plvkey_reply "$(awk '{ print $1 }' <<<"$options")" "$cur"
+    return 0
+  fi
+
+  case $command in
+    show | check | init)
+      ((operands == 0)) && _plvkey_files "$cur"
+      ;;
+    set)
+      case $operands in
+        0) _plvkey_reply $'1p\n2p' "$cur" ;;
+        1) _plvkey_reply $'time\nlaser\nbomb\ndown\nup\nright\nleft\nrotate' "$cur" ;;
+        *) _plvkey_reply "$(_plvkey_key_names "$program")" "$cur" ;;
+      esac
+      ;;
+    help)
+      ((operands == 0)) && _plvkey_reply "$(_plvkey_commands "$program")" "$cur"
+      ;;
+  esac
+  return 0
+}
+
+complete -F _plvkey plvkey

@@ -1,0 +1,173 @@
+"""plvkey's bash completion as it is installed: bash loads the file from
+share/bash-completion/completions of a cmake --install prefix, with that prefix's plvkey on
+PATH, and completes commands, options, players, actions, key names and files.
+
+The completions are asked of the completion function the way bash asks it (COMP_WORDS,
+COMP_CWORD), and once through bash-completion's loader in an interactive bash in tmux,
+pressing Tab, as a user does.
+"""
+
+import os
+import shlex
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from tarv_rig import TarvRig
+
+COMMANDS = ["check", "help", "init", "keys", "set", "show"]
+ACTIONS = ["time", "laser", "bomb", "down", "up", "right", "left", "rotate"]
+BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
+
+
+def build_dir():
+    build = os.environ.get("TARV_BUILD_DIR")
+    if not build:
+        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
+    return build
+
+
+def setUpModule():
+    global PREFIX, COMPLETION, TMP
+    TMP = tempfile.TemporaryDirectory(prefix="tarv-completion-")
+    PREFIX = os.path.join(TMP.name, "prefix")
+    done = subprocess.run(["cmake", "--install", build_dir(), "--prefix", PREFIX],
+                          capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        raise AssertionError(done.stdout + done.stderr)
+    COMPLETION = os.path.join(PREFIX, "share", "bash-completion", "completions", "plvkey")
+
+
+def tearDownModule():
+    TMP.cleanup()
+
+
+def complete(line, cwd, path=None):
+    """The candidates bash's completion of plvkey offers for `line`, the cursor at its end,
+    sorted. A line ending in a blank completes a new word."""
+    words = shlex.split(line)
+    if line.endswith(" "):
+        words.append("")
+    # bash splits a word at "=" for completion (COMP_WORDBREAKS): --file=x is --file, =, x.
+    split = []
+    for word in words:
+        if word.startswith("--") and "=" in word:
+            name, _, value = word.partition("=")
+            split += [name, "="] + ([value] if value else [])
+        else:
+            split.append(word)
+    script = (f". {shlex.quote(COMPLETION)}\n"
+              f"COMP_WORDS=({' '.join(shlex.quote(w) for w in split)})\n"
+              f"COMP_CWORD={len(split) - 1}\n"
+              f"COMP_LINE={shlex.quote(line)}\nCOMP_POINT=${{#COMP_LINE}}\n"
+              "_plvkey plvkey\n"
+              "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+    env = dict(os.environ, PATH=(path or os.path.join(PREFIX, "bin")) + ":/usr/bin:/bin")
+    done = subprocess.run(["bash", "--norc", "--noprofile", "-c", script], cwd=cwd, env=env,
+                          capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"bash: {done.stderr}")
+    return sorted(word for word in done.stdout.split("\n") if word)
+
+
+class CompletionTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="tarv-completion-cwd-")
+        self.addCleanup(shutil.rmtree, self.dir, ignore_errors=True)
+        for name in ("plv_key.dat", "plan.txt"):
+            open(os.path.join(self.dir, name), "w").close()
+
+    def test_installed_where_bash_completion_looks(self):
+        self.assertTrue(os.path.isfile(COMPLETION), COMPLETION)
+
+    def test_completions(self):
+        # (line, candidates, why)
+        cases = [
+            ("plvkey ", COMMANDS, "the commands, from plvkey's help"),
+            ("plvkey s", ["set", "show"], "commands by their start"),
+            ("plvkey -", ["--help", "--version", "-h"], "plvkey's own options"),
+            ("plvkey help ", COMMANDS, "help takes a command"),
+            ("plvkey init --f", ["--file", "--force"], "a command's options, from its help"),
+            ("plvkey show ", ["plan.txt", "plv_key.dat"], "show's FILE"),
+            ("plvkey show plv_key.dat ", [], "show takes one file"),
+            ("plvkey show --file pl", ["plan.txt", "plv_key.dat"], "--file takes a file"),
+            ("plvkey show --file=plv", ["plv_key.dat"], "--file=NAME"),
+            ("plvkey keys ", [], "keys takes nothing"),
+            ("plvkey set ", ["1p", "2p"], "set's player"),
+            ("plvkey set 2p ", sorted(ACTIONS), "then the action"),
+            ("plvkey set 2p b", ["bomb"], "an action by its start"),
+            ("plvkey set 2p bomb RO", ["ROLLDOWN", "ROLLUP"], "key legends without their blank"),
+            ("plvkey set 2p bomb ro", ["rolldown", "rollup"], "names typed in lower case"),
+            ("plvkey set 2p bomb KP7", ["KP7"], "keypad keys as set takes them"),
+            ("plvkey set 2p bomb KA", ["KANA"], "a key's ASCII name, not its legend"),
+            ("plvkey set 1p rotate SHIFT C", ["C", "CAPS", "COPY", "CTRL"], "more keys after a key"),
+            ("plvkey set --file plv_key.dat 1p ", sorted(ACTIONS), "an option's value is no operand"),
+            ("plvkey set 1p bomb Z --file ", ["plan.txt", "plv_key.dat"], "set's --file"),
+        ]
+        for line, expected, why in cases:
+            with self.subTest(why, line=line):
+                self.assertEqual(complete(line, self.dir), expected)
+
+    def test_show_offers_its_options(self):
+        self.assertEqual(complete("plvkey show --", self.dir),
+                         ["--file", "--help", "--json", "--keyboard", "--svg"], "not init's --force")
+        self.assertEqual(complete("plvkey show --svg pla", self.dir), ["plan.txt"], "--svg takes a file")
+        self.assertEqual(complete("plvkey show --keyboard pl", self.dir), ["plan.txt", "plv_key.dat"],
+                         "--keyboard takes none: the key file follows")
+
+    def test_new_options_come_from_the_help(self):
+        # A plvkey whose show has other options, one taking a file: the completion offers
+        # them with no change of its own.
+        bin_dir = os.path.join(self.dir, "bin")
+        os.mkdir(bin_dir)
+        real = os.path.join(PREFIX, "bin", "plvkey")
+        with open(os.path.join(bin_dir, "plvkey"), "w") as f:
+            f.write("#!/bin/sh\n"
+                    "if [ \"$1 $2\" = 'help show' ]; then\n"
+                    "  printf '%s\\n' 'Usage: plvkey show [FILE] [--table | --png PICTURE]' ''\n"
+                    "  printf '%s\\n' '  --table          a table' '  --png PICTURE    a PNG picture'\n"
+                    "  exit 0\n"
+                    "fi\n"
+                    f"exec {shlex.quote(real)} \"$@\"\n")
+        os.chmod(os.path.join(bin_dir, "plvkey"), 0o755)
+        self.assertEqual(complete("plvkey show --", self.dir, path=bin_dir),
+                         ["--help", "--png", "--table"])
+        self.assertEqual(complete("plvkey show --png pla", self.dir, path=bin_dir), ["plan.txt"])
+        self.assertEqual(complete("plvkey show --table ", self.dir, path=bin_dir),
+                         ["bin", "plan.txt", "plv_key.dat"], "--table takes no value: FILE follows")
+
+
+@unittest.skipUnless(os.path.exists(BASH_COMPLETION) and shutil.which("tmux"),
+                     "needs bash-completion and tmux (scripts/install-deps installs them)")
+class InteractiveCompletionTest(unittest.TestCase):
+    def test_tab_completes_in_an_interactive_bash(self):
+        home = tempfile.mkdtemp(prefix="tarv-completion-home-")
+        self.addCleanup(shutil.rmtree, home, ignore_errors=True)
+        rc = os.path.join(home, "bashrc")
+        with open(rc, "w") as f:
+            f.write(f". {BASH_COMPLETION}\nPS1='$ '\n")
+        # tmux gives a pane the PATH of the client that asks for it, so the shell sets its own.
+        shell = os.path.join(home, "shell")
+        path = os.path.join(PREFIX, "bin") + ":/usr/bin:/bin"
+        with open(shell, "w") as f:
+            f.write(f"#!/bin/sh\nPATH={shlex.quote(path)} exec bash --noprofile --rcfile {shlex.quote(rc)} -i\n")
+        os.chmod(shell, 0o755)
+        env = {"HOME": home, "XDG_DATA_DIRS": os.path.join(PREFIX, "share") + ":/usr/share", "TERM": "screen"}
+        with TarvRig(key_file=None, binary=shell, extra_env=env) as rig:
+            rig.start()
+            rig.wait_for(lambda: rig.text_rows()[0].startswith("$"), what="the prompt")
+            rig.send_text("plvkey sh")
+            rig.send("Tab")
+            rig.wait_for(lambda: rig.text_rows()[0] == "$ plvkey show", what="show completed")
+            rig.send_text("--js")  # the completed word ends with a blank
+            rig.send("Tab")
+            rig.wait_for(lambda: rig.text_rows()[0] == "$ plvkey show --json", what="--json completed")
+            rig.send("C-u")
+            rig.send_text("plvkey set 2p bo")
+            rig.send("Tab")
+            rig.wait_for(lambda: rig.text_rows()[0] == "$ plvkey set 2p bomb", what="bomb completed")
+
+
+if __name__ == "__main__":
+    unittest.main()
