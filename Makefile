@@ -41,7 +41,7 @@ test-asan:
 	scripts/install-deps test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DTARV_SANITIZE=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -L unit
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -L unit
 
 # The key file reader under libFuzzer for a bounded time (needs clang and libFuzzer).
 FUZZ_BUILD ?= build-fuzz
