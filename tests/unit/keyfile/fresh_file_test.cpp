@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <random>
+#include <sstream>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,43 +42,90 @@ KeyFileContents someContents(float seed) {
 
 std::string baseName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// Stops a process that saves over and over at random moments and looks at the files it has
-// open in the key file's directory: a fresh file with a name there is one a kill at that
-// moment would leave behind.
+// A process that saves over and over, stopped at random moments and looked at: the files it
+// has open in the key file's directory, and the signals it holds back.
+class SavingProcess {
+ public:
+  struct Stop {
+    int nameless = 0;  // fresh files open without a name
+    int named = 0;     // fresh files open under a fresh name: a kill now would leave them
+    std::uint64_t blocked = 0;  // the signals held back, bit n-1 for signal n
+  };
+
+  explicit SavingProcess(const ScratchDirectory& dir) : dir_(dir) {
+    const std::string keyFile = dir / "plv_key.dat";
+    writeBytes(keyFile, keyFileText(someContents(1.0f)));
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+    }
+  }
+  ~SavingProcess() {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+  Stop stopAndLook() {
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds_(random_)));
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    ::waitpid(pid_, &status, WUNTRACED);
+    Stop stop;
+    const std::string proc = "/proc/" + std::to_string(pid_);
+    for (const std::string& fd : namesIn(proc + "/fd")) {
+      char target[4096];
+      const ssize_t n = ::readlink((proc + "/fd/" + fd).c_str(), target, sizeof target - 1);
+      if (n <= 0) continue;
+      const std::string t(target, static_cast<std::size_t>(n));
+      if (t.rfind(dir_.path() + "/", 0) != 0) continue;
+      if (t.find("/#") != std::string::npos && t.ends_with(" (deleted)")) ++stop.nameless;
+      if (isFreshNameOf(baseName(t), "plv_key.dat")) ++stop.named;
+    }
+    std::istringstream lines(readBytes(proc + "/status"));
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("SigBlk:", 0) == 0) stop.blocked = std::stoull(line.substr(7), nullptr, 16);
+    }
+    ::kill(pid_, SIGCONT);
+    return stop;
+  }
+
+ private:
+  const ScratchDirectory& dir_;
+  pid_t pid_ = -1;
+  std::mt19937 random_{5};
+  std::uniform_int_distribution<int> delayMicroseconds_{0, 2000};
+};
+
 TEST(FreshFile, HasNoNameWhileItIsWrittenAndFlushed) {
   ScratchDirectory dir;
-  const std::string keyFile = dir / "plv_key.dat";
-  writeBytes(keyFile, keyFileText(someContents(1.0f)));
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
-  }
-  std::mt19937 random(5);
-  std::uniform_int_distribution<int> delayMicroseconds(0, 2000);
+  SavingProcess saving(dir);
   int nameless = 0;
   int named = 0;
   for (int sample = 0; sample < 300; ++sample) {
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    ::kill(pid, SIGSTOP);
-    int status = 0;
-    ::waitpid(pid, &status, WUNTRACED);
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (const std::string& fd : namesIn(fds)) {
-      char target[4096];
-      const ssize_t n = ::readlink((fds + "/" + fd).c_str(), target, sizeof target - 1);
-      if (n <= 0) continue;
-      const std::string t(target, static_cast<std::size_t>(n));
-      if (t.rfind(dir.path() + "/", 0) != 0) continue;
-      if (t.find("/#") != std::string::npos && t.ends_with(" (deleted)")) ++nameless;
-      if (isFreshNameOf(baseName(t), "plv_key.dat")) ++named;
-    }
-    ::kill(pid, SIGCONT);
+    const SavingProcess::Stop stop = saving.stopAndLook();
+    nameless += stop.nameless;
+    named += stop.named;
   }
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
   EXPECT_GT(nameless, 0) << "no stop caught a fresh file without a name";
   EXPECT_LT(named, nameless) << "the fresh file had a name for much of the save: " << named << " stops with a name, "
                              << nameless << " without";
+}
+
+TEST(FreshFile, WhileItIsOpenEverySignalThatAsksForTheEndWaits) {
+  ScratchDirectory dir;
+  SavingProcess saving(dir);
+  const int endSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX};
+  int inSave = 0;
+  for (int sample = 0; sample < 100; ++sample) {
+    const SavingProcess::Stop stop = saving.stopAndLook();
+    if (stop.nameless + stop.named == 0) continue;
+    ++inSave;
+    for (const int s : endSignals) {
+      EXPECT_NE(stop.blocked & (std::uint64_t{1} << (s - 1)), 0u) << "signal " << s << " not held back";
+    }
+    EXPECT_EQ(stop.blocked & (std::uint64_t{1} << (SIGXCPU - 1)), 0u) << "a fault signal is never held back";
+  }
+  EXPECT_GT(inSave, 0) << "no stop caught a save with its fresh file open";
 }
 
 TEST(FreshFile, ANamedOneIsRemovedUnlessItTookThePlace) {

@@ -271,25 +271,29 @@ TEST_F(WriteKeyFile, AKilledSaveLeavesTheOldOrTheNewFile) {
   EXPECT_GT(sawSecond, 0) << "the child never got a save done: the test proved nothing";
 }
 
-// SIGTERM, SIGINT and SIGHUP wait until the replace is done: no fresh file is ever left.
-TEST_F(WriteKeyFile, ATerminationSignalActsOnlyAfterTheReplace) {
+// Every signal that asks the process to end waits until the replace is done: no fresh file
+// is ever left, and the file is old or new.
+TEST_F(WriteKeyFile, AnEndSignalActsOnlyAfterTheReplace) {
   writeBytes(keyFile, keyFileText(someContents(1.0f)));
   std::mt19937 random(11);
   std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
-  const int signals[] = {SIGTERM, SIGINT, SIGHUP};
-  for (int round = 0; round < 90; ++round) {
+  const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPWR, SIGIO, SIGRTMIN, SIGRTMAX};
+  constexpr int kRounds = 110;
+  for (int round = 0; round < kRounds; ++round) {
+    const int s = signals[round % std::size(signals)];
     const pid_t pid = ::fork();
     if (pid == 0) {
-      for (const int s : signals) ::signal(s, SIG_DFL);
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f)).number;
+      const rlimit noCore{0, 0};
+      ::setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT's default action dumps core
+      ::signal(s, SIG_DFL);
+      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-    const int s = signals[round % 3];
     ::kill(pid, s);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == s);
-    ASSERT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "round " << round;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == s) << "signal " << s;
+    ASSERT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "round " << round << ", signal " << s;
     const std::string now = readBytes(keyFile);
     ASSERT_TRUE(now == keyFileText(someContents(1.0f)) || now == keyFileText(someContents(2.0f)));
   }

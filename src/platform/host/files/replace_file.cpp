@@ -12,21 +12,23 @@
 #include "platform/host/files/file_descriptor.h"
 #include "platform/host/files/fresh_file.h"
 #include "platform/host/files/path_walk.h"
+#include "platform/host/posix/signal_kinds.h"
 
 namespace tarv::host::files {
 
 namespace {
 
-// For the life of the object: holds back the signals that would end the process, so that
+// For the life of the object: holds back the signals that ask the process to end, so that
 // they act once the replace is done; and ignores SIGXFSZ, so that a write beyond the file
-// size limit fails as a full disk does instead of killing the process with the fresh file
-// left behind.
+// size limit fails as a full disk does instead of ending the process. The fault signals
+// are not held: a process that faults cannot go on, and the old file is whole until the
+// rename.
 class ReplaceIsOneStep {
  public:
   ReplaceIsOneStep() {
     sigset_t held;
     sigemptyset(&held);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, s);
+    for (const int s : posix::endSignals()) sigaddset(&held, s);
     held_ = ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_) == 0;
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;

@@ -32,8 +32,8 @@ namespace tarv::host::files {
 // may not write, and a name that is not a regular file. A missing file is created with
 // mode 0666 less the umask.
 //
-// The replace is one step: SIGINT, SIGTERM, SIGHUP and SIGQUIT are held back while it
-// runs and take effect after it. A write beyond the process's file size limit is a full
+// The replace is one step: the end signals (posix::endSignals: SIGTERM, SIGINT, SIGHUP,
+// SIGUSR1, ...) are held back while it runs and take effect after it. A write beyond the process's file size limit is a full
 // disk (61), not the end of the process.
 FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
 

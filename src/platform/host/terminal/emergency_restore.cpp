@@ -3,14 +3,14 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
+
+#include "platform/host/posix/signal_kinds.h"
 
 namespace tarv::host::emergency {
 
 namespace {
 
-constexpr std::array<int, 5> kCrashSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // Style, autowrap and cursor back to the terminal's own, on a line of its own.
 constexpr char kDisplayRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 // The keyboard protocol's flags popped (kitty::kPop).
@@ -40,7 +40,7 @@ void onCrash(int signal) {
 
 void installOnce() {
   if (gInstalled.exchange(true)) return;
-  for (int s : kCrashSignals) {
+  for (const int s : posix::faultSignals()) {
     struct sigaction previous {};
     ::sigaction(s, nullptr, &previous);
     // Someone else's handler (a sanitizer, a debugger's) stays in charge.

@@ -1,7 +1,7 @@
 #pragma once
-// The last line of defence for the terminal: when the process dies of a crash signal
-// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, which is also how an uncaught exception ends),
-// no destructor runs. The handlers installed here put the saved terminal modes back and
+// The last line of defence for the terminal: when the process dies of a fault signal
+// (posix::faultSignals: SIGSEGV, SIGABRT, which is also how an uncaught exception ends,
+// SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal modes back and
 // show the cursor, using only async-signal-safe calls, and then let the signal take its
 // course.
 

@@ -4,15 +4,23 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
+#include <vector>
+
+#include "platform/host/posix/signal_kinds.h"
 
 namespace tarv::host {
 
 namespace {
 
-constexpr std::array<int, 8> kWatched = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE};
+// The end signals, and those a terminal program answers besides.
+std::vector<int> watchedSignals() {
+  const std::span<const int> ends = posix::endSignals();
+  std::vector<int> list(ends.begin(), ends.end());
+  for (const int s : {SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE}) list.push_back(s);
+  return list;
+}
 
 std::atomic<int> gEndRequests{0};
 std::atomic<bool> gResized{false};
@@ -20,7 +28,8 @@ std::atomic<bool> gStopRequested{false};
 std::atomic<bool> gContinued{false};
 int gPipe[2] = {-1, -1};
 int gWatchers = 0;
-struct sigaction gPrevious[kWatched.size()];
+std::vector<int> gWatched;
+struct sigaction gPrevious[NSIG];
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers may only touch lock-free atomics");
@@ -31,7 +40,7 @@ void onSignal(int signal) {
     case SIGWINCH: gResized.store(true); break;
     case SIGTSTP: gStopRequested.store(true); break;
     case SIGCONT: gContinued.store(true); break;
-    default: gEndRequests.fetch_add(1); break;
+    default: gEndRequests.fetch_add(1); break;  // an end signal
   }
   const char byte = 1;
   // A full pipe already wakes the reader; nothing to do about a failed write.
@@ -43,21 +52,23 @@ void install() {
   if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     gPipe[0] = gPipe[1] = -1;
   }
-  for (std::size_t i = 0; i < kWatched.size(); ++i) {
+  gWatched = watchedSignals();
+  for (const int s : gWatched) {
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
-    if (kWatched[i] == SIGPIPE) {
+    if (s == SIGPIPE) {
       action.sa_handler = SIG_IGN;
     } else {
       action.sa_handler = onSignal;
       action.sa_flags = SA_RESTART;
     }
-    ::sigaction(kWatched[i], &action, &gPrevious[i]);
+    ::sigaction(s, &action, &gPrevious[s]);
   }
 }
 
 void uninstall() {
-  for (std::size_t i = 0; i < kWatched.size(); ++i) ::sigaction(kWatched[i], &gPrevious[i], nullptr);
+  for (const int s : gWatched) ::sigaction(s, &gPrevious[s], nullptr);
+  gWatched.clear();
   for (int& fd : gPipe) {
     if (fd >= 0) ::close(fd);
     fd = -1;

@@ -9,7 +9,7 @@ namespace tarv::host {
 class SignalWatch {
  public:
   struct Arrived {
-    int endRequests = 0;   // SIGTERM, SIGHUP, SIGINT, SIGQUIT
+    int endRequests = 0;   // end signals (posix::endSignals): SIGTERM, SIGHUP, SIGINT, ...
     bool resized = false;  // SIGWINCH
     bool stopRequested = false;  // SIGTSTP
     bool continued = false;      // SIGCONT
