@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "plvkey/utf8_decode.h"
+#include "platform/encoding/utf8.h"
 
 namespace tarv::plvkey {
 
 std::string jsonString(std::string_view text) {
   std::string out = "\"";
   while (!text.empty()) {
-    const Utf8Step step = decodeUtf8(text);
+    const encoding::Utf8Step step = encoding::decodeUtf8(text);
     if (step.length == 0) {
       out += "\\ufffd";
       text.remove_prefix(1);

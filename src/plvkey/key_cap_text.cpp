@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/encoding/utf8.h"
 #include "plvkey/terminal_text.h"
-#include "plvkey/utf8_decode.h"
 
 namespace tarv::plvkey {
 
@@ -16,7 +16,7 @@ std::string clipped(std::string_view text, int columns) {
   std::string out;
   int width = 0;
   while (!text.empty()) {
-    const std::size_t length = std::max<std::size_t>(decodeUtf8(text).length, 1);
+    const std::size_t length = std::max<std::size_t>(encoding::decodeUtf8(text).length, 1);
     const std::string_view character = text.substr(0, length);
     width += displayWidth(character);
     if (width > columns) break;

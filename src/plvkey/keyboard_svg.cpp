@@ -1,11 +1,11 @@
 #include "plvkey/keyboard_svg.h"
 
+#include "platform/encoding/utf8.h"
 #include "plvkey/actions.h"
 #include "plvkey/key_cap_text.h"
 #include "plvkey/keyboard_arrangement.h"
 #include "plvkey/keyboard_marks.h"
 #include "plvkey/terminal_text.h"
-#include "plvkey/utf8_decode.h"
 
 namespace tarv::plvkey {
 
@@ -46,7 +46,7 @@ std::string xmlText(std::string_view text) {
   std::string out;
   std::string_view rest = safe;
   while (!rest.empty()) {
-    const Utf8Step step = decodeUtf8(rest);
+    const encoding::Utf8Step step = encoding::decodeUtf8(rest);
     const std::size_t length = step.length == 0 ? 1 : step.length;
     if (step.codePoint == 0xFFFE || step.codePoint == 0xFFFF) {
       out += step.codePoint == 0xFFFE ? "\\xEF\\xBF\\xBE" : "\\xEF\\xBF\\xBF";

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/encoding/east_asian_width.h"
-#include "plvkey/utf8_decode.h"
+#include "platform/encoding/utf8.h"
 
 namespace tarv::plvkey {
 
@@ -23,7 +23,7 @@ std::string escapeForTerminal(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   while (!text.empty()) {
-    const Utf8Step step = decodeUtf8(text);
+    const encoding::Utf8Step step = encoding::decodeUtf8(text);
     if (step.length == 0) {
       appendHex(out, text.substr(0, 1));
       text.remove_prefix(1);
@@ -44,7 +44,7 @@ std::string escapeForTerminal(std::string_view text) {
 int displayWidth(std::string_view utf8) {
   int width = 0;
   while (!utf8.empty()) {
-    const Utf8Step step = decodeUtf8(utf8);
+    const encoding::Utf8Step step = encoding::decodeUtf8(utf8);
     if (step.length == 0) {
       ++width;
       utf8.remove_prefix(1);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/encoding/utf8.h"
 #include "plvkey/terminal_text.h"
-#include "plvkey/utf8_decode.h"
 
 namespace tarv::plvkey {
 
@@ -40,7 +40,7 @@ void TextCanvas::write(int column, int line, std::string_view text, Ink ink) {
   if (line < 0 || line >= lines()) return;
   std::vector<Cell>& row = cells_[static_cast<std::size_t>(line)];
   while (!text.empty()) {
-    const std::size_t length = std::max<std::size_t>(decodeUtf8(text).length, 1);
+    const std::size_t length = std::max<std::size_t>(encoding::decodeUtf8(text).length, 1);
     const std::string_view character = text.substr(0, length);
     text.remove_prefix(length);
     const int width = displayWidth(character);

@@ -4,6 +4,7 @@
 
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
+#include "platform/encoding/utf8.h"
 
 namespace tarv::encoding {
 namespace {
@@ -40,6 +41,42 @@ TEST(TextEncoding, ConvertsTheToolsTextsAndRefusesWhatShiftJisLacks) {
   EXPECT_FALSE(utf8ToShiftJis("\xF0\x9F\x98\x80").has_value()) << "an emoji has no Shift-JIS form";
   EXPECT_EQ(shiftJisToUtf8("\x82\xA0" "A"), "あA");
   EXPECT_EQ(shiftJisToUtf8("\x82"), "\xEF\xBF\xBD") << "a lead byte cut short";
+}
+
+struct Utf8Case {
+  const char* text;
+  char32_t codePoint;  // when length > 0
+  std::size_t length;
+  const char* why;
+};
+
+TEST(Utf8, DecodesOneCharacterStrictly) {
+  const Utf8Case cases[] = {
+      {"A", U'A', 1, "ASCII is itself"},
+      {"\xC2\xA5", 0xA5, 2, "the smallest lead of two bytes"},
+      {"\xE3\x81\x82x", 0x3042, 3, "only the first character counts"},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4, "four bytes"},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, "the last code point"},
+      {"\xC0\x80", 0, 0, "overlong NUL: 0xC0 begins no character"},
+      {"\xE0\x80\xAF", 0, 0, "overlong '/' in three bytes"},
+      {"\xED\xA0\x80", 0, 0, "a surrogate"},
+      {"\xF4\x90\x80\x80", 0, 0, "above U+10FFFF"},
+      {"\xF5\x80\x80\x80", 0, 0, "0xF5 begins no character"},
+      {"\xE3\x81", 0, 0, "cut short"},
+      {"\xE3\x41\x82", 0, 0, "a continuation byte missing"},
+      {"\x80", 0, 0, "a continuation byte with no lead"},
+      {"", 0, 0, "nothing"},
+  };
+  for (const Utf8Case& c : cases) {
+    const Utf8Step step = decodeUtf8(c.text);
+    EXPECT_EQ(step.length, c.length) << c.why;
+    if (c.length > 0) {
+      EXPECT_EQ(step.codePoint, c.codePoint) << c.why;
+      EXPECT_EQ(encodeUtf8(step.codePoint), std::string_view(c.text).substr(0, c.length)) << c.why;
+    }
+  }
+  EXPECT_EQ(singleUtf8Character("\xE3\x81\x82"), char32_t{0x3042});
+  EXPECT_FALSE(singleUtf8Character("\xE3\x81\x82x")) << "more than one character";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
+#include "platform/encoding/utf8.h"
 #include "platform/host/input/jis_key_layout.h"
 #include "platform/machine/console_key_table.h"
 
@@ -56,32 +57,12 @@ std::optional<PlayedKey> playAscii(char32_t c, std::uint8_t hostModifiers) {
   return PlayedKey{pressWith(layout->keyCode, byte), held};
 }
 
-std::string utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 // Text beyond ASCII arrives as an input method delivers it: its Shift-JIS bytes, one
 // keystroke per character, on no key of its own. ¥ and ‾ are the JIS X 0201 characters
 // 0x5C and 0x7E, typed by their keys.
 std::optional<PlayedKey> playText(char32_t c, std::uint8_t hostModifiers) {
   if (c >= 0x80 && c <= 0x9F) return std::nullopt;
-  const std::optional<std::string> sjis = encoding::utf8ToShiftJis(utf8Of(c));
+  const std::optional<std::string> sjis = encoding::utf8ToShiftJis(encoding::encodeUtf8(c));
   if (!sjis) return std::nullopt;
   const std::uint8_t held = heldModifiers(hostModifiers);
   if (sjis->size() == 1) {

@@ -233,37 +233,28 @@ void TerminalDecoder::abandon(std::uint8_t byte, std::vector<HostKeyEvent>& out)
 
 void TerminalDecoder::startUtf8(std::uint8_t lead, std::vector<HostKeyEvent>& out) {
   (void)out;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    continuationsLeft_ = 1;
-    codepoint_ = lead & 0x1F;
-    minimum_ = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    continuationsLeft_ = 2;
-    codepoint_ = lead & 0x0F;
-    minimum_ = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    continuationsLeft_ = 3;
-    codepoint_ = lead & 0x07;
-    minimum_ = 0x10000;
-  } else {
+  const std::optional<encoding::Utf8Lead> begins = encoding::utf8Lead(lead);
+  if (!begins || begins->continuations == 0) {
     // A continuation byte with no lead, or a byte UTF-8 never uses: nothing was typed.
     state_ = State::Ground;
     alt_ = false;
     return;
   }
+  lead_ = *begins;
+  continuationsLeft_ = begins->continuations;
+  codepoint_ = begins->bits;
   state_ = State::Utf8;
 }
 
 void TerminalDecoder::utf8(std::uint8_t byte, std::vector<HostKeyEvent>& out) {
-  if ((byte & 0xC0) != 0x80) {
+  if (!encoding::isUtf8Continuation(byte)) {
     abandon(byte, out);
     return;
   }
   codepoint_ = (codepoint_ << 6) | (byte & 0x3F);
   if (--continuationsLeft_ > 0) return;
   state_ = State::Ground;
-  const bool surrogate = codepoint_ >= 0xD800 && codepoint_ <= 0xDFFF;
-  if (codepoint_ < minimum_ || codepoint_ > 0x10FFFF || surrogate) {
+  if (!encoding::isUtf8Character(codepoint_, lead_)) {
     alt_ = false;
     return;
   }

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/encoding/utf8.h"
 #include "platform/host/input/control_sequence.h"
 #include "platform/host/input/host_key_event.h"
 #include "platform/host/input/reply_queue.h"
@@ -78,7 +79,7 @@ class TerminalDecoder {
   bool sequenceHasIntermediate_ = false;
   ControlSequence current_{};
   char32_t codepoint_ = 0;
-  char32_t minimum_ = 0;  // the smallest codepoint the UTF-8 length may encode
+  encoding::Utf8Lead lead_{};  // what the lead byte of the character being read began
   int continuationsLeft_ = 0;
   int cursorReportsExpected_ = 0;
   bool keyboardProtocol_ = false;

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/encoding/east_asian_width.h"
-#include "platform/encoding/utf8_character.h"
+#include "platform/encoding/utf8.h"
 #include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/host/terminal/wide_glyphs.h"
 

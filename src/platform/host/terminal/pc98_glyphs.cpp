@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/encoding/utf8.h"
+
 namespace tarv::host {
 
 namespace {
@@ -47,13 +49,8 @@ struct Table {
     for (int c = 0x80; c < 0xA0; ++c) glyphs[static_cast<std::size_t>(c)] = kBlockGraphics[static_cast<std::size_t>(c - 0x80)];
     glyphs[0xA0] = " ";
     for (int c = 0xA1; c < 0xE0; ++c) {
-      // U+FF61 + (c - 0xA1): three bytes EF BD/BE xx.
-      const int cp = 0xFF61 + (c - 0xA1);
-      std::string s;
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-      glyphs[static_cast<std::size_t>(c)] = s;
+      // The half-width katakana: U+FF61 on.
+      glyphs[static_cast<std::size_t>(c)] = encoding::encodeUtf8(static_cast<char32_t>(0xFF61 + (c - 0xA1)));
     }
     for (int c = 0xE0; c < 0x100; ++c) glyphs[static_cast<std::size_t>(c)] = kHighGraphics[static_cast<std::size_t>(c - 0xE0)];
   }

@@ -8,7 +8,7 @@
 #include "platform/encoding/east_asian_width.h"
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
-#include "platform/encoding/utf8_character.h"
+#include "platform/encoding/utf8.h"
 
 namespace tarv::host {
 
