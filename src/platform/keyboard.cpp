@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/console.h"
+#include "platform/encoding/shift_jis.h"
 #include "platform/key_traps.h"
 #include "platform/machine/key_codes.h"
 #include "platform/platform_context.h"
@@ -12,8 +13,6 @@ namespace tarv::platform {
 namespace {
 
 using PumpPoint = Host::PumpPoint;
-
-constexpr bool isShiftJisLead(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Second byte -> special-key code for pairs led by 0x80 (function keys and ALT letters) and
 // by 0xFF (editing keys); 0 where the list has no entry.
@@ -78,7 +77,7 @@ KeyString pollConsole(PlatformContext& ctx) {
       continue;
     }
 
-    if (first != 0x80 && first != 0xFF && !isShiftJisLead(first)) return KeyString(first);
+    if (first != 0x80 && first != 0xFF && !encoding::isShiftJisLeadByte(first)) return KeyString(first);
 
     // The console stores both bytes of a pair together, and the keyboard side stores
     // keystrokes whole, so the second byte is always there. Should it ever be missing, the
@@ -89,7 +88,7 @@ KeyString pollConsole(PlatformContext& ctx) {
     if (first == 0xFF && second == 0x01) second = 0x0E;
     if (first == 0xFF && ctrlOrGrphHeld(keyboard)) continue;
 
-    if (isShiftJisLead(first)) return KeyString(first, second);
+    if (encoding::isShiftJisLeadByte(first)) return KeyString(first, second);
     if (first == 0x80 && second == 0x80) return KeyString(0x80);
     if (first == 0xFF && second == 0xFF) return KeyString(0xFF);
     if (first == 0xFF && second == 0x10) return KeyString(0xFE);
@@ -114,7 +113,7 @@ std::uint8_t readStandardInput(PlatformContext& ctx) {
 
 KeyString pollStandardInput(PlatformContext& ctx) {
   const std::uint8_t first = readStandardInput(ctx);
-  if (!isShiftJisLead(first)) return KeyString(first);
+  if (!encoding::isShiftJisLeadByte(first)) return KeyString(first);
   const std::uint8_t second = readStandardInput(ctx);
   return KeyString(first, second);
 }
