@@ -1,4 +1,5 @@
-"""Drives the real tarv binary in a real terminal: an 80x25 tmux pane on a private server.
+"""Drives the real tarv binary in a real terminal: an 80x25 tmux pane (or 80x24) on a
+private server.
 
 Each rig runs in a temporary directory of its own (tarv reads and writes plv_key.dat in its
 current directory), talks to a tmux server on a socket in that directory with no user
@@ -65,10 +66,14 @@ class Timeout(AssertionError):
 
 
 class TarvRig:
-    def __init__(self, key_file=DISTINCT_BINDINGS, binary=None, extra_env=None):
+    def __init__(self, key_file=DISTINCT_BINDINGS, binary=None, extra_env=None, rows=ROWS, columns=COLUMNS):
         """key_file: the bytes of plv_key.dat, or None for no key file. extra_env: more
-        environment for tarv (for example TARV_PRINTER)."""
+        environment for tarv (for example TARV_PRINTER). rows, columns: the pane's size; at
+        80x24 the selection screen is seen from its second row, so its rows stand one row
+        higher."""
         self.binary = binary or tarv_binary()
+        self.rows = rows
+        self.columns = columns
         self.extra_env = dict(extra_env or {})
         self.directory = tempfile.mkdtemp(prefix="tarv-e2e-")
         self.socket = os.path.join(self.directory, "tmux.sock")
@@ -95,7 +100,7 @@ class TarvRig:
         env.pop("TMUX", None)
         # A placeholder first, so that remain-on-exit is in force before tarv can end.
         self._run("-f", "/dev/null", "new-session", "-d", "-s", "t",
-                  "-x", str(COLUMNS), "-y", str(ROWS), "sleep 100000", env=env)
+                  "-x", str(self.columns), "-y", str(self.rows), "sleep 100000", env=env)
         self._started = True
         self._run("set", "-g", "remain-on-exit", "on")
         self._run("respawn-pane", "-k", "-t", "t",
@@ -146,19 +151,19 @@ class TarvRig:
         return True, None
 
     def text_rows(self):
-        """The 25 rows as tmux shows them (trailing blanks trimmed)."""
+        """The pane's rows as tmux shows them (trailing blanks trimmed)."""
         lines = self._run("capture-pane", "-p", "-t", "t").split("\n")
-        lines = lines[:ROWS]
-        return lines + [""] * (ROWS - len(lines))
+        lines = lines[:self.rows]
+        return lines + [""] * (self.rows - len(lines))
 
     def screen(self):
         """The pane cell by cell: a pyte screen fed the capture with attributes."""
-        return _replay(self._run("capture-pane", "-p", "-e", "-t", "t").split("\n")[:ROWS])
+        return _replay(self._run("capture-pane", "-p", "-e", "-t", "t").split("\n")[:self.rows], self.rows)
 
     def final_screen(self):
         """After tarv has ended: the pane as tarv left it. When tmux reports the dead pane
         it writes a line feed on the last row and its message, which pushes the top row
-        into the history; the 25 rows above that message are put back together here."""
+        into the history; the pane's rows above that message are put back together here."""
         if not self.status()[0]:
             raise AssertionError("the pane has not ended")
         lines = self._run("capture-pane", "-p", "-e", "-S", "-", "-t", "t").split("\n")
@@ -166,8 +171,8 @@ class TarvRig:
             lines.pop()
         if lines and "Pane is dead" in _strip_sgr(lines[-1]):
             lines.pop()
-            lines = lines[-ROWS:]
-            return _replay([""] * (ROWS - len(lines)) + lines)
+            lines = lines[-self.rows:]
+            return _replay([""] * (self.rows - len(lines)) + lines, self.rows)
         return self.screen()
 
     # --- waiting -----------------------------------------------------------------------
@@ -202,7 +207,11 @@ class TarvRig:
     # --- the tool's screens ----------------------------------------------------------
     def selection_screen_shown(self):
         rows = self.text_rows()
-        return rows[ROWS - 1].startswith("1.save 2.終了") and "１Ｐ" in rows[3]
+        return rows[self.rows - 1].startswith("1.save 2.終了") and "１Ｐ" in rows[3 - self.hidden_rows()]
+
+    def hidden_rows(self):
+        """How many of the selection screen's top rows are out of sight: 1 at 80x24."""
+        return 1 if self.rows == ROWS - 1 and self.columns >= COLUMNS else 0
 
     def highlight(self, screen=None):
         """(player, row) of every highlighted selection cell, the whole cell in reverse."""
@@ -210,7 +219,8 @@ class TarvRig:
         found = []
         for player in (1, 2):
             for row in range(1, 9):
-                if all(cell(screen, row + 5, cell_column(player) + i).reverse for i in range(CELL_WIDTH)):
+                if all(cell(screen, row + 5 - self.hidden_rows(), cell_column(player) + i).reverse
+                       for i in range(CELL_WIDTH)):
                     found.append((player, row))
         return found
 
@@ -250,8 +260,8 @@ def reverse_columns(screen, row):
     return [c for c in range(1, COLUMNS + 1) if cell(screen, row, c).reverse]
 
 
-def _replay(lines):
-    screen = pyte.Screen(COLUMNS, ROWS)
+def _replay(lines, rows=ROWS):
+    screen = pyte.Screen(COLUMNS, rows)
     stream = pyte.ByteStream(screen)
     for i, line in enumerate(lines):
         stream.feed(f"\x1b[{i + 1};1H\x1b[0m{line}".encode("utf-8"))

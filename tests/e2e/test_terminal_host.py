@@ -95,7 +95,7 @@ class ScreenDemoTest(unittest.TestCase):
     def test_a_small_terminal_shows_what_fits_and_says_what_it_needs(self):
         run = self.run_demo(rows=20, columns=60)
         run.wait_for(lambda: run.shows("tarv needs"), "the size notice")
-        self.assertEqual(run.row(20), "tarv needs an 80x25 terminal (this one is 60x20)")
+        self.assertEqual(run.row(20), "tarv needs an 80x24 terminal (this one is 60x20)")
         self.assertTrue(run.cell(20, 1).reverse)
         self.assertEqual(run.row(3), "    全角テキスト")
         self.assertEqual(run.row(1), "screen demo", "nothing scrolled")

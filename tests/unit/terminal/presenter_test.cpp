@@ -267,7 +267,7 @@ TEST(Presenter, ASmallTerminalsNoticeOutlivesEveryErase) {
   ScreenModel model(20, 60);
   show(model, p, before);
   show(model, p, after);
-  EXPECT_EQ(model.rowText(20), "tarv needs an 80x25 terminal (this one is 60x20)");
+  EXPECT_EQ(model.rowText(20), "tarv needs an 80x24 terminal (this one is 60x20)");
   EXPECT_EQ(testing::differencesFromVram(model, after, 19, 60), "");
 }
 
@@ -369,10 +369,11 @@ TEST(Presenter, ASmallTerminalShowsWhatFitsAndANotice) {
     const char* why;
   };
   const Case cases[] = {
-      {{20, 60}, 19, "tarv needs an 80x25 terminal (this one is 60x20)", "smaller both ways"},
-      {{24, 80}, 23, "tarv needs an 80x25 terminal (this one is 80x24)", "one row short"},
-      {{30, 79}, 25, "tarv needs an 80x25 terminal (this one is 79x30)", "taller but narrower: the notice goes below the screen"},
-      {{10, 30}, 9, "tarv needs 80x25, not 30x10", "too narrow for the notice: its short form"},
+      {{20, 60}, 19, "tarv needs an 80x24 terminal (this one is 60x20)", "smaller both ways"},
+      {{23, 80}, 22, "tarv needs an 80x24 terminal (this one is 80x23)", "two rows short"},
+      {{24, 79}, 23, "tarv needs an 80x24 terminal (this one is 79x24)", "24 rows but narrower: no view, the notice"},
+      {{30, 79}, 25, "tarv needs an 80x24 terminal (this one is 79x30)", "taller but narrower: the notice goes below the screen"},
+      {{10, 30}, 9, "tarv needs 80x24, not 30x10", "too narrow for the notice: its short form"},
       {{5, 12}, 4, "tarv needs 8", "too narrow even for the short form: cut at the edge"},
       {{30, 100}, 25, "", "larger: the screen stands at the top-left"},
       {{25, 80}, 25, "", "exactly the screen"},
@@ -428,7 +429,7 @@ TEST(Presenter, AResizeRepaintsForTheNewSize) {
   ScreenModel model(20, 60);
   model.feed(bytes);
   EXPECT_EQ(model.rowText(1), "top");
-  EXPECT_EQ(model.rowText(20), "tarv needs an 80x25 terminal (this one is 60x20)");
+  EXPECT_EQ(model.rowText(20), "tarv needs an 80x24 terminal (this one is 60x20)");
 }
 
 TEST(Presenter, FinishingPutsTheShellsCursorAtTheToolsCursor) {

@@ -35,21 +35,23 @@ ScreenModel::Cell styled(std::uint8_t attribute, std::string text) {
 
 }  // namespace
 
-std::string differencesFromVram(const ScreenModel& model, const machine::TextVram& vram, int rows, int columns) {
+std::string differencesFromVram(const ScreenModel& model, const machine::TextVram& vram, int rows, int columns,
+                                int firstRow) {
   std::string report;
   int found = 0;
   for (int r = 1; r <= rows; ++r) {
+    const int row = r + firstRow - 1;
     for (int c = 1; c <= columns; ++c) {
       const int column = c;
-      const std::uint16_t code = vram.code(r, c);
-      const auto attribute = static_cast<std::uint8_t>(vram.attribute(r, c));
+      const std::uint16_t code = vram.code(row, c);
+      const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
       ScreenModel::Cell expected;  // a blank
       bool pair = false;
       if ((attribute & machine::kAttrShown) != 0) {
         if ((code >> 8) == 0) {
           expected = styled(attribute, std::string(host::pc98Glyph(static_cast<std::uint8_t>(code))));
         } else if ((code & machine::kRightHalfBit) == 0 && c < columns &&
-                   vram.code(r, c + 1) == (code | machine::kRightHalfBit)) {
+                   vram.code(row, c + 1) == (code | machine::kRightHalfBit)) {
           expected = styled(attribute, std::string(host::wideGlyph(code).utf8));
           pair = true;
         } else {
@@ -69,7 +71,10 @@ std::string differencesFromVram(const ScreenModel& model, const machine::TextVra
         }
         ++c;
       }
-      if (!problem.empty() && ++found <= 4) report += std::to_string(r) + "," + std::to_string(column) + ": " + problem + "\n";
+      if (!problem.empty() && ++found <= 4) {
+        report += std::to_string(r) + "," + std::to_string(column) + " (screen row " + std::to_string(row) +
+                  "): " + problem + "\n";
+      }
     }
   }
   return report;

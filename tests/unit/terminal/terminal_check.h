@@ -12,7 +12,9 @@
 namespace tarv::testing {
 
 // The first differences (at most a few), as "row,column: shows X, VRAM has Y" lines; empty
-// when the terminal's rows 1..`rows` and columns 1..`columns` match VRAM rows 1..`rows`.
-std::string differencesFromVram(const ScreenModel& model, const machine::TextVram& vram, int rows, int columns);
+// when the terminal's rows 1..`rows` and columns 1..`columns` match VRAM rows from
+// `firstRow` on (the row a 24-row terminal's view begins with).
+std::string differencesFromVram(const ScreenModel& model, const machine::TextVram& vram, int rows, int columns,
+                                int firstRow = 1);
 
 }  // namespace tarv::testing

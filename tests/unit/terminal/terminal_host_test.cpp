@@ -238,7 +238,7 @@ TEST_F(TerminalHostTest, AResizeRepaintsInFullAtTheNextFrame) {
   testing::ScreenModel model(20, 60);
   model.feed(frame);
   EXPECT_EQ(model.rowText(1), "1P");
-  EXPECT_EQ(model.rowText(20), "tarv needs an 80x25 terminal (this one is 60x20)");
+  EXPECT_EQ(model.rowText(20), "tarv needs an 80x24 terminal (this one is 60x20)");
 }
 
 TEST_F(TerminalHostTest, DirectOutputBeforeAnyFrameGoesWhereTheShellsCursorIs) {

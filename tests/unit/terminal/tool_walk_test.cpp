@@ -28,6 +28,15 @@ kit::Batch ctrlS() {
           machine::Keystroke::release(machine::key::kS), machine::Keystroke::release(machine::key::kCtrl)};
 }
 
+bool rowHasText(const machine::TextVram& vram, int row) {
+  for (int column = 1; column <= machine::kTextColumns; ++column) {
+    if (vram.code(row, column) != machine::kBlankCode && (vram.attribute(row, column) & machine::kAttrShown) != 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 struct Terminal {
   ScreenModel::AmbiguousWidth ambiguous;
   const char* name;
@@ -42,7 +51,7 @@ TEST(ToolWalk, EveryFrameOnTheTerminalIsTheVram) {
       {ScreenModel::AmbiguousWidth::Narrow, "ambiguous drawn narrow", true},
       {ScreenModel::AmbiguousWidth::Wide, "ambiguous drawn wide", false},
   };
-  const TerminalSize sizes[] = {{25, 80}, {25, 80}, {25, 80}, {30, 100}, {26, 81}, {25, 70}, {20, 60}};
+  const TerminalSize sizes[] = {{25, 80}, {25, 80}, {24, 80}, {24, 80}, {30, 100}, {26, 81}, {25, 70}, {20, 60}};
   for (const Terminal& terminal : terminals) {
     SCOPED_TRACE(terminal.name);
     std::vector<kit::Batch> keys = {kit::tap(kit::kUpKey),    kit::tap(kit::kDownKey),   kit::tap(kit::kDownKey),
@@ -89,7 +98,17 @@ TEST(ToolWalk, EveryFrameOnTheTerminalIsTheVram) {
       const bool notice = presenter.noticeShown();
       const int columns = std::min(size.columns, 80);
       const int rows = std::min(size.rows - (notice && size.rows <= 25 ? 1 : 0), 25);
-      failure = differencesFromVram(model, rig.machine.vram, rows, columns);
+      failure = differencesFromVram(model, rig.machine.vram, rows, columns, presenter.firstShownRow());
+      // On 24 rows, no row with text on it is out of sight (the tool never uses both the
+      // first and the last).
+      if (size.rows == 24 && !notice) {
+        const int first = presenter.firstShownRow();
+        for (const int row : {1, 25}) {
+          if (rowHasText(rig.machine.vram, row) && (row < first || row >= first + 24)) {
+            failure += "screen row " + std::to_string(row) + " has text and is out of sight\n";
+          }
+        }
+      }
       if (!model.unexpected().empty()) failure += model.unexpected().front();
       if (model.scrolls() != 0) failure += "the terminal scrolled";
       if (notice && model.rowText(size.rows).rfind("tarv needs", 0) != 0) failure += "the notice is gone";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/terminal/screen_view.h"
 #include "platform/host/terminal/terminal_sequences.h"
 
 namespace tarv::host {
@@ -12,7 +13,7 @@ constexpr int kScreenColumns = machine::kTextColumns;
 }  // namespace
 
 std::string Presenter::smallTerminalNotice(TerminalSize size) {
-  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kScreenRows);
+  const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kViewRows);
   const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);
   std::string text = "tarv needs an " + needed + " terminal (this one is " + actual + ")";
   if (text.size() > static_cast<std::size_t>(size.columns)) text = "tarv needs " + needed + ", not " + actual;
@@ -28,10 +29,10 @@ void Presenter::resize(TerminalSize size) {
 }
 
 void Presenter::layout() {
-  notice_ = size_.rows < kScreenRows || size_.columns < kScreenColumns;
+  notice_ = size_.rows < kViewRows || size_.columns < kScreenColumns;
   shownColumns_ = std::min(size_.columns, kScreenColumns);
   // The notice takes the terminal's last row; when that row is one of the screen's, the
-  // screen loses it.
+  // screen loses it. Without a notice, a terminal one row short shows a view of 24 rows.
   shownRows_ = std::min(size_.rows - (notice_ && size_.rows <= kScreenRows ? 1 : 0), kScreenRows);
   shownRows_ = std::max(shownRows_, 0);
   front_.assign(shownRows_, shownColumns_);
@@ -43,8 +44,9 @@ void Presenter::build(const machine::TextVram& vram) {
   shownCells_ = 0;
   for (int r = 1; r <= shownRows_; ++r) {
     for (int c = 1; c <= shownColumns_; ++c) {
-      const std::uint16_t code = vram.code(r, c);
-      const auto attribute = static_cast<std::uint8_t>(vram.attribute(r, c));
+      const int row = r + firstRow_ - 1;
+      const std::uint16_t code = vram.code(row, c);
+      const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
       ShownCell& cell = back_.at(r, c);
       cell = ShownCell{};
       if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
@@ -57,7 +59,7 @@ void Presenter::build(const machine::TextVram& vram) {
       // A left half shows its character only with its own right half beside it, inside
       // what the terminal shows; any half on its own is a blank.
       if ((code & machine::kRightHalfBit) == 0 && c < shownColumns_ &&
-          vram.code(r, c + 1) == (code | machine::kRightHalfBit)) {
+          vram.code(row, c + 1) == (code | machine::kRightHalfBit)) {
         cell.kind = ShownCell::Kind::WideLeft;
         cell.code = code;
         ShownCell& right = back_.at(r, c + 1);
@@ -73,9 +75,18 @@ void Presenter::build(const machine::TextVram& vram) {
 void Presenter::render(const machine::TextVram& vram, std::string& out) {
   if (handedOver_) return;
   if (!fullRepaint_ && hasDrawn_ && vram.generation == drawnGeneration_) return;
+  if (fullRepaint_) layout();
+  // The rows in view follow what the screen holds (with a notice, the screen shows from its
+  // top); a switch repaints in full, so that no row of the old view is left standing
+  // shifted by one.
+  const int first = notice_ ? 1 : host::firstShownRow(vram, shownRows_, firstRow_);
+  if (first != firstRow_) {
+    firstRow_ = first;
+    if (!fullRepaint_) layout();
+    fullRepaint_ = true;
+  }
   const bool repainting = fullRepaint_;
   if (fullRepaint_) {
-    layout();
     out += sequence::kResetStyle;
     out += sequence::kHideCursor;
     out += sequence::kAutowrapOff;
@@ -118,7 +129,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
   drawnGeneration_ = vram.generation;
 }
 
-int Presenter::lowestUsedRow() const {
+int Presenter::lowestUsedTerminalRow() const {
   for (int r = shownRows_; r >= 1; --r) {
     for (int c = 1; c <= shownColumns_; ++c) {
       if (!(front_.at(r, c) == kBlankCell)) return r;
@@ -127,11 +138,16 @@ int Presenter::lowestUsedRow() const {
   return 0;
 }
 
+int Presenter::lowestUsedRow() const {
+  const int lowest = lowestUsedTerminalRow();
+  return lowest == 0 ? 0 : lowest + firstRow_ - 1;
+}
+
 void Presenter::appendHandOver(std::string& out) {
   if (handedOver_) return;
   handedOver_ = true;
   if (!hasDrawn_) return;  // the shell's cursor is where the output belongs
-  const int below = lowestUsedRow() + 1;
+  const int below = lowestUsedTerminalRow() + 1;
   if (notice_) {
     sequence::appendCursorPosition(out, size_.rows, 1);
     out += sequence::kResetStyle;
@@ -159,7 +175,8 @@ void Presenter::appendFinish(std::string& out, int row, int column) {
   out += sequence::kResetStyle;
   out += sequence::kAutowrapOn;
   out += sequence::kShowCursor;
-  row = std::clamp(row, 1, size_.rows);
+  // A screen row above the view stands on the terminal's first row.
+  row = std::clamp(row - (firstRow_ - 1), 1, size_.rows);
   if (column > kScreenColumns) {
     // Past the right edge: the next row, scrolling the terminal if there is none.
     if (row < size_.rows) {

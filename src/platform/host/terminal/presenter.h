@@ -4,8 +4,10 @@
 // by the cheapest bytes from there (frame_painter.h); a frame that costs less drawn on an
 // erased screen is drawn so. Autowrap is off while frames are drawn, so no write can scroll
 // the terminal.
-// The 80x25 screen stands at the terminal's top-left; a smaller terminal shows what fits and
-// a notice on its last row. Pure: it only produces bytes; the host writes them.
+// The 80x25 screen stands at the terminal's top-left. A terminal of 24 rows shows the 24 rows
+// of the screen that are in use (screen_view.h), the view switching as the screen changes;
+// a terminal still smaller shows what fits and a notice on its last row. Pure: it only
+// produces bytes; the host writes them.
 
 #include <cstdint>
 #include <string>
@@ -38,9 +40,12 @@ class Presenter {
   void render(const machine::TextVram& vram, std::string& out);
 
   bool hasDrawn() const { return hasDrawn_; }
-  // The lowest terminal row that shows anything of the frame; 0 when it is all blank.
+  // The lowest screen row that the terminal shows anything of; 0 when it is all blank.
   int lowestUsedRow() const;
   bool noticeShown() const { return notice_; }
+  // The screen row on the terminal's first row: 1, or 2 when a 24-row terminal shows the
+  // screen's rows 2 to 25.
+  int firstShownRow() const { return firstRow_; }
 
   // Direct console output takes the terminal over: the notice goes, the terminal's own
   // modes come back, and the cursor goes to column 1 of the row below the frame. No frame
@@ -48,8 +53,8 @@ class Presenter {
   void appendHandOver(std::string& out);
   bool handedOver() const { return handedOver_; }
   // The end of the run: the notice goes, style, autowrap and cursor are the terminal's own
-  // again, and the cursor stands at the tool's cursor (column 81: column 1 of the next
-  // row). Nothing when no frame was ever drawn.
+  // again, and the cursor stands at the tool's cursor, a screen row (column 81: column 1 of
+  // the next row). Nothing when no frame was ever drawn.
   void appendFinish(std::string& out, int row, int column);
 
   // The notice a terminal smaller than the screen shows on its last row, in the shorter
@@ -59,9 +64,11 @@ class Presenter {
  private:
   void layout();
   void build(const machine::TextVram& vram);
+  int lowestUsedTerminalRow() const;
 
   TerminalSize size_{};
   int shownRows_ = machine::kTextRows;
+  int firstRow_ = 1;  // the screen row on the terminal's first row
   int shownColumns_ = machine::kTextColumns;
   bool notice_ = false;
 
