@@ -20,6 +20,7 @@ TEST(CursorMoves, TheShortestOfTheWaysThere) {
     std::string_view redraw;
     std::string bytes;
     const char* why;
+    bool lineFeed = false;
   };
   const Case cases[] = {
       {{6, 28}, {6, 28}, "", "", "already there"},
@@ -49,10 +50,15 @@ TEST(CursorMoves, TheShortestOfTheWaysThere) {
       {{6, 2}, {6, 4}, "あ", "あ", "a wide glyph's three bytes are shorter than CUF 2"},
       {{6, 0}, {6, 3}, "b", "\x1b[3G", "no redraw from an unknown column"},
       {{6, 5}, {6, 3}, "b", "\b\b", "no redraw to the left"},
+      {{6, 28}, {7, 28}, "", "\n", "where a line feed only moves down: one line feed", true},
+      {{6, 33}, {7, 1}, "", "\n\r", "down to column 1: a line feed and a carriage return", true},
+      {{6, 28}, {9, 28}, "", "\n\n\n", "three line feeds are shorter than CUD 3", true},
+      {{6, 28}, {10, 28}, "", "\x1b[4B", "four are not", true},
+      {{7, 28}, {6, 28}, "", "\x1b[A", "a line feed never goes up", true},
   };
   for (const Case& c : cases) {
     std::string out;
-    appendCursorMove(out, c.from, c.to, c.redraw);
+    appendCursorMove(out, c.from, c.to, MoveOptions{.lineFeed = c.lineFeed, .redraw = c.redraw});
     EXPECT_EQ(out, c.bytes) << c.why;
   }
 }
@@ -61,6 +67,7 @@ TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
   // From every known position to a spread of targets, on the model terminal.
   const int rows[] = {1, 2, 6, 13, 24, 25};
   const int columns[] = {1, 2, 3, 9, 10, 20, 28, 40, 79, 80};
+  for (bool lineFeed : {false, true}) {
   for (int fromRow : rows) {
     for (int fromColumn : columns) {
       for (int toRow : rows) {
@@ -68,7 +75,7 @@ TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
           testing::ScreenModel model(25, 80);
           std::string out;
           sequence::appendCursorPosition(out, fromRow, fromColumn);
-          appendCursorMove(out, {fromRow, fromColumn}, {toRow, toColumn});
+          appendCursorMove(out, {fromRow, fromColumn}, {toRow, toColumn}, MoveOptions{.lineFeed = lineFeed, .redraw = {}});
           model.feed(out);
           ASSERT_TRUE(model.unexpected().empty()) << model.unexpected().front();
           ASSERT_EQ(model.cursorRow(), toRow) << fromRow << "," << fromColumn << " -> " << toRow << "," << toColumn;
@@ -76,6 +83,7 @@ TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
         }
       }
     }
+  }
   }
 }
 

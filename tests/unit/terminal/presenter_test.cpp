@@ -21,7 +21,7 @@ using testing::ScreenModel;
 
 // What every full repaint starts with: plain style, cursor hidden, autowrap off, the
 // whole terminal erased from the top-left.
-const std::string kRepaint = "\x1b[0m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
 
 std::string render(Presenter& p, const TextVram& vram) {
   std::string out;
@@ -231,7 +231,8 @@ TEST(Presenter, WhatIsBlankToTheEndIsErasedWhenThatIsShorter) {
   const std::string full(80, 'A');
   const Case cases[] = {
       {{"abcdefghij", "z"}, {"ab", "z"}, "\x1b[1;3H\x1b[K", "the rest of a row: erased to its end"},
-      {{"abcdefghij"}, {"ab"}, "\x1b[3G\x1b[J", "the rest of the screen: erased to its end"},
+      {{"abcdefghij"}, {"abcdef"}, "\x1b[7G\x1b[J", "the rest of the screen: erased to its end"},
+      {{"abcdefghij"}, {"ab"}, "\r\x1b[Jab", "erased from the top, the two cells again are shorter still"},
       {{"ab", "z"}, {"a", "z"}, "\x1b[A ", "one cell: a blank is shorter than an erase"},
       {{"abc"}, {"a c"}, "\b\b ", "a gap before other text is written as blanks"},
       {{"abcdef"}, {"XbYdef"}, "\rXbY", "an unchanged cell's text is shorter than moving over it"},
@@ -453,7 +454,7 @@ TEST(Presenter, FinishingPutsTheShellsCursorAtTheToolsCursor) {
     show(model, p, vram);
     std::string out;
     p.appendFinish(out, c.row, c.column);
-    EXPECT_EQ(out, "\x1b[0m\x1b[?7h\x1b[?25h" + c.position) << c.why;
+    EXPECT_EQ(out, "\x1b[m\x1b[?7h\x1b[?25h" + c.position) << c.why;
     model.feed(out);
     EXPECT_EQ(model.scrolls(), c.scrolls) << c.why;
     EXPECT_TRUE(model.cursorVisible()) << c.why;

@@ -43,20 +43,25 @@ std::string absolute(int row, int column) {
 
 }  // namespace
 
-void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, std::string_view redraw) {
+void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, MoveOptions options) {
   if (from == to) return;
   std::string best = absolute(to.row, to.column);
   if (from.row == to.row) {
     std::string along = alongRow(from.column, to.column);
     if (along.size() < best.size()) best = std::move(along);
+    const std::string_view redraw = options.redraw;
     if (!redraw.empty() && from.column != 0 && to.column > from.column && redraw.size() < best.size()) {
       out += redraw;
       return;
     }
   } else if (from.row != 0) {
-    std::string moves = relative(std::abs(to.row - from.row), to.row > from.row ? 'B' : 'A');
-    moves += alongRow(from.column, to.column);
-    if (moves.size() < best.size()) best = std::move(moves);
+    const int rows = std::abs(to.row - from.row);
+    std::string vertical = relative(rows, to.row > from.row ? 'B' : 'A');
+    if (options.lineFeed && to.row > from.row && rows < static_cast<int>(vertical.size())) {
+      vertical.assign(static_cast<std::size_t>(rows), '\n');
+    }
+    vertical += alongRow(from.column, to.column);
+    if (vertical.size() < best.size()) best = std::move(vertical);
   }
   out += best;
 }

@@ -18,9 +18,15 @@ struct CursorPosition {
   friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
 };
 
-// `redraw`, when not empty, is text that shows again what the cells from `from` up to just
-// before `to` on the same row show, in the style in force; it is sent instead of a move
-// when that is shorter.
-void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, std::string_view redraw = {});
+struct MoveOptions {
+  // A line feed only moves the cursor down a row: the terminal's output is not turned into
+  // CR LF on the way (no ONLCR), and the cursor is never on the last row when one is sent.
+  bool lineFeed = false;
+  // Text that shows again what the cells from `from` up to just before `to` on the same row
+  // show, in the style in force; sent instead of a move when that is shorter. Empty: none.
+  std::string_view redraw;
+};
+
+void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, MoveOptions options = {});
 
 }  // namespace tarv::host

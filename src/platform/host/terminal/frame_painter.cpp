@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "platform/host/terminal/cell_glyph.h"
+#include "platform/host/terminal/terminal_sequences.h"
 
 namespace tarv::host {
 
 namespace {
 
-constexpr std::string_view kEraseToLineEnd = "\x1b[K";
-constexpr std::string_view kEraseBelow = "\x1b[J";
 // No cursor move is longer than this ("ESC[25;80H" and shorter): a redraw of the skipped
 // cells that is not shorter is never sent.
 constexpr std::size_t kLongestMove = 10;
@@ -49,7 +48,7 @@ class Painter {
         if (!changed(r, c)) continue;
         if (mayEraseBelow && tails_.screenBlankFrom(r, c)) {
           Painter erase = fork();
-          erase.eraseFrom(r, c, kEraseBelow);
+          erase.eraseFrom(r, c, sequence::kEraseBelow);
           Painter goOn = fork();
           goOn.paintFrom(r, c, false);
           adopt(erase.out_.size() <= goOn.out_.size() ? erase : goOn);
@@ -57,7 +56,7 @@ class Painter {
         }
         if (c >= tails_.row(r)) {
           Painter erase = fork();
-          erase.eraseFrom(r, c, kEraseToLineEnd);
+          erase.eraseFrom(r, c, sequence::kEraseToLineEnd);
           Painter goOn = fork();
           goOn.drawRowFrom(r, c);
           adopt(erase.out_.size() <= goOn.out_.size() ? erase : goOn);
@@ -139,7 +138,8 @@ class Painter {
 
   void moveTo(int r, int c) {
     const CursorPosition to{r, c};
-    appendCursorMove(out_, state_.cursor, to, redrawUpTo(r, c));
+    const std::string redraw = redrawUpTo(r, c);
+    appendCursorMove(out_, state_.cursor, to, MoveOptions{.lineFeed = options_.lineFeed, .redraw = redraw});
     state_.cursor = to;
   }
 

@@ -28,6 +28,8 @@ struct PaintOptions {
   // Nothing on the terminal below or beside the frame must stay (no notice on it), so the
   // rest of the screen may be erased at once.
   bool mayEraseBelow = true;
+  // A line feed only moves the cursor down (MoveOptions).
+  bool lineFeed = false;
 };
 
 // Appends to `out` what turns `shown` into `next` (frames of the same size) and updates

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/host/terminal/cursor_moves.h"
 #include "platform/host/terminal/screen_view.h"
 #include "platform/host/terminal/terminal_sequences.h"
 
@@ -102,19 +103,27 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     fullRepaint_ = false;
   }
   build(vram);
-  const PaintOptions options{.terminalColumns = size_.columns, .mayEraseBelow = !notice_};
+  const PaintOptions options{.terminalColumns = size_.columns, .mayEraseBelow = !notice_, .lineFeed = lineFeed_};
   TerminalState state = terminal_;
   std::string bytes;
   paintFrame(front_, back_, options, state, bytes);
   if (!repainting && !notice_) {
-    // The same frame on an erased screen, for when most of it changes.
-    TerminalState erasedState = terminal_;
-    std::string erased;
-    appendStyleChange(erased, erasedState.style, kPlainStyle);
-    erasedState.style = kPlainStyle;
-    erased += sequence::kEraseScreen;
-    // Every cell that is not blank costs at least a byte on an erased screen.
-    if (erased.size() + static_cast<std::size_t>(shownCells_) < bytes.size()) {
+    // The same frame on an erased screen, for when most of it changes: the whole screen
+    // erased where the cursor stands, or the cursor sent home and all below it erased.
+    for (const bool fromHome : {false, true}) {
+      TerminalState erasedState = terminal_;
+      std::string erased;
+      appendStyleChange(erased, erasedState.style, kPlainStyle);
+      erasedState.style = kPlainStyle;
+      if (fromHome) {
+        appendCursorMove(erased, erasedState.cursor, {1, 1});
+        erasedState.cursor = {1, 1};
+        erased += sequence::kEraseBelow;
+      } else {
+        erased += sequence::kEraseScreen;
+      }
+      // Every cell that is not blank costs at least a byte on an erased screen.
+      if (erased.size() + static_cast<std::size_t>(shownCells_) >= bytes.size()) continue;
       paintFrame(blank_, back_, options, erasedState, erased);
       if (erased.size() < bytes.size()) {
         bytes.swap(erased);

@@ -31,6 +31,10 @@ class Presenter {
   // 80x25. A change of size repaints in full.
   void resize(TerminalSize size);
   TerminalSize size() const { return size_; }
+  // Whether a line feed only moves the terminal's cursor down a row (its output is not
+  // turned into CR LF); moves may then use it. Off until said.
+  void useLineFeed(bool plain) { lineFeed_ = plain; }
+
   // The next frame repaints everything (the terminal's contents are unknown: first frame,
   // resize, resume after a stop).
   void invalidate() { fullRepaint_ = true; }
@@ -79,6 +83,7 @@ class Presenter {
   bool fullRepaint_ = true;
   bool hasDrawn_ = false;
   bool handedOver_ = false;
+  bool lineFeed_ = false;
   std::uint64_t drawnGeneration_ = 0;
 
   TerminalState terminal_{};

@@ -81,6 +81,7 @@ struct TerminalHost::Impl {
     // screen stays as it is (a report before any screen appears where the shell left off).
     if (!presenter.hasDrawn() && machine.vram.generation == untouchedGeneration) return;
     std::string out;
+    presenter.useLineFeed(session.lineFeedReachesTerminal());
     presenter.render(machine.vram, out);
     if (out.empty()) return;
     emergency::keepDisplay(session.outputFd());

@@ -7,7 +7,7 @@
 
 namespace tarv::host::sequence {
 
-inline constexpr std::string_view kResetStyle = "\x1b[0m";
+inline constexpr std::string_view kResetStyle = "\x1b[m";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
 inline constexpr std::string_view kShowCursor = "\x1b[?25h";
 inline constexpr std::string_view kAutowrapOff = "\x1b[?7l";
@@ -15,6 +15,8 @@ inline constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 inline constexpr std::string_view kHome = "\x1b[H";
 inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseLine = "\x1b[2K";
+inline constexpr std::string_view kEraseBelow = "\x1b[J";
+inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr char kBell = '\x07';
 
 // CUP: row and column.

@@ -57,6 +57,12 @@ void TerminalSession::applyRaw() {
   } while (r != 0 && errno == EINTR);
 }
 
+bool TerminalSession::lineFeedReachesTerminal() const {
+  termios modes{};
+  if (!outputIsTerminal_ || ::tcgetattr(outputFd_, &modes) != 0) return false;
+  return (modes.c_oflag & OPOST) == 0 || (modes.c_oflag & ONLCR) == 0;
+}
+
 bool TerminalSession::enterRawMode() {
   if (!inputIsTerminal_) return false;
   if (raw_) return true;

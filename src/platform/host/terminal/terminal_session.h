@@ -43,6 +43,10 @@ class TerminalSession {
   void dropKeyboardProtocol();
   bool keyboardProtocolPushed() const { return protocolPushed_; }
 
+  // Whether a line feed written to the output terminal reaches it as it is (no output
+  // processing turns it into CR LF), as raw mode leaves a terminal that is also the input.
+  bool lineFeedReachesTerminal() const;
+
   // The output terminal's size (or the input's); 0x0 when neither knows.
   TerminalSize windowSize() const;
 

@@ -25,43 +25,33 @@ struct Entry {
   std::array<char, 4> bytes{};
   std::uint8_t length = 0;  // 0: no character
   bool alwaysWide = true;
+  bool looked = false;  // looked up already
 };
 
-struct Table {
-  std::array<Entry, kLowCount * kHighCount> entries{};
+// Looks a code up the first time it is shown, so the start-up does not pay for the whole
+// table: a screen shows a few dozen of its 12,000 codes.
+void lookUp(Entry& e, int low, int high) {
+  e.looked = true;
+  const auto [lead, trail] = encoding::jisToShiftJis(static_cast<std::uint8_t>(low + 0x20), static_cast<std::uint8_t>(high));
+  if (!encoding::isShiftJisLeadByte(lead)) return;
+  const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+  const std::string utf8 = encoding::shiftJisToUtf8(std::string_view(pair, 2));
+  const std::optional<char32_t> character = encoding::singleUtf8Character(utf8);
+  if (!character) return;
+  const char32_t cp = *character;
+  // No character: the converter's replacement, a control, or a private-use code point
+  // (CP932's user-defined rows), whose look no terminal can be relied on for.
+  if (cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF)) return;
+  for (std::size_t i = 0; i < utf8.size(); ++i) e.bytes[i] = utf8[i];
+  e.length = static_cast<std::uint8_t>(utf8.size());
+  e.alwaysWide = encoding::eastAsianWidth(cp) == encoding::EastAsianWidth::Wide;
+}
 
-  Table() {
-    for (int low = kFirstLow; low < kFirstLow + kLowCount; ++low) {
-      for (int high = kFirstHigh; high < kFirstHigh + kHighCount; ++high) {
-        const auto [lead, trail] = encoding::jisToShiftJis(static_cast<std::uint8_t>(low + 0x20),
-                                                           static_cast<std::uint8_t>(high));
-        if (!encoding::isShiftJisLeadByte(lead)) continue;
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        const std::string utf8 = encoding::shiftJisToUtf8(std::string_view(pair, 2));
-        const std::optional<char32_t> character = encoding::singleUtf8Character(utf8);
-        if (!character) continue;
-        const char32_t cp = *character;
-        // No character: the converter's replacement, a control, or a private-use code
-        // point (CP932's user-defined rows), whose look no terminal can be relied on for.
-        if (cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF)) {
-          continue;
-        }
-        Entry& e = entries[index(low, high)];
-        for (std::size_t i = 0; i < utf8.size(); ++i) e.bytes[i] = utf8[i];
-        e.length = static_cast<std::uint8_t>(utf8.size());
-        e.alwaysWide = encoding::eastAsianWidth(cp) == encoding::EastAsianWidth::Wide;
-      }
-    }
-  }
-
-  static std::size_t index(int low, int high) {
-    return static_cast<std::size_t>(low - kFirstLow) * kHighCount + static_cast<std::size_t>(high - kFirstHigh);
-  }
-};
-
-const Table& table() {
-  static const auto built = std::make_unique<Table>();
-  return *built;
+Entry& entry(int low, int high) {
+  static const auto table = std::make_unique<std::array<Entry, kLowCount * kHighCount>>();
+  Entry& e = (*table)[static_cast<std::size_t>(low - kFirstLow) * kHighCount + static_cast<std::size_t>(high - kFirstHigh)];
+  if (!e.looked) lookUp(e, low, high);
+  return e;
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ WideGlyph wideGlyph(std::uint16_t leftCode) {
   if (low < kFirstLow || high < kFirstHigh || high >= kFirstHigh + kHighCount) {
     return {kMissingWideGlyph, true};
   }
-  const Entry& e = table().entries[Table::index(low, high)];
+  const Entry& e = entry(low, high);
   if (e.length == 0) return {kMissingWideGlyph, true};
   return {std::string_view(e.bytes.data(), e.length), e.alwaysWide};
 }
