@@ -139,14 +139,14 @@ class ProtocolTest(unittest.TestCase):
         self.assertEqual(run.output.count(POP), 1)
 
     def test_a_fatal_report_waits_for_a_real_key_not_the_release_of_the_last(self):
-        run = self.start(key_file=False)  # error 53 at start
+        run = self.start(key_file=False)  # error 53 at start, before the first wait
         run.wait_for(lambda: run.shows("何かキーを押してください"), "the report's prompt")
-        run.wait_written(POP)
         time.sleep(0.6)  # past the report's pause, which throws keys away
-        self.assertIsNone(run.proc.poll(), "it waits")
+        self.assertIsNone(run.proc.poll(), "it waits: the answer to the query at start is no key")
+        self.assertEqual(run.output.count(PUSH), run.output.count(POP), "no flags stand while the report waits")
         run.type(b"k")
         self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
-        self.assertEqual(run.output.count(POP), 1)
+        self.assertEqual(run.output.count(PUSH), run.output.count(POP))
 
     def test_forcing_kitty_on_a_terminal_without_it_falls_back_and_says_so(self):
         run = self.start(speaks_protocol=False, extra_env={"TARV_HELD_KEYS": "kitty"})

@@ -1,9 +1,11 @@
 // The terminal host on a pseudo-terminal whose far side answers like a terminal: the kitty
-// keyboard protocol asked for at keyboard start, its flags pushed only when the terminal
+// keyboard protocol asked for at keyboard start and its answer read at the first sense or
+// wait, so the start never waits for the terminal; its flags pushed only when the terminal
 // speaks it, popped on every way out, and the log saying which held-key source was taken.
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +71,8 @@ class KeyboardProtocolTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
+  // The first sense of a key group chooses the held-key source, as the first wait does.
+  static void choose(TerminalHost& host) { host.senseKeyGroup(1); }
   std::string bufferText() {
     std::string s;
     while (!machine.keyboard.buffer().empty()) s += static_cast<char>(machine.keyboard.buffer().popFront());
@@ -82,6 +86,10 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
   TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   ASSERT_TRUE(host.startKeyboard());
+  ASSERT_TRUE(terminal.waitFor(kQuery));
+  std::this_thread::sleep_for(30ms);
+  EXPECT_EQ(terminal.written(), kQuery) << "asked at keyboard start; the answer is read when first needed";
+  choose(host);
   ASSERT_TRUE(terminal.waitFor(kPush));
   EXPECT_EQ(terminal.written(), kQuery + kPush + kQuery)
       << "the query, the push, the query again for the flags in force, and nothing else yet";
@@ -130,7 +138,10 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
     host.startConsole();
     const auto t0 = Clock::now();
     host.startKeyboard();
-    const auto waited = Clock::now() - t0;
+    EXPECT_LE(Clock::now() - t0, 100ms) << row.why << ": the start does not wait for the answer";
+    const auto t1 = Clock::now();
+    choose(host);
+    const auto waited = Clock::now() - t1;
     EXPECT_GE(waited, row.atLeast) << row.why;
     EXPECT_LE(waited, row.atMost) << row.why;
     std::this_thread::sleep_for(30ms);
@@ -163,6 +174,7 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
       TerminalHost host(m, terminal.terminal(), terminal.terminal(), settings());
       host.startConsole();
       host.startKeyboard();
+      choose(host);
       ASSERT_TRUE(terminal.waitFor(kPush)) << c.why;
       c.end(host);
     } catch (const platform::ProgramEnd&) {
@@ -183,6 +195,7 @@ TEST_F(KeyboardProtocolTest, TheFatalReportsWaitPopsTheFlagsFirst) {
   TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   host.startKeyboard();
+  choose(host);
   ASSERT_TRUE(terminal.waitFor(kPush));
   std::atomic<bool> done{false};
   std::thread waiter([&] {
@@ -204,9 +217,53 @@ TEST_F(KeyboardProtocolTest, ForcingTheInferredSourceAsksTheTerminalNothing) {
   TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings("inferred"));
   host.startConsole();
   host.startKeyboard();
+  choose(host);
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(terminal.written(), "");
   EXPECT_NE(log().find("using inferred"), std::string::npos) << log();
+}
+
+TEST_F(KeyboardProtocolTest, AnAnswerNotYetReadNeverOutlivesTheRunNorEndsTheFatalReportsWait) {
+  struct Case {
+    const char* why;
+    void (*end)(TerminalHost&);
+  };
+  const Case cases[] = {
+      {"the keyboard given back before anything was sensed", [](TerminalHost& h) { h.restoreKeyboard(); }},
+      {"the host gone by an exception", [](TerminalHost&) { throw std::runtime_error("unexpected"); }},
+  };
+  for (const Case& c : cases) {
+    AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+    try {
+      machine::Machine m;
+      TerminalHost host(m, terminal.terminal(), terminal.terminal(), settings());
+      host.startConsole();
+      host.startKeyboard();
+      c.end(host);
+    } catch (const std::runtime_error&) {
+    }
+    std::this_thread::sleep_for(50ms);
+    int pending = -1;
+    ASSERT_EQ(::ioctl(terminal.terminal(), FIONREAD, &pending), 0);
+    EXPECT_EQ(pending, 0) << c.why << ": the answer was read, and the shell does not get it as typed text";
+    EXPECT_EQ(count(terminal.written(), kPush), 0u) << c.why << ": nothing pushed only to be popped";
+  }
+
+  // The fatal report's wait before any choice: the answer is no key.
+  AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
+  host.startConsole();
+  host.startKeyboard();
+  std::atomic<bool> done{false};
+  std::thread waiter([&] {
+    host.flushInputAndWaitForKey();
+    done = true;
+  });
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(done) << "still waiting for a key";
+  terminal.type("k");
+  waiter.join();
+  host.restoreKeyboard();
 }
 
 TEST_F(KeyboardProtocolTest, KeysTypedWhileTheQueryWaitsAreKept) {

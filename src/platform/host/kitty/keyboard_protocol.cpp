@@ -18,11 +18,13 @@ ReplyKind classify(const TerminalReply& reply) {
   return ReplyKind::Other;
 }
 
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, std::chrono::milliseconds limit) {
-  using Clock = std::chrono::steady_clock;
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Reads until the device attributes answer the query sent before, or `deadline` passes.
+QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, Clock::time_point deadline) {
   QueryAnswer answer;
-  if (!writeAll(outputFd, kQuery)) return answer;
-  const Clock::time_point deadline = Clock::now() + limit;
   std::array<std::uint8_t, 256> buffer;
   while (!answer.answered) {
     // The answers first: they may have come with the bytes of the last read.
@@ -46,6 +48,30 @@ QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& inpu
     input.feed(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
   }
   return answer;
+}
+
+}  // namespace
+
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, std::chrono::milliseconds limit) {
+  if (!writeAll(outputFd, kQuery)) return {};
+  return awaitAnswer(inputFd, input, Clock::now() + limit);
+}
+
+void QueryAhead::ask(int outputFd, std::chrono::milliseconds limit) {
+  if (asked()) return;
+  if (!writeAll(outputFd, kQuery)) {
+    answer_ = QueryAnswer{};
+    return;
+  }
+  deadline_ = Clock::now() + limit;
+}
+
+QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
+  if (deadline_) {
+    answer_ = awaitAnswer(inputFd, input, *deadline_);
+    deadline_.reset();
+  }
+  return answer_.value_or(QueryAnswer{});
 }
 
 }  // namespace tarv::host::kitty

@@ -45,4 +45,23 @@ struct QueryAnswer {
 QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input,
                                   std::chrono::milliseconds limit = kAnswerTime);
 
+// The query sent at keyboard start and answered when the answer is first needed, so the
+// first frame does not wait for the terminal's round trip. Until then the terminal's
+// answers wait in `input` with the keys typed meanwhile.
+class QueryAhead {
+ public:
+  // Sends the query on `outputFd` (a terminal in raw mode); the answer may take `limit`.
+  void ask(int outputFd, std::chrono::milliseconds limit = kAnswerTime);
+  bool asked() const { return deadline_.has_value() || answer_.has_value(); }
+  // Reads what the terminal answered, waiting on `inputFd` for it until the time given is
+  // up; kept, so the answer is read once.
+  QueryAnswer answer(int inputFd, TerminalInput& input);
+  // The answer has been read, or no query is out.
+  bool settled() const { return !deadline_.has_value(); }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  std::optional<QueryAnswer> answer_;
+};
+
 }  // namespace tarv::host::kitty

@@ -1,12 +1,13 @@
 #pragma once
-// How the terminal host tries each held-key source at keyboard start (held_key_choice.h):
-// the kitty keyboard protocol by asking the terminal (and, when it answers, pushing the
-// protocol's flags and reading its reports from then on), X11 and evdev by opening what
-// they read.
+// How the terminal host tries each held-key source (held_key_choice.h): the kitty keyboard
+// protocol by asking the terminal, or by reading its answer to the query sent at keyboard
+// start (and, when it answers, pushing the protocol's flags and reading its reports from
+// then on), X11 and evdev by opening what they read.
 
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_settings.h"
 #include "platform/host/input/terminal_input.h"
+#include "platform/host/kitty/keyboard_protocol.h"
 #include "platform/host/terminal/terminal_session.h"
 #include "platform/machine/keyboard_side.h"
 
@@ -14,9 +15,10 @@ namespace tarv::host {
 
 class TerminalHeldKeyProbes : public HeldKeyProbes {
  public:
+  // `ahead`: the query sent at keyboard start, if one was.
   TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
-                        const machine::KeyboardSide& keyboard)
-      : settings_(settings), session_(session), input_(input), keyboard_(keyboard) {}
+                        const machine::KeyboardSide& keyboard, kitty::QueryAhead* ahead = nullptr)
+      : settings_(settings), session_(session), input_(input), keyboard_(keyboard), ahead_(ahead) {}
 
   HeldKeyOffer probe(HeldKeySourceKind kind) override;
 
@@ -28,6 +30,7 @@ class TerminalHeldKeyProbes : public HeldKeyProbes {
   TerminalSession& session_;
   TerminalInput& input_;
   const machine::KeyboardSide& keyboard_;
+  kitty::QueryAhead* ahead_;
 };
 
 }  // namespace tarv::host

@@ -16,6 +16,7 @@
 #include "platform/host/held_keys/held_key_source_factory.h"
 #include "platform/host/input/keystroke_pacer.h"
 #include "platform/host/input/terminal_input.h"
+#include "platform/host/kitty/keyboard_protocol.h"
 #include "platform/host/printer/printer_device.h"
 #include "platform/host/terminal/console_text.h"
 #include "platform/host/terminal/controlling_terminal.h"
@@ -53,6 +54,7 @@ struct TerminalHost::Impl {
   ~Impl() {
     // Whatever ended the run, the terminal is given back: its modes (the session's
     // destructor), and the shell's cursor below what the frame left on the screen.
+    settleQueryAhead();
     if (displayOwned()) {
       std::string out;
       appendLeaveBelowFrame(out);
@@ -124,6 +126,7 @@ struct TerminalHost::Impl {
     }
     emergency::forgetDisplay();
     input->releaseHeldKeys();  // no key stays held across a stop
+    settleQueryAhead();
     const bool wasRaw = keys().rawMode();
     keys().leaveRawMode();
     signals.stopProcess();
@@ -224,6 +227,8 @@ struct TerminalHost::Impl {
 
   void waitForInput() {
     present();
+    // The screen shows: now the held-key source may take the terminal's time.
+    chooseHeldKeys();
     // A terminal that hung up sends nothing more, and the wait could never end; the quit
     // key it was given has not ended the run, so the run ends here.
     if (inputGone && !input->deadline()) throw platform::ProgramEnd{0};
@@ -267,6 +272,7 @@ struct TerminalHost::Impl {
 
   void flushInputAndWaitForKey() {
     if (!session.inputIsTerminal() || inputGone) return;
+    settleQueryAhead();  // its answer would end the wait as a key
     const bool wasRaw = session.rawMode();
     // The key awaited is any key: with the keyboard protocol's flags still pushed, the
     // release of the key that led here would end the wait at once.
@@ -293,7 +299,24 @@ struct TerminalHost::Impl {
     if (!wasRaw) session.leaveRawMode();
   }
 
-  // Once, at keyboard start, with raw mode on.
+  // The keyboard protocol's query, sent at keyboard start when the choice will try that
+  // source first; the choice reads the answer once the first frame is out.
+  void askAhead() {
+    if (!heldKeySettings.probe || heldKeysChosen || !session.outputIsTerminal() || !session.rawMode()) return;
+    const std::optional<HeldKeySourceKind> forced =
+        heldKeySettings.forced ? sourceNamed(*heldKeySettings.forced) : std::nullopt;
+    if (forced && *forced != HeldKeySourceKind::Kitty) return;
+    queryAhead.ask(session.outputFd());
+  }
+
+  // Reads the answer to the query sent ahead, if it is still out, so that it never reaches
+  // the shell or a wait for any key.
+  void settleQueryAhead() {
+    if (!queryAhead.settled() && session.rawMode()) queryAhead.answer(session.inputFd(), *input);
+  }
+
+  // Once, with raw mode on: at the first wait or sense after keyboard start, or at keyboard
+  // start when input is not the terminal.
   void chooseHeldKeys() {
     if (!heldKeySettings.probe || heldKeysChosen) return;
     heldKeysChosen = true;
@@ -302,7 +325,7 @@ struct TerminalHost::Impl {
       log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
       return;
     }
-    TerminalHeldKeyProbes probes(heldKeySettings, keys(), *input, machine.keyboard);
+    TerminalHeldKeyProbes probes(heldKeySettings, keys(), *input, machine.keyboard, &queryAhead);
     const std::optional<std::string_view> forced =
         heldKeySettings.forced ? std::optional<std::string_view>(*heldKeySettings.forced) : std::nullopt;
     HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
@@ -357,6 +380,7 @@ struct TerminalHost::Impl {
   std::unique_ptr<HeldKeySource> heldKeys;
   HeldKeySettings heldKeySettings;
   bool heldKeysChosen = false;
+  kitty::QueryAhead queryAhead;
   Presenter presenter;
   ConsoleText consoleText;
   PrinterDevice printer;
@@ -406,7 +430,7 @@ bool TerminalHost::startKeyboard() {
     return false;
   }
   impl_->session.enterRawMode();
-  impl_->chooseHeldKeys();
+  impl_->askAhead();
   return true;
 }
 
@@ -414,6 +438,7 @@ void TerminalHost::restoreConsole(int cursorRow, int cursorColumn) { impl_->rest
 
 void TerminalHost::restoreKeyboard() {
   impl_->input->releaseHeldKeys();
+  impl_->settleQueryAhead();
   impl_->keys().leaveRawMode();
 }
 
@@ -423,7 +448,10 @@ void TerminalHost::waitForInput() { impl_->waitForInput(); }
 
 platform::Host::StandardInputRead TerminalHost::readStandardInputByte() { return impl_->readStandardInputByte(); }
 
-std::uint8_t TerminalHost::senseKeyGroup(int group) { return impl_->heldKeys->senseGroup(group); }
+std::uint8_t TerminalHost::senseKeyGroup(int group) {
+  impl_->chooseHeldKeys();
+  return impl_->heldKeys->senseGroup(group);
+}
 
 void TerminalHost::present() { impl_->present(); }
 
