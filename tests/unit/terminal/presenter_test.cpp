@@ -20,8 +20,8 @@ using testing::putText;
 using testing::ScreenModel;
 
 // What every full repaint starts with: plain style, cursor hidden, autowrap off, the
-// whole terminal erased from the top-left.
-const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+// whole terminal erased; the first move after it is absolute.
+const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
 
 std::string render(Presenter& p, const TextVram& vram) {
   std::string out;
@@ -114,7 +114,7 @@ TEST(Presenter, StyleIsSentOnlyWhenItChanges) {
   putText(vram, 2, 1, "ab", 0xE5);
   putText(vram, 2, 3, "c", 0xE1);
   Presenter p;
-  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[B\x1b[7mab\x1b[mc");
+  EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2H\x1b[7mab\x1b[mc");
 }
 
 TEST(Presenter, AGlyphOfAgreedWidthLeavesTheCursorCountedOnAnyOtherIsFollowedByAMove) {
@@ -127,11 +127,11 @@ TEST(Presenter, AGlyphOfAgreedWidthLeavesTheCursorCountedOnAnyOtherIsFollowedByA
   const std::uint16_t alpha = testing::leftCodeOf("Α");
   const auto right = [](std::uint16_t left) { return static_cast<std::uint16_t>(left | machine::kRightHalfBit); };
   const Case cases[] = {
-      {{a, right(a), 'A'}, "あA", "a wide glyph advances two columns on every terminal"},
-      {{0xB1, 'A'}, "ｱA", "half-width katakana: one column on every terminal"},
-      {{0x5C, 'A'}, "¥A", "the yen sign is narrow"},
-      {{0x01, 'A'}, "☺\x1b[2GA", "a look-alike of doubtful width: the next glyph is placed by its column"},
-      {{alpha, right(alpha), 'A'}, "\x1b[C \rΑ\x1b[3GA",
+      {{a, right(a), 'A'}, "\x1b[HあA", "a wide glyph advances two columns on every terminal"},
+      {{0xB1, 'A'}, "\x1b[HｱA", "half-width katakana: one column on every terminal"},
+      {{0x5C, 'A'}, "\x1b[H¥A", "the yen sign is narrow"},
+      {{0x01, 'A'}, "\x1b[H☺\x1b[2GA", "a look-alike of doubtful width: the next glyph is placed by its column"},
+      {{alpha, right(alpha), 'A'}, "\x1b[1;2H \rΑ\x1b[3GA",
        "an ambiguous pair: its right column blanked first, then the glyph, then a placed move"},
   };
   for (const Case& c : cases) {

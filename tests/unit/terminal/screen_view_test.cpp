@@ -102,7 +102,7 @@ TEST(ScreenView, A24RowTerminalShowsTheSelectionScreenWithItsMenuAndNoNotice) {
 }
 
 TEST(ScreenView, TheViewSwitchesWithAFullRepaintAsTheScreenChanges) {
-  const std::string repaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+  const std::string repaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
   Presenter p;
   p.resize({24, 80});
   ScreenModel model(24, 80);

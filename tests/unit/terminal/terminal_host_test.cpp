@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 using testing::PtyPair;
 using testing::putText;
 
-const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[H\x1b[2J";
+const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
 
 std::span<const std::uint8_t> bytesOf(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -74,7 +74,7 @@ TEST_F(TerminalHostTest, NothingReachesTheTerminalBeforeTheFirstFrame) {
   EXPECT_EQ(pty.output(), "");
   putText(machine.vram, 1, 1, "1P");
   host->present();
-  EXPECT_EQ(pty.output(), kRepaint + "1P");
+  EXPECT_EQ(pty.output(), kRepaint + "\x1b[H1P");
 }
 
 TEST_F(TerminalHostTest, RawModeHoldsFromKeyboardStartToKeyboardRestore) {

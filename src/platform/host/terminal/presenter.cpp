@@ -91,9 +91,10 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     out += sequence::kResetStyle;
     out += sequence::kHideCursor;
     out += sequence::kAutowrapOff;
-    out += sequence::kHome;
     out += sequence::kEraseScreen;
-    terminal_ = TerminalState{.cursor = {1, 1}, .style = kPlainStyle};
+    // Where the cursor stands is not known (some terminals send it home on an erase): the
+    // first move is absolute.
+    terminal_ = TerminalState{.cursor = {}, .style = kPlainStyle};
     if (notice_) {
       sequence::appendCursorPosition(out, size_.rows, 1);
       appendStyleChange(out, terminal_.style, CellStyle{.reverse = true});
