@@ -33,6 +33,7 @@ class PtyRun:
         self.screen = pyte.Screen(columns, rows)
         self.stream = pyte.ByteStream(self.screen)
         self.output = bytearray()
+        self.read_at = None  # time.perf_counter() when the last chunk arrived
         self.before_start()
         placement = {"process_group": 0}
         if session == "controlling":
@@ -65,6 +66,7 @@ class PtyRun:
                 return
             if not data:
                 return
+            self.read_at = time.perf_counter()
             self.output += data
             self.stream.feed(data)
             self.on_output(data)
