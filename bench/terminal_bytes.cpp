@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "app/tool.h"
 #include "keyfile/key_file_layout.h"
 #include "ncurses_terminal.h"
@@ -31,6 +30,7 @@
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 #include "plvkey/default_layout.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ std::vector<machine::TextVram> toolFrames() {
     host.onPresent = [&] {
       if (frames.empty() || frames.back().generation != machine.vram.generation) frames.push_back(machine.vram);
     };
-    app::RunState state;
+    state::RunState state;
     try {
       app::runTool(state);
     } catch (const host::HeadlessHost::ScriptExhausted&) {

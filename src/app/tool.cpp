@@ -1,6 +1,6 @@
 #include "app/tool.h"
 
-#include "app/action_names.h"
+#include "state/action_names.h"
 #include "app/exit_screen.h"
 #include "app/steps.h"
 #include "keyfile/key_file.h"
@@ -14,7 +14,7 @@ namespace tarv::app {
 
 namespace {
 
-void startUp(RunState& state) {
+void startUp(state::RunState& state) {
   // The console and keyboard start-up come before the tool's first step, so no boundary
   // precedes them, and STOP has no effect until the quit trap is enabled.
   platform::initConsole();
@@ -22,12 +22,12 @@ void startUp(RunState& state) {
   step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
   step([] { platform::enableKeyTrap(kQuitTrapNumber); });
   step([&] { keyfile::loadKeyFile(state.keys, state.keyFileOrigin); });
-  step([&] { state.actionNames = builtInActionNames(); });
+  step([&] { state.actionNames = state::builtInActionNames(); });
 }
 
 // Each selection screen starts from scratch: after a capture the cursor is back on 1P row 1
 // and the whole screen is drawn anew.
-[[noreturn]] void screenCycle(RunState& state) {
+[[noreturn]] void screenCycle(state::RunState& state) {
   for (;;) {
     switch (step([&] { return screens::SelectionScreen(state); })) {
       case screens::SelectionOutcome::Capture:
@@ -44,13 +44,13 @@ void startUp(RunState& state) {
 
 }  // namespace
 
-void runTool(RunState& state) {
+void runTool(state::RunState& state) {
   startUp(state);
   screenCycle(state);
 }
 
 void runTool() {
-  RunState state;
+  state::RunState state;
   runTool(state);
 }
 

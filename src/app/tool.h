@@ -2,7 +2,7 @@
 // The tool's run: start-up in its fixed order, then the cycle of screens. The run ends only
 // through platform::ProgramEnd (the exit screen, or a fatal error report); main catches it.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 namespace tarv::app {
 
@@ -11,7 +11,7 @@ inline constexpr int kQuitTrapNumber = 30;
 
 // Runs the tool on the bound platform session, with `state` as its run-wide state (tests
 // read it afterwards). Never returns normally.
-[[noreturn]] void runTool(RunState& state);
+[[noreturn]] void runTool(state::RunState& state);
 [[noreturn]] void runTool();
 
 }  // namespace tarv::app

@@ -27,7 +27,7 @@ struct SensedKey {
 
 }  // namespace
 
-void CaptureScreen(app::RunState& state) {
+void CaptureScreen(state::RunState& state) {
   static const std::string kPlayerOf = encoding::sjis("Ｐの");
   static const std::string kWillChange = encoding::sjis("のキーを変更します");
   static const std::string kPressKey = encoding::sjis("登録したいキーを押してください");
@@ -35,8 +35,8 @@ void CaptureScreen(app::RunState& state) {
   static const std::string kItIs = encoding::sjis("です。");
   static const std::string kRegistering = encoding::sjis("登録します。");
 
-  const app::Cursor cursor = state.cursor;
-  const std::string& label = app::labelOf(state.actionNames, cursor.row);
+  const state::Cursor cursor = state.cursor;
+  const std::string& label = state::labelOf(state.actionNames, cursor.row);
 
   // The key string still holds the RETURN that started the capture, so the drain polls at
   // least once.
@@ -49,7 +49,7 @@ void CaptureScreen(app::RunState& state) {
   step([] { platform::clearScreen(); });
   step([&] {
     // One step: 32 bytes on the first row, the label's full-width spaces included.
-    platform::printText(app::playerMarkOf(cursor));
+    platform::printText(state::playerMarkOf(cursor));
     platform::printText(kPlayerOf);
     platform::printText(label);
     platform::printLine(kWillChange);
@@ -86,7 +86,7 @@ void CaptureScreen(app::RunState& state) {
   step([&] {
     // With no held key sensed the row keeps its binding.
     if (!sensed) return;
-    app::tableOf(state.keys, cursor.playerColumn)[static_cast<std::size_t>(cursor.row - 1)] =
+    state::tableOf(state.keys, cursor.playerColumn)[static_cast<std::size_t>(cursor.row - 1)] =
         keyfile::KeyBinding{static_cast<float>(sensed->group), static_cast<float>(sensed->mask)};
   });
   step([] { platform::clearScreen(); });

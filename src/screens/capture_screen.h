@@ -4,12 +4,12 @@
 // stores the sensed key group and mask as that cell's binding (in memory; the key file is
 // written only by a save).
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 namespace tarv::screens {
 
 // Entered by the RETURN that the selection screen took; the selection screen is started
 // anew afterwards.
-void CaptureScreen(app::RunState& state);
+void CaptureScreen(state::RunState& state);
 
 }  // namespace tarv::screens

@@ -20,13 +20,13 @@ constexpr int kFirstCellRow = 5;
 constexpr int kNormalColor = 7;
 constexpr int kHighlightColor = 15;
 
-void drawScreen(app::RunState& state) {
+void drawScreen(state::RunState& state) {
   static const std::string kMenu = encoding::sjis("1.save 2.終了");
   static const std::string kPlayer1 = encoding::sjis("１Ｐ");
   static const std::string kPlayer2 = encoding::sjis("２Ｐ");
-  const app::ActionNames& names = state.actionNames;
+  const state::ActionNames& names = state.actionNames;
 
-  step([&] { state.cursor = app::Cursor{1, 1}; });
+  step([&] { state.cursor = state::Cursor{1, 1}; });
   step([] { platform::setTextWindow(1, 25); });
   step([] { platform::clearScreen(); });
   step([] {
@@ -35,26 +35,26 @@ void drawScreen(app::RunState& state) {
     platform::printText(kMenu);
   });
   step([] {
-    platform::locate(4, app::screenColumnOf(1));
+    platform::locate(4, state::screenColumnOf(1));
     platform::printLine(kPlayer1);
   });
   step([] {
-    platform::locate(4, app::screenColumnOf(2));
+    platform::locate(4, state::screenColumnOf(2));
     platform::printLine(kPlayer2);
   });
-  for (int player = 1; player <= app::kPlayerCount; ++player) {
-    loopFor(1, app::kActionCount, [&](int row) {
-      platform::locate(row + kFirstCellRow, app::screenColumnOf(player));
-      platform::printLine(app::labelOf(names, row));
+  for (int player = 1; player <= state::kPlayerCount; ++player) {
+    loopFor(1, state::kActionCount, [&](int row) {
+      platform::locate(row + kFirstCellRow, state::screenColumnOf(player));
+      platform::printLine(state::labelOf(names, row));
     });
   }
   step([&] { state.redrawFlag = true; });
 }
 
 // One pass of the polling loop; a result ends the screen.
-std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
-  app::Cursor& cursor = state.cursor;
-  const app::ActionNames& names = state.actionNames;
+std::optional<SelectionOutcome> pollingPass(state::RunState& state) {
+  state::Cursor& cursor = state.cursor;
+  const state::ActionNames& names = state.actionNames;
 
   // The pass's boundary is its first step's.
   const platform::KeyString key = platform::pollKey();
@@ -63,7 +63,7 @@ std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
   int oldColumn = 0;
   step([&] {
     oldRow = cursor.row;
-    oldColumn = app::screenColumnOf(cursor);
+    oldColumn = state::screenColumnOf(cursor);
   });
 
   // Each test compares the whole key string. A move goes on to the next test; an outcome
@@ -82,13 +82,13 @@ std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
   if (outcome) return outcome;
 
   step([&] {
-    if (cursor.playerColumn < 1) cursor.playerColumn = app::kPlayerCount;
-    if (cursor.playerColumn > app::kPlayerCount) cursor.playerColumn = 1;
-    if (cursor.row < 1) cursor.row = app::kActionCount;
-    if (cursor.row > app::kActionCount) cursor.row = 1;
+    if (cursor.playerColumn < 1) cursor.playerColumn = state::kPlayerCount;
+    if (cursor.playerColumn > state::kPlayerCount) cursor.playerColumn = 1;
+    if (cursor.row < 1) cursor.row = state::kActionCount;
+    if (cursor.row > state::kActionCount) cursor.row = 1;
   });
 
-  const int column = step([&] { return app::screenColumnOf(cursor); });
+  const int column = step([&] { return state::screenColumnOf(cursor); });
 
   const bool redraw = step([&] {
     return cursor.row != oldRow || column != oldColumn || state.redrawFlag;
@@ -97,12 +97,12 @@ std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
     step([&] {
       // The cell that was highlighted goes back to normal, in the colour in force (7).
       platform::locate(oldRow + kFirstCellRow, oldColumn);
-      platform::printLine(app::labelOf(names, oldRow));
+      platform::printLine(state::labelOf(names, oldRow));
     });
     step([&] {
       platform::locate(cursor.row + kFirstCellRow, column);
       platform::setColor(kHighlightColor);
-      platform::printLine(app::labelOf(names, cursor.row));
+      platform::printLine(state::labelOf(names, cursor.row));
       platform::setColor(kNormalColor);
     });
     step([&] { state.redrawFlag = false; });
@@ -112,7 +112,7 @@ std::optional<SelectionOutcome> pollingPass(app::RunState& state) {
 
 }  // namespace
 
-SelectionOutcome SelectionScreen(app::RunState& state) {
+SelectionOutcome SelectionScreen(state::RunState& state) {
   drawScreen(state);
   return loopUntilResult([&] { return pollingPass(state); });
 }

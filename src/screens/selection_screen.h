@@ -2,7 +2,7 @@
 // The main screen: the eight action labels in a 1P and a 2P column, one cell highlighted,
 // moved with the cursor keys. It runs until the user picks an outcome.
 
-#include "app/run_state.h"
+#include "state/run_state.h"
 
 namespace tarv::screens {
 
@@ -14,6 +14,6 @@ enum class SelectionOutcome {
 
 // Draws the screen from scratch with the cursor on 1P row 1, then polls the keyboard
 // without waiting, moving and redrawing the highlight, until RETURN, F1 or F2.
-SelectionOutcome SelectionScreen(app::RunState& state);
+SelectionOutcome SelectionScreen(state::RunState& state);
 
 }  // namespace tarv::screens

@@ -40,7 +40,7 @@ struct ReadsRig {
   machine::Machine machine;
   TerminalBytesHost host{machine};
   platform::PlatformSession session{machine, host};
-  RunState state;
+  state::RunState state;
   // The confirmation's key row, as it stood each time the confirmation was complete.
   std::vector<std::string> shown;
 

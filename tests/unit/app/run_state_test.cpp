@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/action_names.h"
-#include "app/run_state.h"
+#include "state/action_names.h"
+#include "state/run_state.h"
 
-namespace tarv::app {
+namespace tarv::state {
 namespace {
 
 TEST(ActionNames, AreTheEightLabelsInShiftJisEightBytesEach) {
@@ -40,4 +40,4 @@ TEST(Cursor, TheScreenColumnAndThePlayerMarkFollowThePlayerColumn) {
 }
 
 }  // namespace
-}  // namespace tarv::app
+}  // namespace tarv::state

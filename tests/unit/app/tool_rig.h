@@ -32,7 +32,7 @@ inline std::string withLine(const std::string& file, int n, const std::string& l
 
 struct ToolRig : kit::Rig {
   TempWorkingDirectory directory;
-  app::RunState state;
+  state::RunState state;
   int boundaries = 0;
   // Called at every step-boundary pump with its 1-based number.
   std::function<void(int)> atBoundary;

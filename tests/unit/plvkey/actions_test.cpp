@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/action_names.h"
+#include "state/action_names.h"
 #include "platform/encoding/text_encoding.h"
 
 namespace tarv::plvkey {
@@ -11,7 +11,7 @@ namespace {
 TEST(PlvkeyActions, LabelsAreTheToolsOwnWithoutTheirPadding) {
   // plvkey keeps its own UTF-8 copy of the labels; it must never drift from what the
   // tool's screens show.
-  const app::ActionNames& tool = app::builtInActionNames();
+  const state::ActionNames& tool = state::builtInActionNames();
   ASSERT_EQ(actions().size(), tool.size());
   for (const Action& action : actions()) {
     std::string label = encoding::shiftJisToUtf8(tool[static_cast<std::size_t>(action.row - 1)]);

@@ -32,11 +32,11 @@ keyfile::KeyFileContents distinctBindings() {
 bool sameBinding(const KeyBinding& a, const KeyBinding& b) { return a.group == b.group && a.mask == b.mask; }
 
 struct CaptureRig : Rig {
-  app::RunState state;
+  state::RunState state;
 
   CaptureRig(int playerColumn, int row) {
     startPlatform();
-    state.actionNames = app::builtInActionNames();
+    state.actionNames = state::builtInActionNames();
     state.keys = distinctBindings();
     state.cursor = {playerColumn, row};
   }
@@ -59,7 +59,7 @@ struct CaptureRig : Rig {
       for (int r = 1; r <= 8; ++r) {
         if (p == playerColumn && r == row) continue;
         const auto i = static_cast<std::size_t>(r - 1);
-        EXPECT_TRUE(sameBinding(app::tableOf(state.keys, p)[i], app::tableOf(loaded, p)[i]))
+        EXPECT_TRUE(sameBinding(state::tableOf(state.keys, p)[i], state::tableOf(loaded, p)[i]))
             << "player " << p << " row " << r << " changed";
       }
     }
@@ -67,7 +67,7 @@ struct CaptureRig : Rig {
   }
 
   KeyBinding binding(int playerColumn, int row) {
-    return app::tableOf(state.keys, playerColumn)[static_cast<std::size_t>(row - 1)];
+    return state::tableOf(state.keys, playerColumn)[static_cast<std::size_t>(row - 1)];
   }
 };
 

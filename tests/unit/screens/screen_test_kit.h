@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/action_names.h"
-#include "app/run_state.h"
+#include "state/action_names.h"
+#include "state/run_state.h"
 #include "platform/console.h"
 #include "platform/encoding/shift_jis.h"
 #include "platform/encoding/text_encoding.h"
@@ -156,7 +156,7 @@ inline std::vector<Cell> writtenCells(const machine::TextVram& vram) {
 // The eight cells of the selection screen's cell for table row `row` of a player column.
 inline std::vector<Cell> selectionCell(int playerColumn, int row) {
   std::vector<Cell> cells;
-  for (int i = 0; i < 8; ++i) cells.push_back({row + 5, app::screenColumnOf(playerColumn) + i});
+  for (int i = 0; i < 8; ++i) cells.push_back({row + 5, state::screenColumnOf(playerColumn) + i});
   return cells;
 }
 

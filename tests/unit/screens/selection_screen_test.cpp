@@ -18,11 +18,11 @@ using namespace tarv::testing::kit;
 using tarv::testing::rowText;
 
 struct SelectionRig : Rig {
-  app::RunState state;
+  state::RunState state;
 
   SelectionRig() {
     startPlatform();
-    state.actionNames = app::builtInActionNames();
+    state.actionNames = state::builtInActionNames();
   }
 
   // Runs the screen until it returns an outcome or waits with nothing scripted left.
@@ -121,7 +121,7 @@ TEST(SelectionScreen, AMoveRewritesOnlyTheOldAndTheNewCell) {
     EXPECT_EQ(rig.state.cursor.row, c.toRow);
     for (int row = 1; row <= 25; ++row) {
       const std::string expectedAttributes = row == c.toRow + 5
-                                                 ? highlightedRow(app::screenColumnOf(c.toPlayer), 8)
+                                                 ? highlightedRow(state::screenColumnOf(c.toPlayer), 8)
                                                  : std::string(80, '.');
       EXPECT_EQ(attributeRow(rig.vram(), row), expectedAttributes)
           << "row " << row << ": only the new cell is in colour 15";

@@ -12,7 +12,7 @@
 #include "keyfile/key_file.h"
 #include "platform/encoding/text_encoding.h"
 
-namespace tarv::app {
+namespace tarv::state {
 
 inline constexpr int kPlayerCount = 2;
 inline constexpr int kActionCount = 8;
@@ -59,4 +59,4 @@ inline const std::string& labelOf(const ActionNames& names, int row) {
   return names[static_cast<std::size_t>(row - 1)];
 }
 
-}  // namespace tarv::app
+}  // namespace tarv::state

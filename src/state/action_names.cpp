@@ -1,8 +1,8 @@
-#include "app/action_names.h"
+#include "state/action_names.h"
 
 #include <stdexcept>
 
-namespace tarv::app {
+namespace tarv::state {
 
 namespace {
 
@@ -33,4 +33,4 @@ const ActionNames& builtInActionNames() {
   return names;
 }
 
-}  // namespace tarv::app
+}  // namespace tarv::state
