@@ -13,15 +13,13 @@
 #include "platform/host/terminal/presenter.h"
 #include "platform/machine/machine.h"
 #include "platform/platform_context.h"
+#include "state/action_names.h"
 
 namespace {
 
 using namespace tarv;
 
-const std::array<std::string, 8> kLabels = {
-    encoding::sjis("タイム　"), encoding::sjis("レーザー"), encoding::sjis("ＢＯＭ　"), encoding::sjis("下　　　"),
-    encoding::sjis("上　　　"), encoding::sjis("右　　　"), encoding::sjis("左　　　"), encoding::sjis("回転　　"),
-};
+const state::ActionNames& kLabels = state::builtInActionNames();
 
 // The selection screen's layout, drawn with the text screen's own operations.
 struct SelectionRig {

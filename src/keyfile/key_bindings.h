@@ -12,8 +12,11 @@ struct KeyBinding {
   float mask = 0.0f;
 };
 
+// Each player's table has a row for each of the eight actions.
+inline constexpr int kRowsPerTable = 8;
+
 // Row n (0-based here) binds the action of action label n.
-using PlayerKeyTable = std::array<KeyBinding, 8>;
+using PlayerKeyTable = std::array<KeyBinding, kRowsPerTable>;
 
 struct KeyFileContents {
   PlayerKeyTable player1{};

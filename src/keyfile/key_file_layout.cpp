@@ -10,14 +10,18 @@ namespace tarv::keyfile {
 
 namespace {
 
+// The file's lines: 1P's rows, the spacer's line, 2P's rows.
+constexpr std::size_t kRows = kRowsPerTable;
+constexpr std::size_t kLines = 2 * kRows + 1;
+
 // The 17 lines' two numbers each, in file order.
-std::array<std::array<float*, 2>, 17> linesOf(KeyFileContents& c, float& spacerAgain) {
-  std::array<std::array<float*, 2>, 17> lines{};
-  for (std::size_t row = 0; row < 8; ++row) {
+std::array<std::array<float*, 2>, kLines> linesOf(KeyFileContents& c, float& spacerAgain) {
+  std::array<std::array<float*, 2>, kLines> lines{};
+  for (std::size_t row = 0; row < kRows; ++row) {
     lines[row] = {&c.player1[row].group, &c.player1[row].mask};
-    lines[9 + row] = {&c.player2[row].group, &c.player2[row].mask};
+    lines[kRows + 1 + row] = {&c.player2[row].group, &c.player2[row].mask};
   }
-  lines[8] = {&spacerAgain, &c.spacer};
+  lines[kRows] = {&spacerAgain, &c.spacer};
   return lines;
 }
 

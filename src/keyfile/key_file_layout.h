@@ -10,7 +10,7 @@
 
 namespace tarv::keyfile {
 
-inline constexpr int kNumbersInFile = 34;
+inline constexpr int kNumbersInFile = 2 * (2 * kRowsPerTable + 1);  // 34
 
 // Reads the 34 numbers of the file from `source` into `into`: each row's group, then its
 // mask, 1P first; of the ninth line's two numbers the second is kept as the spacer. Nothing

@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "state/action_names.h"
+
 namespace tarv::plvkey {
 
 namespace {
 
-constexpr Action kActions[kRowCount] = {
-    {1, "time", "タイム", 'T'}, {2, "laser", "レーザー", 'L'}, {3, "bomb", "ＢＯＭ", 'B'},
-    {4, "down", "下", 'v'},      {5, "up", "上", '^'},             {6, "right", "右", '>'},
-    {7, "left", "左", '<'},      {8, "rotate", "回転", 'R'},
-};
+constexpr char kMarks[state::kActionCount + 1] = "TLBv^><R";
 
 std::string lowerAscii(std::string_view text) {
   std::string out(text);
@@ -22,14 +20,12 @@ std::string lowerAscii(std::string_view text) {
 
 }  // namespace
 
-std::span<const Action> actions() { return kActions; }
-
-const Action& actionOfRow(int row) { return kActions[row - 1]; }
+char actionMark(int row) { return kMarks[row - 1]; }
 
 std::optional<int> findActionRow(std::string_view text) {
-  if (text.size() == 1 && text[0] >= '1' && text[0] <= '8') return text[0] - '0';
+  if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + state::kActionCount) return text[0] - '0';
   const std::string wanted = lowerAscii(text);
-  for (const Action& action : kActions) {
+  for (const state::Action& action : state::actions()) {
     if (wanted == action.name || text == action.label) return action.row;
   }
   return std::nullopt;

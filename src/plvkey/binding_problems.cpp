@@ -8,13 +8,14 @@
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
 #include "plvkey/shown_number.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
 namespace {
 
 std::string refName(const BindingRef& ref) {
-  return std::string(playerName(ref.player)) + " " + std::string(actionOfRow(ref.row).name);
+  return std::string(playerName(ref.player)) + " " + std::string(state::actionOfRow(ref.row).name);
 }
 
 // "a", "a and b", "a, b and c".
@@ -73,7 +74,7 @@ std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents) {
   std::array<std::map<machine::KeyCode, std::vector<BindingRef>>, 2> usersByPlayer;
   std::map<machine::KeyCode, std::vector<BindingRef>> usersOfBoth;
   for (int player = 1; player <= 2; ++player) {
-    for (int row = 1; row <= kRowCount; ++row) {
+    for (int row = 1; row <= state::kActionCount; ++row) {
       const BindingRef ref{player, row};
       const keyfile::KeyBinding& binding = bindingAt(contents, ref);
       const BindingKeys keys = bindingKeys(binding);

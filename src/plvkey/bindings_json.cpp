@@ -4,6 +4,7 @@
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
 #include "plvkey/json_text.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
@@ -28,7 +29,7 @@ std::string keyArray(const std::vector<machine::KeyCode>& codes) {
 std::string bindingObject(const keyfile::KeyFileContents& contents, const BindingRef& ref) {
   const keyfile::KeyBinding& binding = bindingAt(contents, ref);
   const BindingKeys keys = bindingKeys(binding);
-  const Action& action = actionOfRow(ref.row);
+  const state::Action& action = state::actionOfRow(ref.row);
   return "{\"player\": " + std::to_string(ref.player) + ", \"row\": " + std::to_string(ref.row) +
          ", \"action\": " + jsonString(action.name) + ", \"label\": " + jsonString(action.label) +
          ", \"group\": " + jsonNumber(binding.group) + ", \"mask\": " + jsonNumber(binding.mask) +
@@ -40,7 +41,7 @@ std::string problemObject(const Problem& problem) {
   for (std::size_t i = 0; i < problem.bindings.size(); ++i) {
     const BindingRef& ref = problem.bindings[i];
     refs += std::string(i ? ", " : "") + "{\"player\": " + std::to_string(ref.player) +
-            ", \"row\": " + std::to_string(ref.row) + ", \"action\": " + jsonString(actionOfRow(ref.row).name) + "}";
+            ", \"row\": " + std::to_string(ref.row) + ", \"action\": " + jsonString(state::actionOfRow(ref.row).name) + "}";
   }
   refs += "]";
   return "{\"kind\": " + jsonString(problemKindName(problem.kind)) + ", \"bindings\": " + refs +
@@ -63,7 +64,7 @@ std::string bindingsJson(std::string_view fileName, const keyfile::KeyFileConten
   std::string out = "{\n  \"format\": " + std::to_string(kJsonFormat) + ",\n  \"file\": " + jsonString(fileName) +
                     ",\n  \"bindings\": [";
   for (int player = 1; player <= 2; ++player) {
-    for (int row = 1; row <= kRowCount; ++row) {
+    for (int row = 1; row <= state::kActionCount; ++row) {
       out += (player == 1 && row == 1) ? "\n    " : ",\n    ";
       out += bindingObject(contents, BindingRef{player, row});
     }

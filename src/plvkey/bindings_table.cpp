@@ -7,6 +7,7 @@
 #include "plvkey/binding_keys.h"
 #include "plvkey/shown_number.h"
 #include "plvkey/terminal_text.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
@@ -33,12 +34,12 @@ bool flaggedBy(const std::vector<Problem>& problems, const BindingRef& ref) {
 
 std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileContents& contents,
                           const std::vector<Problem>& problems) {
-  std::array<std::array<Cell, kRowCount>, 2> cells;
+  std::array<std::array<Cell, state::kActionCount>, 2> cells;
   std::array<int, 2> keysWidth{};
   std::array<int, 2> numbersWidth{};
   for (int player = 1; player <= 2; ++player) {
     const auto p = static_cast<std::size_t>(player - 1);
-    for (int row = 1; row <= kRowCount; ++row) {
+    for (int row = 1; row <= state::kActionCount; ++row) {
       const BindingRef ref{player, row};
       const keyfile::KeyBinding& binding = bindingAt(contents, ref);
       Cell& cell = cells[p][static_cast<std::size_t>(row - 1)];
@@ -53,8 +54,8 @@ std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileConte
 
   std::string out = "Key file: " + escapeForTerminal(fileName) + "\n\n";
   out += withoutTrailingBlanks("row  " + padded("action", 18) + padded("1P", cellWidth(0) + 3) + "2P") + "\n";
-  for (int row = 1; row <= kRowCount; ++row) {
-    const Action& action = actionOfRow(row);
+  for (int row = 1; row <= state::kActionCount; ++row) {
+    const state::Action& action = state::actionOfRow(row);
     std::string line = "  " + std::to_string(row) + "  " + padded(action.label, 10) + padded(action.name, 8);
     for (std::size_t p = 0; p < 2; ++p) {
       const Cell& cell = cells[p][static_cast<std::size_t>(row - 1)];

@@ -11,10 +11,10 @@ namespace tarv::plvkey {
 namespace {
 
 // Rows in action order: time, laser, bomb, down, up, right, left, rotate.
-constexpr std::array<std::string_view, 8> kPlayer1 = {"Q", "Z", "X", "S", "W", "D", "A", "C"};
-constexpr std::array<std::string_view, 8> kPlayer2 = {"KP 0", "KP 1", "KP 2", "↓", "↑", "→", "←", "KP 3"};
+constexpr std::array<std::string_view, keyfile::kRowsPerTable> kPlayer1 = {"Q", "Z", "X", "S", "W", "D", "A", "C"};
+constexpr std::array<std::string_view, keyfile::kRowsPerTable> kPlayer2 = {"KP 0", "KP 1", "KP 2", "↓", "↑", "→", "←", "KP 3"};
 
-keyfile::PlayerKeyTable tableOf(const std::array<std::string_view, 8>& keys) {
+keyfile::PlayerKeyTable tableOf(const std::array<std::string_view, keyfile::kRowsPerTable>& keys) {
   keyfile::PlayerKeyTable table{};
   for (std::size_t row = 0; row < keys.size(); ++row) {
     const machine::KeyCode code = machine::findKeyByName(keys[row]).value();

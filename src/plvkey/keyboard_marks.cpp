@@ -2,23 +2,24 @@
 
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
 std::string markOf(const BindingRef& ref) {
-  return std::string(1, static_cast<char>('0' + ref.player)) + actionOfRow(ref.row).mark;
+  return std::string(1, static_cast<char>('0' + ref.player)) + actionMark(ref.row);
 }
 
 KeyboardMarks keyboardMarks(const keyfile::KeyFileContents& contents, const std::vector<Problem>& problems) {
   std::map<machine::KeyCode, std::vector<BindingRef>> users;
   std::vector<std::string> severalKeys;
   for (int player = 1; player <= 2; ++player) {
-    for (int row = 1; row <= kRowCount; ++row) {
+    for (int row = 1; row <= state::kActionCount; ++row) {
       const BindingRef ref{player, row};
       const BindingKeys keys = bindingKeys(bindingAt(contents, ref));
       for (machine::KeyCode code : keys.keys) users[code].push_back(ref);
       if (keys.keys.size() > 1) {
-        severalKeys.push_back(std::string(playerName(player)) + " " + std::string(actionOfRow(row).name) + " (" +
+        severalKeys.push_back(std::string(playerName(player)) + " " + std::string(state::actionOfRow(row).name) + " (" +
                               markOf(ref) + "): " + bindingLegends(keys));
       }
     }

@@ -6,6 +6,7 @@
 #include "plvkey/keyboard_arrangement.h"
 #include "plvkey/keyboard_marks.h"
 #include "plvkey/terminal_text.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
@@ -178,10 +179,10 @@ std::string keyboardSvg(std::string_view fileName, const keyfile::KeyFileContent
   body += swatch(kMargin, y, Ink::kPlayer1, "1P") + swatch(kMargin + 80, y, Ink::kPlayer2, "2P") +
           swatch(kMargin + 160, y, Ink::kConflict, std::string(kConflictMark) + " " + std::string(kConflictMeaning));
   int column = 0;
-  for (const Action& action : actions()) {
+  for (const state::Action& action : state::actions()) {
     if (column % 4 == 0) y += kLine;
     const int x = kMargin + (column % 4) * kMeaningColumn;
-    body += textElement(x, y, "start", xmlText(std::string(1, action.mark)), " font-weight=\"bold\"");
+    body += textElement(x, y, "start", xmlText(std::string(1, actionMark(action.row))), " font-weight=\"bold\"");
     body += textElement(x + 18, y, "start", xmlText(action.label));
     body += textElement(x + 90, y, "start", xmlText(action.name));
     ++column;

@@ -7,6 +7,7 @@
 #include "plvkey/keyboard_marks.h"
 #include "plvkey/terminal_text.h"
 #include "plvkey/text_canvas.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
@@ -108,8 +109,8 @@ std::string markMeanings() {
   std::string out;
   std::string line;
   std::size_t onLine = 0;
-  for (const Action& action : actions()) {
-    line += (onLine == 0 ? "  " : " ") + std::string(1, action.mark) + " " + padded(action.label, 8) + " " +
+  for (const state::Action& action : state::actions()) {
+    line += (onLine == 0 ? "  " : " ") + std::string(1, actionMark(action.row)) + " " + padded(action.label, 8) + " " +
             padded(action.name, 6);
     if (++onLine == kPerLine) {
       while (!line.empty() && line.back() == ' ') line.pop_back();

@@ -10,6 +10,7 @@
 #include "plvkey/key_file_messages.h"
 #include "plvkey/shown_number.h"
 #include "plvkey/terminal_text.h"
+#include "state/action_names.h"
 
 namespace tarv::plvkey {
 
@@ -45,7 +46,7 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return kExitFileError;
   }
 
-  const std::string who = std::string(playerName(ref.player)) + " " + std::string(actionOfRow(ref.row).name);
+  const std::string who = std::string(playerName(ref.player)) + " " + std::string(state::actionOfRow(ref.row).name);
   out << who << ": " << bindingLegends(bindingKeys(binding)) << " (" << shownNumber(binding.group) << ","
       << shownNumber(binding.mask) << ")\n";
   // The binding is written either way, as tarv's capture would store it; what it now

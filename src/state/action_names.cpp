@@ -2,31 +2,40 @@
 
 #include <stdexcept>
 
+#include "platform/encoding/text_encoding.h"
+
 namespace tarv::state {
 
 namespace {
 
-// Four full-width characters each, padded with U+3000 where the word is shorter.
-constexpr std::array<std::string_view, kActionCount> kLabelsUtf8 = {
-    "タイム　", "レーザー", "ＢＯＭ　", "下　　　", "上　　　", "右　　　", "左　　　", "回転　　",
+constexpr Action kActions[kActionCount] = {
+    {1, "time", "タイム"}, {2, "laser", "レーザー"}, {3, "bomb", "ＢＯＭ"}, {4, "down", "下"},
+    {5, "up", "上"},       {6, "right", "右"},        {7, "left", "左"},     {8, "rotate", "回転"},
 };
 
 constexpr std::size_t kLabelBytes = 8;
 
 ActionNames convertLabels() {
+  static const std::string kPad = encoding::sjis("　");
   ActionNames names;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    names[i] = encoding::sjis(kLabelsUtf8[i]);
+  for (const Action& action : kActions) {
+    std::string& name = names[static_cast<std::size_t>(action.row - 1)];
+    name = encoding::sjis(action.label);
+    while (name.size() < kLabelBytes) name += kPad;
     // Every cell of the selection screen is as wide as its label, and a redraw must cover
     // the whole cell: a label of another width is a defect of the build.
-    if (names[i].size() != kLabelBytes) {
-      throw std::logic_error("an action label is not eight bytes of Shift-JIS");
+    if (name.size() != kLabelBytes) {
+      throw std::logic_error("an action label is not four full-width characters or fewer");
     }
   }
   return names;
 }
 
 }  // namespace
+
+std::span<const Action> actions() { return kActions; }
+
+const Action& actionOfRow(int row) { return kActions[row - 1]; }
 
 const ActionNames& builtInActionNames() {
   static const ActionNames names = convertLabels();

@@ -15,7 +15,7 @@
 namespace tarv::state {
 
 inline constexpr int kPlayerCount = 2;
-inline constexpr int kActionCount = 8;
+inline constexpr int kActionCount = keyfile::kRowsPerTable;
 
 // Row n (1-based) labels the action bound by row n of each player's key table. Each label
 // is eight bytes of Shift-JIS; its full-width spaces belong to it and are drawn.

@@ -2,26 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "state/action_names.h"
-#include "platform/encoding/text_encoding.h"
-
 namespace tarv::plvkey {
 namespace {
-
-TEST(PlvkeyActions, LabelsAreTheToolsOwnWithoutTheirPadding) {
-  // plvkey keeps its own UTF-8 copy of the labels; it must never drift from what the
-  // tool's screens show.
-  const state::ActionNames& tool = state::builtInActionNames();
-  ASSERT_EQ(actions().size(), tool.size());
-  for (const Action& action : actions()) {
-    std::string label = encoding::shiftJisToUtf8(tool[static_cast<std::size_t>(action.row - 1)]);
-    const std::string pad = "　";
-    while (label.size() >= pad.size() && label.compare(label.size() - pad.size(), pad.size(), pad) == 0) {
-      label.resize(label.size() - pad.size());
-    }
-    EXPECT_EQ(action.label, label) << "row " << action.row;
-  }
-}
 
 struct ActionCase {
   std::string_view text;
