@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "platform/host/files/file_errors.h"
-#include "platform/host/files/path_checks.h"
 #include "platform/host/files/path_walk.h"
 
 namespace tarv::plvkey {
@@ -17,10 +16,7 @@ NewFile createNewFile(const std::string& path) {
   if (fd < 0) {
     const int systemError = errno;
     if (systemError == EEXIST) return {NewFileResult::kExists, {}, {}};
-    if (systemError == ENOENT && host::files::pathDirectoryMissing(path)) {
-      return {NewFileResult::kFailed, {76, systemError}, {}};
-    }
-    return {NewFileResult::kFailed, host::files::fileErrorOf(systemError, host::files::FileStep::OpenForWriting), {}};
+    return {NewFileResult::kFailed, host::files::openRefusal(systemError, host::files::FileStep::OpenForWriting, path), {}};
   }
   NewFile created{NewFileResult::kCreated, {}, {}};
   created.origin = host::files::originOf(path, fd);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/host/files/path_checks.h"
+
 namespace tarv::host::files {
 
 namespace {
@@ -55,6 +57,13 @@ int errorNumberOf(int systemError, FileStep step) {
 
 FileError fileErrorOf(int systemError, FileStep step) {
   return {errorNumberOf(systemError, step), systemError};
+}
+
+FileError directoryMissing(int systemError) { return {76, systemError}; }
+
+FileError openRefusal(int systemError, FileStep step, const std::string& path) {
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError);
+  return fileErrorOf(systemError, step);
 }
 
 FileError notARegularFile(bool isDirectory) { return {75, isDirectory ? EISDIR : kNotARegularFile}; }

@@ -2,6 +2,7 @@
 // The tool's error numbers for what the system refuses when the key file is read or
 // replaced. This table is the only place where a system error code becomes an error number.
 
+#include <string>
 #include <string_view>
 
 namespace tarv::host::files {
@@ -32,12 +33,20 @@ struct FileError {
   friend bool operator==(const FileError&, const FileError&) = default;
 };
 
-// The error number for errno value `systemError` at `step`. ENOENT gives 53; a caller that
-// finds a directory of the path missing reports 76 instead (see pathDirectoryMissing).
+// The error number for errno value `systemError` at `step`. ENOENT gives 53; where a
+// directory of the path is missing, the caller reports directoryMissing instead.
 int errorNumberOf(int systemError, FileStep step);
 
 // The same, with `systemError` kept as the reason.
 FileError fileErrorOf(int systemError, FileStep step);
+
+// A directory that should hold the file is missing, or went away while it was used: 76
+// ("path not found"), with the system's reason (ENOENT, ENOTDIR).
+FileError directoryMissing(int systemError);
+
+// An open of `path` at `step` refused with `systemError`: a missing file in a missing
+// directory is 76, not 53 (see pathDirectoryMissing); anything else as the table says.
+FileError openRefusal(int systemError, FileStep step, const std::string& path);
 
 // The refusal of a name that is not a regular file: 75, the reason EISDIR for a directory.
 FileError notARegularFile(bool isDirectory);

@@ -69,7 +69,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       return {};
     }
     if (refusesNameless(errno)) return {kNamelessRefused, errno};
-    if (errno == ENOENT) return {76, ENOENT};  // the directory went away
+    if (errno == ENOENT) return directoryMissing(ENOENT);  // the directory went away
     return fileErrorOf(errno, FileStep::OpenForWriting);
   }
   for (int attempt = 0;; ++attempt) {
@@ -81,7 +81,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       return {};
     }
     if ((errno == EEXIST && attempt < kMostNameAttempts) || errno == EINTR) continue;
-    if (errno == ENOENT) return {76, ENOENT};
+    if (errno == ENOENT) return directoryMissing(ENOENT);
     return fileErrorOf(errno, FileStep::OpenForWriting);
   }
 }

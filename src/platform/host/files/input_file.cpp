@@ -7,29 +7,19 @@
 #include <cerrno>
 
 #include "platform/host/files/file_errors.h"
-#include "platform/host/files/path_checks.h"
 #include "platform/host/files/path_walk.h"
 
 namespace tarv::host::files {
-
-namespace {
-
-FileError openRefusal(int systemError, const std::string& path) {
-  if (systemError == ENOENT && pathDirectoryMissing(path)) return {76, systemError};
-  return fileErrorOf(systemError, FileStep::OpenForReading);
-}
-
-}  // namespace
 
 FileError InputFile::open(const std::string& path) {
   close();
   origin_ = FileOrigin{};
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, path);
+  if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, FileStep::OpenForReading, path);
   if (!S_ISREG(st.st_mode)) return notARegularFile(S_ISDIR(st.st_mode));
   // Non-blocking, in case the name was swapped for a FIFO since the look.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return openRefusal(errno, path);
+  if (fd < 0) return openRefusal(errno, FileStep::OpenForReading, path);
   if (::fstat(fd, &st) != 0) {
     const int systemError = errno;
     ::close(fd);

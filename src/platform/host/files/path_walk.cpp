@@ -36,7 +36,7 @@ void pushNames(const std::string& text, PendingNames& pending) {
 
 FileError openDirectoryPath(int at, const char* name, FileDescriptor& into) {
   const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? FileError{76, ENOENT} : fileErrorOf(errno, FileStep::OpenForWriting);
+  if (fd < 0) return errno == ENOENT ? directoryMissing(ENOENT) : fileErrorOf(errno, FileStep::OpenForWriting);
   into.adopt(fd);
   return {};
 }
@@ -89,10 +89,10 @@ FileError walkPath(const std::string& path, WalkedPath& walked) {
     struct stat status {};
     if (!found.valid()) {
       if (errno != ENOENT) return fileErrorOf(errno, FileStep::OpenForWriting);
-      if (!last) return {76, ENOENT};
+      if (!last) return directoryMissing(ENOENT);
       // A directory removed while a process stood in it keeps no links.
       if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) {
-        return {76, ENOENT};
+        return directoryMissing(ENOENT);
       }
       walked.directory = std::move(directory);
       walked.name = name;
@@ -124,7 +124,7 @@ FileError walkPath(const std::string& path, WalkedPath& walked) {
       walked.fileStatus = status;
       return {};
     }
-    if (!S_ISDIR(status.st_mode)) return {76, ENOTDIR};
+    if (!S_ISDIR(status.st_mode)) return directoryMissing(ENOTDIR);
     directory = std::move(found);
   }
   return notARegularFile(true);  // only "/" and the like: no name at the end
