@@ -1,11 +1,10 @@
 #include "platform/host/input/kitty_key_reports.h"
 
+#include "platform/host/input/key_modifiers.h"
+
 namespace tarv::host {
 
 namespace {
-
-// The protocol's modifier bits, 1 + their sum being the parameter.
-constexpr std::uint32_t kReportShift = 1, kReportAlt = 2, kReportCtrl = 4, kReportMeta = 32, kReportCapsLock = 64;
 
 // The code points the protocol keeps for keys that type nothing (Unicode's private use
 // area from 57344 on); nothing it numbers there is text.
@@ -72,32 +71,8 @@ std::optional<Reported> functionalKey(std::uint32_t code) {
   return std::nullopt;
 }
 
-struct Modifiers {
-  std::uint8_t bits = 0;
-  KeyEventType type = KeyEventType::Press;
-};
-
-std::optional<Modifiers> modifiersOf(const ControlSequence& s) {
-  Modifiers m;
-  const std::uint32_t parameter = s.parameter(1, 0, 1);
-  if (parameter > 1) {
-    const std::uint32_t bits = parameter - 1;
-    if (bits & kReportShift) m.bits |= modifier::kShift;
-    if (bits & (kReportAlt | kReportMeta)) m.bits |= modifier::kAlt;
-    if (bits & kReportCtrl) m.bits |= modifier::kCtrl;
-    if (bits & kReportCapsLock) m.bits |= modifier::kCapsLock;
-  }
-  switch (s.parameter(1, 1, 1)) {
-    case 1: break;
-    case 2: m.type = KeyEventType::Repeat; break;
-    case 3: m.type = KeyEventType::Release; break;
-    default: return std::nullopt;
-  }
-  return m;
-}
-
 std::optional<HostKeyEvent> event(const Reported& key, const ControlSequence& s) {
-  const std::optional<Modifiers> m = modifiersOf(s);
+  const std::optional<KeyModifiers> m = keyModifiersAt(s, 1, ModifierBits::Kitty);
   if (!m) return std::nullopt;
   return HostKeyEvent{key.key, key.character, m->bits, m->type};
 }

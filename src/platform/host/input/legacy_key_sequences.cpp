@@ -1,29 +1,14 @@
 #include "platform/host/input/legacy_key_sequences.h"
 
+#include "platform/host/input/key_modifiers.h"
 #include "platform/host/input/kitty_key_reports.h"
 
 namespace tarv::host {
 
 namespace {
 
-// The modifier parameter (1 + bits; 0 or empty means none) and the event type that the
-// kitty protocol adds to it as a sub-parameter (1 press, 2 repeat, 3 release).
-struct Modifiers {
-  std::uint8_t bits = 0;
-  KeyEventType type = KeyEventType::Press;
-};
-
-std::optional<Modifiers> modifiersFrom(const ControlSequence& s, std::size_t index) {
-  Modifiers m;
-  const std::uint32_t parameter = s.parameter(index, 0, 1);
-  if (parameter > 1) m.bits = static_cast<std::uint8_t>((parameter - 1) & modifier::kAll);
-  switch (s.parameter(index, 1, 1)) {
-    case 1: break;
-    case 2: m.type = KeyEventType::Repeat; break;
-    case 3: m.type = KeyEventType::Release; break;
-    default: return std::nullopt;
-  }
-  return m;
+std::optional<KeyModifiers> modifiersFrom(const ControlSequence& s, std::size_t index) {
+  return keyModifiersAt(s, index, ModifierBits::Xterm);
 }
 
 // CSI n ~ and rxvt's CSI n ^ / n @ / n $.
@@ -91,13 +76,13 @@ char32_t keypadCharacter(char final) {
   }
 }
 
-HostKeyEvent event(HostKey key, const Modifiers& m, std::uint8_t extra = 0) {
+HostKeyEvent event(HostKey key, const KeyModifiers& m, std::uint8_t extra = 0) {
   return HostKeyEvent{key, 0, static_cast<std::uint8_t>(m.bits | extra), m.type};
 }
 
 std::optional<HostKeyEvent> fromSs3(const ControlSequence& s) {
   // Old terminals put a bare modifier number in an SS3 sequence (ESC O 2 P).
-  const std::optional<Modifiers> m = modifiersFrom(s, s.parameterCount > 1 ? 1 : 0);
+  const std::optional<KeyModifiers> m = modifiersFrom(s, s.parameterCount > 1 ? 1 : 0);
   if (!m) return std::nullopt;
   if (const std::optional<HostKey> key = letterKey(s.final)) return event(*key, *m);
   if (s.final >= 'a' && s.final <= 'd') {  // rxvt Ctrl+arrows
@@ -119,7 +104,7 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
   if (const std::optional<HostKey> key = letterKey(s.final)) {
     // CSI A, CSI 1;5A. A first parameter other than 1 is something else (a cursor report).
     if (first != 1 || s.parameterCount > 2) return std::nullopt;
-    const std::optional<Modifiers> m = modifiersFrom(s, 1);
+    const std::optional<KeyModifiers> m = modifiersFrom(s, 1);
     if (!m) return std::nullopt;
     // F3 with parameters is xterm's modified F3; CSI 1;1R carries no modifier and can only
     // be the cursor standing at the top left.
@@ -129,13 +114,13 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
   switch (s.final) {
     case 'Z': {  // Shift+Tab
       if (s.parameterCount > 0 && first != 1) return std::nullopt;
-      const std::optional<Modifiers> m = modifiersFrom(s, 1);
+      const std::optional<KeyModifiers> m = modifiersFrom(s, 1);
       if (!m) return std::nullopt;
       return event(HostKey::Tab, *m, modifier::kShift);
     }
     case '~': case '^': case '@': case '$': {
       const std::optional<HostKey> key = numberedKey(first);
-      const std::optional<Modifiers> m = modifiersFrom(s, 1);
+      const std::optional<KeyModifiers> m = modifiersFrom(s, 1);
       if (!key || !m || s.parameterCount > 2) return std::nullopt;
       const std::uint8_t extra = s.final == '^'   ? modifier::kCtrl
                                  : s.final == '@' ? modifier::kCtrl | modifier::kShift
@@ -145,11 +130,11 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
     }
     case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift+arrows
       if (s.parameterCount > 0) return std::nullopt;
-      return event(*letterKey(static_cast<char>(s.final - 'a' + 'A')), Modifiers{}, modifier::kShift);
+      return event(*letterKey(static_cast<char>(s.final - 'a' + 'A')), KeyModifiers{}, modifier::kShift);
     }
     case 'u': {
       const std::optional<HostKey> key = numberedFunctionalKey(first);
-      const std::optional<Modifiers> m = modifiersFrom(s, 1);
+      const std::optional<KeyModifiers> m = modifiersFrom(s, 1);
       if (!key || !m) return std::nullopt;
       return event(*key, *m);
     }
