@@ -67,7 +67,7 @@ void putCharacters(TextVram& vram, int row, int column, std::string_view bytes,
                  [](char ch) { return static_cast<std::uint16_t>(static_cast<std::uint8_t>(ch)); });
   std::fill_n(vram.attributes.begin() + static_cast<std::ptrdiff_t>(first), bytes.size(),
               std::uint16_t{attribute});
-  vram.markRow(row);
+  vram.markWritten();
 }
 
 void blankRows(TextVram& vram, int first, int last) {
@@ -75,7 +75,7 @@ void blankRows(TextVram& vram, int first, int last) {
     const auto begin = static_cast<std::ptrdiff_t>(TextVram::cellIndex(row, 1));
     std::fill_n(vram.codes.begin() + begin, kTextColumns, kBlankCode);
     std::fill_n(vram.attributes.begin() + begin, kTextColumns, kBlankAttribute);
-    vram.markRow(row);
+    vram.markWritten();
   }
 }
 
@@ -86,7 +86,7 @@ void scrollRowsUp(TextVram& vram, int top, int bottom) {
   std::copy(vram.codes.begin() + from, vram.codes.begin() + to, vram.codes.begin() + dest);
   std::copy(vram.attributes.begin() + from, vram.attributes.begin() + to,
             vram.attributes.begin() + dest);
-  for (int row = top; row < bottom; ++row) vram.markRow(row);
+  vram.markWritten();
   blankRows(vram, bottom, bottom);
 }
 

@@ -34,8 +34,6 @@ struct TextVram {
   std::array<std::uint16_t, kTextCells> attributes;
   // Bumped by every write; lets the presenter skip a frame when nothing changed.
   std::uint64_t generation = 0;
-  // Bit r-1 set: row r was written since the presenter last cleared the mask.
-  std::uint32_t dirtyRows = 0;
 
   TextVram() { clearAll(); }
 
@@ -51,18 +49,15 @@ struct TextVram {
     const std::size_t i = cellIndex(row, column);
     codes[i] = code;
     attributes[i] = attribute;
-    markRow(row);
-  }
-
-  void markRow(int row) {
-    dirtyRows |= std::uint32_t{1} << (row - 1);
     ++generation;
   }
+
+  // Cells were written directly (a block, a scroll): the next frame must look at them.
+  void markWritten() { ++generation; }
 
   void clearAll() {
     codes.fill(kBlankCode);
     attributes.fill(kBlankAttribute);
-    dirtyRows = (std::uint32_t{1} << kTextRows) - 1;
     ++generation;
   }
 };

@@ -96,7 +96,6 @@ TEST_F(ConsoleTest, RedrawingOneSelectionCellTouchesOnlyItsEightCells) {
   platform::setTextWindow(1, 25);
   markAllRows();
   const machine::TextVram before = vram();
-  vram().dirtyRows = 0;
   platform::locate(8, 40);
   platform::setColor(15);
   printLine(sj("ＢＯＭ　"));
@@ -109,7 +108,6 @@ TEST_F(ConsoleTest, RedrawingOneSelectionCellTouchesOnlyItsEightCells) {
       EXPECT_EQ(same, !inCell) << "row " << row << ", column " << column;
     }
   }
-  EXPECT_EQ(vram().dirtyRows, 1u << 7) << "only row 8 is marked for the presenter";
 }
 
 TEST_F(ConsoleTest, PlainAndCharacterByCharacterWritesGiveTheSameCells) {
