@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::bench {
 

@@ -7,11 +7,11 @@
 #include <array>
 #include <string>
 
+#include "encoding/text_encoding.h"
+#include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/terminal/presenter.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 #include "state/action_names.h"
 

@@ -22,11 +22,11 @@
 
 #include "app/tool.h"
 #include "keyfile/key_file_layout.h"
+#include "machine/key_codes.h"
+#include "machine/machine.h"
 #include "ncurses_terminal.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/terminal/presenter.h"
-#include "platform/machine/key_codes.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 #include "plvkey/default_layout.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
+#include "encoding/text_encoding.h"
+#include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
 
 namespace tarv::keyfile {
 

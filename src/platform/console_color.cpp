@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::platform {
 

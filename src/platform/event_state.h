@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "platform/machine/keyboard_side.h"
+#include "machine/keyboard_side.h"
 
 namespace tarv::platform {
 

@@ -7,8 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "encoding/text_encoding.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"

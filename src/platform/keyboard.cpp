@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "encoding/shift_jis.h"
+#include "machine/key_codes.h"
 #include "platform/console.h"
-#include "platform/encoding/shift_jis.h"
 #include "platform/key_traps.h"
-#include "platform/machine/key_codes.h"
 #include "platform/platform_context.h"
 
 namespace tarv::platform {

@@ -3,10 +3,10 @@
 // and the state of the console, keyboard and events. The operations of the platform layer
 // take no context argument, as the tool calls them; they use the bound one.
 
+#include "machine/machine.h"
 #include "platform/console_state.h"
 #include "platform/event_state.h"
 #include "platform/host.h"
-#include "platform/machine/machine.h"
 
 namespace tarv::platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding/shift_jis.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::platform {
 

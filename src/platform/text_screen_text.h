@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/encoding/shift_jis.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::platform {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "machine/text_vram.h"
 #include "platform/console_state.h"
 #include "platform/host.h"
-#include "platform/machine/text_vram.h"
 
 namespace tarv::platform {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 
 namespace tarv::plvkey {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
 #include "plvkey/shown_number.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "keyfile/key_bindings.h"
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::plvkey {
 

@@ -1,6 +1,6 @@
 #include "plvkey/bindings_json.h"
 
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
 #include "plvkey/json_text.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "platform/machine/key_codes.h"
-#include "platform/machine/key_legends.h"
+#include "machine/key_codes.h"
+#include "machine/key_legends.h"
 
 namespace tarv::plvkey {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarv::plvkey {
 

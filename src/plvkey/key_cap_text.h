@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine/keyboard_layout.h"
+#include "machine/keyboard_layout.h"
 #include "plvkey/keyboard_marks.h"
 
 namespace tarv::plvkey {

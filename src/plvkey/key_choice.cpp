@@ -1,6 +1,6 @@
 #include "plvkey/key_choice.h"
 
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 
 namespace tarv::plvkey {
 

@@ -1,6 +1,6 @@
 #include "plvkey/key_file_messages.h"
 
-#include "platform/encoding/text_encoding.h"
+#include "encoding/text_encoding.h"
 #include "platform/fatal_error.h"
 #include "plvkey/terminal_text.h"
 

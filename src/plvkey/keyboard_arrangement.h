@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "platform/machine/keyboard_layout.h"
+#include "machine/keyboard_layout.h"
 
 namespace tarv::plvkey {
 

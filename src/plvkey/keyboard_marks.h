@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "keyfile/key_bindings.h"
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 #include "plvkey/binding_problems.h"
 
 namespace tarv::plvkey {

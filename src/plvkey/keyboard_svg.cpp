@@ -1,6 +1,6 @@
 #include "plvkey/keyboard_svg.h"
 
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 #include "plvkey/actions.h"
 #include "plvkey/key_cap_text.h"
 #include "plvkey/keyboard_arrangement.h"

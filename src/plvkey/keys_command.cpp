@@ -1,4 +1,4 @@
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/shown_number.h"

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/encoding/east_asian_width.h"
-#include "platform/encoding/utf8.h"
+#include "encoding/east_asian_width.h"
+#include "encoding/utf8.h"
 
 namespace tarv::plvkey {
 

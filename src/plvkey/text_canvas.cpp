@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {

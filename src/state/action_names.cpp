@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/encoding/text_encoding.h"
+#include "encoding/text_encoding.h"
 
 namespace tarv::state {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/text_encoding.h"
 #include "keyfile/key_bindings.h"
 #include "keyfile/key_file.h"
-#include "platform/encoding/text_encoding.h"
 
 namespace tarv::state {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <set>
 
-#include "platform/machine/keyboard_side.h"
+#include "machine/keyboard_side.h"
 
 namespace tarv::testing {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "machine/machine.h"
 #include "platform/host/headless/headless_host.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 
 namespace tarv::testing {

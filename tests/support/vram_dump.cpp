@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
 
 namespace tarv::testing {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::testing {
 

@@ -7,13 +7,13 @@
 //   screen_demo --fatal         a key raises fatal error 53 instead of ending normally
 #include <cstring>
 
+#include "encoding/text_encoding.h"
+#include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/fatal_error.h"
 #include "platform/host/terminal/terminal_host.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "encoding/text_encoding.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 #include "support/platform_fixture.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console_test.h"
-#include "platform/encoding/text_encoding.h"
+#include "encoding/text_encoding.h"
 
 namespace tarv::testing {
 namespace {

@@ -7,16 +7,16 @@
 #include <regex>
 #include <string>
 
+#include "encoding/text_encoding.h"
+#include "machine/key_codes.h"
 #include "platform/call_site.h"
 #include "platform/console.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/fatal_error.h"
+#include "platform/host/headless/headless_host.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
-#include "platform/machine/key_codes.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
-#include "platform/host/headless/headless_host.h"
 
 namespace tarv::platform {
 namespace {

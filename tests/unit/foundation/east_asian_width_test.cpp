@@ -8,7 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/encoding/east_asian_width.h"
+#include "encoding/east_asian_width.h"
 
 namespace tarv::encoding {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
-#include "platform/encoding/utf8.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
+#include "encoding/utf8.h"
 
 namespace tarv::encoding {
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "machine/key_legends.h"
 #include "platform/host/evdev/evdev_devices.h"
 #include "platform/host/evdev/evdev_held_keys.h"
 #include "platform/host/evdev/evdev_keys.h"
 #include "platform/host/input/terminal_input.h"
-#include "platform/machine/key_legends.h"
 
 namespace tarv::host::evdev {
 namespace {

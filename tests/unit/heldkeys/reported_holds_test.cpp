@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "support/held_key_probe.h"
+#include "machine/key_legends.h"
 #include "platform/host/input/reported_holds.h"
 #include "platform/host/input/terminal_input.h"
-#include "platform/machine/key_legends.h"
+#include "support/held_key_probe.h"
 #include "unit/input/input_test_support.h"
 
 namespace tarv::testing {

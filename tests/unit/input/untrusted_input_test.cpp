@@ -6,8 +6,8 @@
 
 #include <random>
 
+#include "encoding/shift_jis.h"
 #include "input_test_support.h"
-#include "platform/encoding/shift_jis.h"
 #include "platform/host/input/host_key_map.h"
 #include "platform/host/input/terminal_input.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "encoding/text_encoding.h"
 #include "keystrokes.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
 #include "platform/program_end.h"

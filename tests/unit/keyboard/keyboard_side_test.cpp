@@ -1,6 +1,6 @@
 // The keyboard side on its own: what each make does to the buffer, the trap switches and the
 // requests, with no platform above it.
-#include "platform/machine/keyboard_side.h"
+#include "machine/keyboard_side.h"
 
 #include <gtest/gtest.h>
 

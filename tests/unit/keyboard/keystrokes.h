@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/console_key_table.h"
+#include "machine/key_codes.h"
+#include "machine/keystroke.h"
 #include "platform/key_string.h"
-#include "platform/machine/console_key_table.h"
-#include "platform/machine/key_codes.h"
-#include "platform/machine/keystroke.h"
 
 namespace tarv::testing::keystrokes {
 

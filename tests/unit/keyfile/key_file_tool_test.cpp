@@ -12,10 +12,10 @@
 
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
+#include "machine/key_codes.h"
 #include "platform/call_site.h"
 #include "platform/fatal_error.h"
 #include "platform/key_traps.h"
-#include "platform/machine/key_codes.h"
 #include "platform/program_end.h"
 #include "scratch_directory.h"
 #include "support/platform_fixture.h"

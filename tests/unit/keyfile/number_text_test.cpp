@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "encoding/text_encoding.h"
 #include "keyfile/number_text.h"
-#include "platform/encoding/text_encoding.h"
 
 namespace tarv::keyfile {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The keyboard's layout table: whole, without overlaps, and every cap able to show its
 // legend and a mark in the pictures.
-#include "platform/machine/keyboard_layout.h"
+#include "machine/keyboard_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 #include "plvkey/key_cap_text.h"
 #include "plvkey/keyboard_arrangement.h"
 

@@ -15,18 +15,18 @@
 #include <utility>
 #include <vector>
 
-#include "state/action_names.h"
-#include "state/run_state.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
+#include "machine/key_codes.h"
+#include "machine/keystroke.h"
+#include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/keyboard.h"
-#include "platform/machine/key_codes.h"
-#include "platform/machine/keystroke.h"
-#include "platform/machine/machine.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
+#include "state/action_names.h"
+#include "state/run_state.h"
 #include "support/vram_dump.h"
 
 namespace tarv::testing::kit {

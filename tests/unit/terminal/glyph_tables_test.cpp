@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "encoding/east_asian_width.h"
 #include "platform/host/terminal/pc98_glyphs.h"
-#include "platform/encoding/east_asian_width.h"
 #include "platform/host/terminal/wide_glyphs.h"
 #include "vram_text.h"
 

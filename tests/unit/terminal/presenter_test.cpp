@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/text_vram.h"
 #include "platform/host/terminal/pc98_glyphs.h"
-#include "platform/machine/text_vram.h"
 #include "platform/text_screen_cells.h"
 #include "screen_model.h"
 #include "terminal_check.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/encoding/east_asian_width.h"
+#include "encoding/east_asian_width.h"
 
 namespace tarv::testing {
 

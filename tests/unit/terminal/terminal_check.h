@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 #include "screen_model.h"
 
 namespace tarv::testing {

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/encoding/text_encoding.h"
-#include "platform/machine/key_codes.h"
-#include "platform/machine/machine.h"
+#include "encoding/text_encoding.h"
+#include "machine/key_codes.h"
+#include "machine/machine.h"
 #include "platform/program_end.h"
 #include "pty_pair.h"
 #include "screen_model.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
 #include "platform/text_screen_cells.h"
 
 namespace tarv::testing {

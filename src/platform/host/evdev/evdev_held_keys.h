@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "machine/keyboard_side.h"
 #include "platform/host/evdev/evdev_devices.h"
 #include "platform/host/held_key_source.h"
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_settings.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host::evdev {
 

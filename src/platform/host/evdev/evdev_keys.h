@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::host::evdev {
 

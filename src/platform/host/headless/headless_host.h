@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "platform/host.h"
-#include "platform/machine/machine.h"
 
 namespace tarv::host {
 

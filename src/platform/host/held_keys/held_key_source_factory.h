@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "machine/machine.h"
 #include "platform/host/held_key_source.h"
-#include "platform/machine/machine.h"
 
 namespace tarv::host {
 

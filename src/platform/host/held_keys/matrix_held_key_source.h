@@ -5,8 +5,8 @@
 // keyboard protocol the matrix follows the reported presses and releases exactly, and this
 // same source reads it under the name "kitty".
 
+#include "machine/keyboard_side.h"
 #include "platform/host/held_key_source.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host {
 

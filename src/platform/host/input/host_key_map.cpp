@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
-#include "platform/encoding/utf8.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
+#include "encoding/utf8.h"
+#include "machine/console_key_table.h"
 #include "platform/host/input/jis_key_layout.h"
-#include "platform/machine/console_key_table.h"
 
 namespace tarv::host {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "machine/keystroke.h"
 #include "platform/host/input/host_key_event.h"
-#include "platform/machine/keystroke.h"
 
 namespace tarv::host {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::host {
 

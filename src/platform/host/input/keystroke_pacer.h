@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <deque>
 
+#include "machine/keyboard_side.h"
 #include "platform/host.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host {
 

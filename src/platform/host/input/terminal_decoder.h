@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 #include "platform/host/input/control_sequence.h"
 #include "platform/host/input/host_key_event.h"
 #include "platform/host/input/reply_queue.h"

@@ -12,9 +12,9 @@
 #include <optional>
 #include <span>
 
+#include "machine/keyboard_side.h"
 #include "platform/host.h"
 #include "platform/host/input/control_sequence.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host {
 

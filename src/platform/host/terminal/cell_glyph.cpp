@@ -3,8 +3,8 @@
 #include <array>
 #include <optional>
 
-#include "platform/encoding/east_asian_width.h"
-#include "platform/encoding/utf8.h"
+#include "encoding/east_asian_width.h"
+#include "encoding/utf8.h"
 #include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/host/terminal/wide_glyphs.h"
 

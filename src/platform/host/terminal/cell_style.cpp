@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::host {
 

@@ -1,6 +1,6 @@
 #include "platform/host/terminal/console_text.h"
 
-#include "platform/encoding/shift_jis.h"
+#include "encoding/shift_jis.h"
 #include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/host/terminal/wide_glyphs.h"
 

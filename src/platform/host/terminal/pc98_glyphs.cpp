@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarv::host {
 

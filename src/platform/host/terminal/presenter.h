@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
+#include "machine/text_vram.h"
 #include "platform/host/terminal/cell_style.h"
 #include "platform/host/terminal/frame_painter.h"
 #include "platform/host/terminal/shown_frame.h"
-#include "platform/machine/text_vram.h"
 
 namespace tarv::host {
 

@@ -5,7 +5,7 @@
 // capture, exit and report screens their last. So the 24 rows in view are those with
 // something on them, and nothing the user needs is out of sight.
 
-#include "platform/machine/text_vram.h"
+#include "machine/text_vram.h"
 
 namespace tarv::host {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "machine/text_vram.h"
 #include "platform/host/terminal/cell_style.h"
-#include "platform/machine/text_vram.h"
 
 namespace tarv::host {
 

@@ -4,12 +4,12 @@
 // start (and, when it answers, pushing the protocol's flags and reading its reports from
 // then on), X11 and evdev by opening what they read.
 
+#include "machine/keyboard_side.h"
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_settings.h"
 #include "platform/host/input/terminal_input.h"
 #include "platform/host/kitty/keyboard_protocol.h"
 #include "platform/host/terminal/terminal_session.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/key_codes.h"
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_log.h"
 #include "platform/host/held_keys/held_key_source_factory.h"
@@ -26,7 +27,6 @@
 #include "platform/host/terminal/signal_watch.h"
 #include "platform/host/terminal/terminal_held_key_probes.h"
 #include "platform/host/terminal/terminal_session.h"
-#include "platform/machine/key_codes.h"
 #include "platform/program_end.h"
 
 namespace tarv::host {

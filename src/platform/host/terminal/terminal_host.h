@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "machine/machine.h"
 #include "platform/host.h"
 #include "platform/host/held_keys/held_key_settings.h"
-#include "platform/machine/machine.h"
 
 namespace tarv::host {
 

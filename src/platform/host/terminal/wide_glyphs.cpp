@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/encoding/east_asian_width.h"
-#include "platform/encoding/shift_jis.h"
-#include "platform/encoding/text_encoding.h"
-#include "platform/encoding/utf8.h"
+#include "encoding/east_asian_width.h"
+#include "encoding/shift_jis.h"
+#include "encoding/text_encoding.h"
+#include "encoding/utf8.h"
 
 namespace tarv::host {
 

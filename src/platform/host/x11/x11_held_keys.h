@@ -17,11 +17,11 @@
 #include <span>
 #include <string>
 
+#include "machine/keyboard_side.h"
 #include "platform/host/held_key_source.h"
 #include "platform/host/held_keys/held_key_choice.h"
 #include "platform/host/held_keys/held_key_settings.h"
 #include "platform/host/x11/xlib.h"
-#include "platform/machine/keyboard_side.h"
 
 namespace tarv::host::x11 {
 

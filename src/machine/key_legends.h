@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::machine {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::machine {
 

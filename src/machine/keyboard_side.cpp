@@ -1,4 +1,4 @@
-#include "platform/machine/keyboard_side.h"
+#include "machine/keyboard_side.h"
 
 namespace tarv::machine {
 

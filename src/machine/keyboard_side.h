@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/machine/key_buffer.h"
-#include "platform/machine/key_matrix.h"
-#include "platform/machine/keystroke.h"
+#include "machine/key_buffer.h"
+#include "machine/key_matrix.h"
+#include "machine/keystroke.h"
 
 namespace tarv::machine {
 

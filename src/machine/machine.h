@@ -2,8 +2,8 @@
 // The emulated PC-9801 as the tool sees it: text VRAM and keyboard. Plain data with no I/O;
 // the host feeds it and presents it.
 
-#include "platform/machine/keyboard_side.h"
-#include "platform/machine/text_vram.h"
+#include "machine/keyboard_side.h"
+#include "machine/text_vram.h"
 
 namespace tarv::machine {
 

@@ -1,4 +1,4 @@
-#include "platform/encoding/text_encoding.h"
+#include "encoding/text_encoding.h"
 
 #include <iconv.h>
 

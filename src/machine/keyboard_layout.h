@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::machine {
 

@@ -1,4 +1,4 @@
-#include "platform/encoding/shift_jis.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::encoding {
 

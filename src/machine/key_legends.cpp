@@ -1,11 +1,11 @@
-#include "platform/machine/key_legends.h"
+#include "machine/key_legends.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
 
-#include "platform/machine/keyboard_layout.h"
+#include "machine/keyboard_layout.h"
 
 namespace tarv::machine {
 

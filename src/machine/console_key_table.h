@@ -10,7 +10,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::machine {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/machine/key_codes.h"
+#include "machine/key_codes.h"
 
 namespace tarv::machine {
 

@@ -1,4 +1,4 @@
-#include "platform/machine/keyboard_layout.h"
+#include "machine/keyboard_layout.h"
 
 namespace tarv::machine {
 

@@ -1,4 +1,4 @@
-#include "platform/encoding/utf8.h"
+#include "encoding/utf8.h"
 
 namespace tarv::encoding {
 

@@ -1,4 +1,4 @@
-#include "platform/machine/console_key_table.h"
+#include "machine/console_key_table.h"
 
 namespace tarv::machine {
 

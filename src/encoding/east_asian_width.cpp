@@ -1,4 +1,4 @@
-#include "platform/encoding/east_asian_width.h"
+#include "encoding/east_asian_width.h"
 
 #include <algorithm>
 #include <array>
