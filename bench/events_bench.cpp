@@ -2,8 +2,8 @@
 // with nothing recorded, queued or new to present.
 #include <benchmark/benchmark.h>
 
+#include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/terminal_input.h"
 #include "machine/keyboard_side.h"
 #include "platform/host.h"
-#include "platform/host/input/terminal_input.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/host/terminal/pc98_glyphs.h"
-#include "platform/host/terminal/wide_glyphs.h"
+#include "host/display/pc98_glyphs.h"
+#include "host/display/wide_glyphs.h"
 
 namespace tarv::bench {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "encoding/text_encoding.h"
+#include "host/display/presenter.h"
+#include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/terminal/presenter.h"
 #include "platform/platform_context.h"
 #include "state/action_names.h"
 

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "app/tool.h"
+#include "host/display/presenter.h"
+#include "host/headless/headless_host.h"
 #include "keyfile/key_file_layout.h"
 #include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "ncurses_terminal.h"
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/terminal/presenter.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 #include "plvkey/default_layout.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "encoding/text_encoding.h"
+#include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform_context.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/tool.h"
+#include "host/posix/standard_error.h"
+#include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
-#include "platform/host/terminal/standard_error.h"
-#include "platform/host/terminal/terminal_host.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"
 

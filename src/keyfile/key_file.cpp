@@ -1,9 +1,9 @@
 #include "keyfile/key_file.h"
 
+#include "host/files/input_file.h"
+#include "host/files/replace_file.h"
 #include "keyfile/key_file_layout.h"
 #include "platform/fatal_error.h"
-#include "platform/host/files/input_file.h"
-#include "platform/host/files/replace_file.h"
 #include "platform/key_traps.h"
 
 namespace tarv::keyfile {

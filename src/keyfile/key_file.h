@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "host/files/file_errors.h"
+#include "host/files/file_origin.h"
 #include "keyfile/key_bindings.h"
 #include "platform/call_site.h"
-#include "platform/host/files/file_errors.h"
-#include "platform/host/files/file_origin.h"
 
 namespace tarv::keyfile {
 

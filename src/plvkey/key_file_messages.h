@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host/files/file_errors.h"
+#include "host/files/file_errors.h"
 
 namespace tarv::plvkey {
 

@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "platform/host/files/file_errors.h"
-#include "platform/host/files/path_walk.h"
+#include "host/files/file_errors.h"
+#include "host/files/path_walk.h"
 
 namespace tarv::plvkey {
 

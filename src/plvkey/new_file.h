@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/host/files/file_errors.h"
-#include "platform/host/files/file_origin.h"
+#include "host/files/file_errors.h"
+#include "host/files/file_origin.h"
 
 namespace tarv::plvkey {
 

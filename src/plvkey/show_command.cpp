@@ -1,5 +1,5 @@
 #include "keyfile/key_file.h"
-#include "platform/host/files/replace_file.h"
+#include "host/files/replace_file.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_json.h"
 #include "plvkey/bindings_table.h"

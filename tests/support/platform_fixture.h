@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/platform_context.h"
 
 namespace tarv::testing {

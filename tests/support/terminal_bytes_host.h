@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/headless/headless_host.h"
-#include "platform/host/input/terminal_decoder.h"
-#include "platform/host/input/terminal_input.h"
+#include "host/headless/headless_host.h"
+#include "host/keys/terminal_decoder.h"
+#include "host/keys/terminal_input.h"
 
 namespace tarv::testing {
 

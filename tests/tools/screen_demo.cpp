@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "encoding/text_encoding.h"
+#include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "platform/console.h"
 #include "platform/fatal_error.h"
-#include "platform/host/terminal/terminal_host.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"

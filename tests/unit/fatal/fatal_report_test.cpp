@@ -8,11 +8,11 @@
 #include <string>
 
 #include "encoding/text_encoding.h"
+#include "host/headless/headless_host.h"
 #include "machine/key_codes.h"
 #include "platform/call_site.h"
 #include "platform/console.h"
 #include "platform/fatal_error.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/key_traps.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/evdev/evdev_devices.h"
+#include "host/keys/evdev/evdev_held_keys.h"
+#include "host/keys/evdev/evdev_keys.h"
+#include "host/keys/terminal_input.h"
 #include "machine/key_legends.h"
-#include "platform/host/evdev/evdev_devices.h"
-#include "platform/host/evdev/evdev_held_keys.h"
-#include "platform/host/evdev/evdev_keys.h"
-#include "platform/host/input/terminal_input.h"
 
 namespace tarv::host::evdev {
 namespace {

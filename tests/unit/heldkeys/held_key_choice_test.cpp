@@ -1,7 +1,7 @@
 // The order in which held-key sources are tried, what TARV_HELD_KEYS changes, and the log
 // lines that say why, against probes that offer or refuse each source as a row says.
 
-#include "platform/host/held_keys/held_key_choice.h"
+#include "host/keys/held/held_key_choice.h"
 
 #include <gtest/gtest.h>
 

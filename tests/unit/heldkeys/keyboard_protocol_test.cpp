@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "answering_terminal.h"
+#include "host/keys/kitty/keyboard_protocol.h"
+#include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
-#include "platform/host/kitty/keyboard_protocol.h"
-#include "platform/host/terminal/terminal_host.h"
 #include "platform/program_end.h"
 
 namespace tarv::host {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/host/input/terminal_decoder.h"
+#include "host/keys/terminal_decoder.h"
 #include "unit/input/input_test_support.h"
 
 namespace tarv::testing {

@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "host/keys/reported_holds.h"
+#include "host/keys/terminal_input.h"
 #include "machine/key_legends.h"
-#include "platform/host/input/reported_holds.h"
-#include "platform/host/input/terminal_input.h"
 #include "support/held_key_probe.h"
 #include "unit/input/input_test_support.h"
 

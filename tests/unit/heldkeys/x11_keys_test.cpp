@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/x11/x11_held_keys.h"
+#include "host/keys/x11/x11_keysyms.h"
 #include "machine/key_legends.h"
-#include "platform/host/x11/x11_held_keys.h"
-#include "platform/host/x11/x11_keysyms.h"
 
 namespace tarv::host::x11 {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/input/host_key_event.h"
-#include "platform/host/input/terminal_decoder.h"
+#include "host/keys/host_key_event.h"
+#include "host/keys/terminal_decoder.h"
 
 namespace tarv::host {
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/keys/terminal_input.h"
 #include "input_test_support.h"
-#include "platform/host/input/terminal_input.h"
 #include "platform/keyboard.h"
 #include "support/platform_fixture.h"
 

@@ -1,6 +1,6 @@
 // The printer stand-in writing to real files, pipes and paths that cannot be written.
 
-#include "platform/host/printer/printer_device.h"
+#include "host/printer/printer_device.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // The decoder against byte sequences real terminals send, with explicit time.
 
-#include "platform/host/input/terminal_decoder.h"
+#include "host/keys/terminal_decoder.h"
 
 #include <gtest/gtest.h>
 

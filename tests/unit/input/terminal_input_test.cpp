@@ -2,16 +2,16 @@
 // key buffer holds and which keys the matrix shows held, and so what the capture screen,
 // sensing groups 1-15 right after taking the key string, would store.
 
-#include "platform/host/input/terminal_input.h"
+#include "host/keys/terminal_input.h"
 #include "support/held_key_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "host/keys/hold_tracker.h"
 #include "input_test_support.h"
 #include "machine/key_legends.h"
-#include "platform/host/input/hold_tracker.h"
 
 namespace tarv::testing {
 namespace {

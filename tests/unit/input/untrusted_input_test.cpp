@@ -7,9 +7,9 @@
 #include <random>
 
 #include "encoding/shift_jis.h"
+#include "host/keys/host_key_map.h"
+#include "host/keys/terminal_input.h"
 #include "input_test_support.h"
-#include "platform/host/input/host_key_map.h"
-#include "platform/host/input/terminal_input.h"
 
 namespace tarv::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
+#include "host/files/file_attributes.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
-#include "platform/host/files/file_attributes.h"
 #include "scratch_directory.h"
 
 namespace tarv::keyfile {

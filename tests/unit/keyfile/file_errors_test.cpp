@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/host/files/file_errors.h"
+#include "host/files/file_errors.h"
 
 namespace tarv::host::files {
 namespace {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/host/files/file_errors.h"
+#include "host/files/file_errors.h"
 
 namespace tarv::host::files {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <thread>
 
+#include "host/files/fresh_file.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
-#include "platform/host/files/fresh_file.h"
 #include "scratch_directory.h"
 
 namespace tarv::keyfile {

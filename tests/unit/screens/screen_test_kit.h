@@ -17,11 +17,11 @@
 
 #include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
+#include "host/headless/headless_host.h"
 #include "machine/key_codes.h"
 #include "machine/keystroke.h"
 #include "machine/machine.h"
 #include "platform/console.h"
-#include "platform/host/headless/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/platform_context.h"
 #include "platform/program_end.h"

@@ -1,13 +1,13 @@
 // The cheapest cursor move and style change from what the terminal is known to have.
 
-#include "platform/host/terminal/cursor_moves.h"
+#include "host/display/cursor_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/host/terminal/cell_style.h"
-#include "platform/host/terminal/terminal_sequences.h"
+#include "host/display/cell_style.h"
+#include "host/display/terminal_sequences.h"
 #include "screen_model.h"
 
 namespace tarv::host {

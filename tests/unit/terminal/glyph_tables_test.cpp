@@ -9,8 +9,8 @@
 #include <string>
 
 #include "encoding/east_asian_width.h"
-#include "platform/host/terminal/pc98_glyphs.h"
-#include "platform/host/terminal/wide_glyphs.h"
+#include "host/display/pc98_glyphs.h"
+#include "host/display/wide_glyphs.h"
 #include "vram_text.h"
 
 namespace tarv::host {

@@ -1,12 +1,12 @@
-#include "platform/host/terminal/presenter.h"
+#include "host/display/presenter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "host/display/pc98_glyphs.h"
 #include "machine/text_vram.h"
-#include "platform/host/terminal/pc98_glyphs.h"
 #include "platform/text_screen_cells.h"
 #include "screen_model.h"
 #include "terminal_check.h"

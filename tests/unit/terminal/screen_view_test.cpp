@@ -2,13 +2,13 @@
 // view: the rows in use are in sight, the view switches with a full repaint, and the
 // cursor and the report land where the view puts them.
 
-#include "platform/host/terminal/screen_view.h"
+#include "host/display/screen_view.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/host/terminal/presenter.h"
+#include "host/display/presenter.h"
 #include "screen_model.h"
 #include "terminal_check.h"
 #include "vram_text.h"

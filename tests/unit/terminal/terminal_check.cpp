@@ -1,7 +1,7 @@
 #include "terminal_check.h"
 
-#include "platform/host/terminal/pc98_glyphs.h"
-#include "platform/host/terminal/wide_glyphs.h"
+#include "host/display/pc98_glyphs.h"
+#include "host/display/wide_glyphs.h"
 
 namespace tarv::testing {
 

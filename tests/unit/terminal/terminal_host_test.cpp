@@ -1,4 +1,4 @@
-#include "platform/host/terminal/terminal_host.h"
+#include "host/terminal/terminal_host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

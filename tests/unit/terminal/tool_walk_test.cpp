@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/terminal/presenter.h"
+#include "host/display/presenter.h"
 #include "screen_model.h"
 #include "terminal_check.h"
-#include "vram_text.h"
 #include "unit/app/tool_rig.h"
+#include "vram_text.h"
 
 namespace tarv::testing {
 namespace {

@@ -1,0 +1,43 @@
+#pragma once
+// A regular file opened for reading, closed when the object goes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "host/files/file_errors.h"
+#include "host/files/file_origin.h"
+
+namespace tarv::host::files {
+
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile() { close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Opens `path` for reading: no error, or the refusal. Only a regular file (or a link to
+  // one) is opened: a directory, a device, a FIFO or a socket is refused with 75 before it
+  // is opened, so that opening it can neither block nor set a device going.
+  FileError open(const std::string& path);
+  // Where the path led to the open file, for a later replace of it.
+  const FileOrigin& origin() const { return origin_; }
+
+  struct ReadResult {
+    std::size_t count = 0;  // 0: the physical end of the file
+    FileError error;
+  };
+  // The next bytes of the file, at most into.size().
+  ReadResult read(std::span<std::uint8_t> into);
+
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  FileOrigin origin_;
+};
+
+}  // namespace tarv::host::files

@@ -1,0 +1,127 @@
+#include "host/files/replace_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/files/file_attributes.h"
+#include "host/files/file_descriptor.h"
+#include "host/files/file_errors.h"
+#include "host/files/fresh_file.h"
+#include "host/files/path_walk.h"
+#include "host/posix/signal_kinds.h"
+
+namespace tarv::host::files {
+
+namespace {
+
+// For the life of the object: holds back the signals that ask the process to end, so that
+// they act once the replace is done; and ignores SIGXFSZ, so that a write beyond the file
+// size limit fails as a full disk does instead of ending the process. The fault signals
+// are not held: a process that faults cannot go on, and the old file is whole until the
+// rename.
+class ReplaceIsOneStep {
+ public:
+  ReplaceIsOneStep() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int s : posix::endSignals()) sigaddset(&held, s);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_) == 0;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ignoring_ = ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction_) == 0;
+  }
+  ~ReplaceIsOneStep() {
+    // A SIGXFSZ raised meanwhile was discarded, since it was ignored.
+    if (ignoring_) ::sigaction(SIGXFSZ, &previousFileSizeAction_, nullptr);
+    if (held_) ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  }
+  ReplaceIsOneStep(const ReplaceIsOneStep&) = delete;
+  ReplaceIsOneStep& operator=(const ReplaceIsOneStep&) = delete;
+
+ private:
+  sigset_t previousMask_{};
+  struct sigaction previousFileSizeAction_ {};
+  bool held_ = false;
+  bool ignoring_ = false;
+};
+
+FileError writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fileErrorOf(errno, FileStep::Writing);
+    }
+    if (n == 0) return {61, ENOSPC};  // the disk takes nothing more
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return {};
+}
+
+// The old file's attributes, the new content, flushed to the disk, then in the old file's
+// place. A fresh file left unfinished is removed, or never had a name.
+FileError writeFresh(int directory, const WalkedPath& walked, std::string_view bytes, bool nameless) {
+  const bool exists = walked.file.valid();
+  FreshFile fresh;
+  // Readable by nobody else until it has the old file's attributes.
+  if (const FileError e = fresh.create(directory, walked.name, exists ? 0600 : 0666, nameless)) return e;
+  if (exists) {
+    if (const FileError e = copyAttributes(fresh.fd(), walked.file.get(), walked.fileStatus)) return e;
+  }
+  if (const FileError e = writeAll(fresh.fd(), bytes)) return e;
+  while (::fsync(fresh.fd()) != 0) {
+    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
+  }
+  return fresh.takePlace();
+}
+
+// Whether a path that now goes through a link leads where it led when the file was read.
+bool leadsWhereItLed(const FileOrigin& loaded, const WalkedPath& now) {
+  if (!loaded.known || !loaded.throughLink) return false;  // a link that was not there
+  if (identityOf(now.directoryStatus) != loaded.directory || now.name != loaded.name) return false;
+  return !now.file.valid() || identityOf(now.fileStatus) == loaded.file;
+}
+
+}  // namespace
+
+FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded) {
+  const ReplaceIsOneStep oneStep;
+
+  WalkedPath walked;
+  if (const FileError e = walkPath(path, walked)) return e;
+  // A link that was not there, or leads elsewhere now: writing through it is not allowed.
+  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) return {75, EACCES};
+  const std::string& name = walked.name;
+
+  FileDescriptor directory(::openat(walked.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid()) return fileErrorOf(errno, FileStep::OpenForWriting);
+
+  const bool exists = walked.file.valid();
+  const struct stat& old = walked.fileStatus;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode));
+    // No write bit for anyone: the read-only file, refused also to root, as the system
+    // refuses it to anyone else.
+    if ((old.st_mode & 0222) == 0) return {75, EACCES};
+    // The rename needs only the directory's permission; the file's own must allow writing
+    // it too, as opening it for writing would.
+    if (::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
+      return fileErrorOf(errno, FileStep::OpenForWriting);
+    }
+  }
+
+  removeStaleFreshFiles(directory.get(), name);
+  FileError error = writeFresh(directory.get(), walked, bytes, true);
+  if (error.number == FreshFile::kNamelessRefused) error = writeFresh(directory.get(), walked, bytes, false);
+  if (error) return error;
+  // The rename happened: the fresh name is gone, and the old content with it.
+  if (::fsync(directory.get()) != 0 && errno == EIO) return {57, EIO};
+  return {};
+}
+
+}  // namespace tarv::host::files

@@ -1,0 +1,74 @@
+#include "host/headless/headless_host.h"
+
+namespace tarv::host {
+
+void HeadlessHost::scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes) {
+  machine::Keystroke press = machine::Keystroke::press(code);
+  for (std::uint8_t b : bytes) {
+    if (press.length < press.bytes.size()) press.bytes[press.length++] = b;
+  }
+  script({press, machine::Keystroke::release(code)});
+}
+
+void HeadlessHost::deliver(const Batch& batch) {
+  for (const machine::Keystroke& k : batch) machine_.keyboard.deliver(k);
+}
+
+void HeadlessHost::restoreConsole(int cursorRow, int cursorColumn) {
+  consoleRestored = true;
+  restoredCursorRow = cursorRow;
+  restoredCursorColumn = cursorColumn;
+}
+
+void HeadlessHost::pumpInput(PumpPoint where) {
+  ++pumps;
+  if (onPump) onPump(where);
+}
+
+void HeadlessHost::waitForInput() {
+  ++waits;
+  if (batches_.empty()) throw ScriptExhausted{};
+  Batch next = std::move(batches_.front());
+  batches_.pop_front();
+  deliver(next);
+}
+
+platform::Host::StandardInputRead HeadlessHost::readStandardInputByte() {
+  using Kind = StandardInputRead::Kind;
+  if (inputPosition_ < standardInput.size()) return {Kind::Byte, standardInput[inputPosition_++]};
+  if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
+  while (!batches_.empty()) {
+    Batch next = std::move(batches_.front());
+    batches_.pop_front();
+    deliver(next);
+    if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
+  }
+  return {Kind::End, 0};
+}
+
+std::uint8_t HeadlessHost::senseKeyGroup(int group) {
+  ++senses;
+  return machine_.keyboard.matrix().group(group);
+}
+
+void HeadlessHost::writeStandardOutput(std::span<const std::uint8_t> bytes) {
+  standardOutput.append(bytes.begin(), bytes.end());
+}
+
+void HeadlessHost::directConsoleOutput(std::span<const std::uint8_t> bytes) {
+  consoleOutput.append(bytes.begin(), bytes.end());
+}
+
+bool HeadlessHost::writePrinter(std::span<const std::uint8_t> bytes) {
+  if (printerFails) return false;
+  printerOutput.append(bytes.begin(), bytes.end());
+  return true;
+}
+
+void HeadlessHost::flushInputAndWaitForKey() {
+  ++keyWaits;
+  machine_.keyboard.buffer().clear();
+  if (!batches_.empty()) batches_.pop_front();
+}
+
+}  // namespace tarv::host

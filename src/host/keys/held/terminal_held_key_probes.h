@@ -1,0 +1,36 @@
+#pragma once
+// How the terminal host tries each held-key source (held_key_choice.h): the kitty keyboard
+// protocol by asking the terminal, or by reading its answer to the query sent at keyboard
+// start (and, when it answers, pushing the protocol's flags and reading its reports from
+// then on), X11 and evdev by opening what they read.
+
+#include "host/keys/held/held_key_choice.h"
+#include "host/keys/held/held_key_settings.h"
+#include "host/keys/kitty/keyboard_protocol.h"
+#include "host/keys/terminal_input.h"
+#include "host/posix/terminal_session.h"
+#include "machine/keyboard_side.h"
+
+namespace tarv::host {
+
+class TerminalHeldKeyProbes : public HeldKeyProbes {
+ public:
+  // `ahead`: the query sent at keyboard start, if one was.
+  TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
+                        const machine::KeyboardSide& keyboard, kitty::QueryAhead* ahead = nullptr)
+      : settings_(settings), session_(session), input_(input), keyboard_(keyboard), ahead_(ahead) {}
+
+  HeldKeyOffer probe(HeldKeySourceKind kind) override;
+
+ private:
+  HeldKeyOffer kitty();
+  bool forced(HeldKeySourceKind kind) const;
+
+  const HeldKeySettings& settings_;
+  TerminalSession& session_;
+  TerminalInput& input_;
+  const machine::KeyboardSide& keyboard_;
+  kitty::QueryAhead* ahead_;
+};
+
+}  // namespace tarv::host

@@ -1,0 +1,26 @@
+#pragma once
+// Which PC-9801 key each host key plays, with the modifier keys its report proves held and
+// the bytes the PC-9801 console puts in its key buffer for that press. docs/host-keys.md
+// has the whole table.
+
+#include <cstdint>
+#include <optional>
+
+#include "host/keys/host_key_event.h"
+#include "machine/keystroke.h"
+
+namespace tarv::host {
+
+struct PlayedKey {
+  // The key's press with its console bytes. key::kNone for text that has no key of its own
+  // (Japanese from an input method): only its bytes arrive.
+  machine::Keystroke press;
+  // The modifier keys held with it, as shift-status bits (SHIFT, GRPH, CTRL).
+  std::uint8_t modifiers = 0;
+};
+
+// The PC-9801 key `event` plays; nothing when it plays none (a character with no Shift-JIS
+// form, a host key the PC-9801 lacks).
+std::optional<PlayedKey> playHostKey(const HostKeyEvent& event);
+
+}  // namespace tarv::host

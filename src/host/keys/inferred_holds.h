@@ -1,0 +1,31 @@
+#pragma once
+// Held keys for a terminal that reports no releases: a keystroke's key and the modifier keys
+// its bytes prove (SHIFT for a capital or a shifted sign, CTRL for a control character, GRPH
+// for an ESC-prefixed key, any of them from a modifier parameter) are held from its press
+// until the next keystroke's. So when the tool takes a key string and senses the key groups
+// at once, it finds what a PC-9801 would have shown for that key typed the usual way: the
+// key, and the modifiers held with it.
+//
+// Each keystroke goes out in the order a PC-9801 keyboard sends it: the previous keystroke's
+// keys go up, the modifiers go down (SHIFT, GRPH, CTRL), then the key goes down with its
+// bytes.
+
+#include <array>
+#include <cstdint>
+
+#include "host/keys/hold_tracker.h"
+
+namespace tarv::host {
+
+class InferredHolds : public HoldTracker {
+ public:
+  void played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) override;
+  void releaseAll(KeystrokePacer& keystrokes) override;
+
+ private:
+  // The key codes this tracker holds: the modifiers in press order, then the key.
+  std::array<machine::KeyCode, 4> held_{};
+  std::size_t heldCount_ = 0;
+};
+
+}  // namespace tarv::host

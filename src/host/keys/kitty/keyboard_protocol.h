@@ -1,0 +1,67 @@
+#pragma once
+// The kitty keyboard protocol as the terminal host uses it: asking whether the terminal
+// speaks it, and the flags pushed while the tool runs. Terminals that speak it (kitty, foot,
+// WezTerm, Ghostty, Alacritty 0.13 and later, iTerm2, ...) answer CSI ? u with their flags;
+// every terminal answers the device attributes request that follows, so a terminal that
+// lacks the protocol is known as soon as that answer comes.
+
+#include <chrono>
+#include <optional>
+#include <string_view>
+
+#include "host/keys/control_sequence.h"
+
+namespace tarv::host {
+class TerminalInput;
+}
+
+namespace tarv::host::kitty {
+
+// The keyboard protocol's flags, then a primary device attributes request.
+inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
+// Disambiguate (1), report event types (2), report all keys as escape codes (8): every key,
+// the modifier keys alone included, arrives as a report with its press, repeats and release.
+inline constexpr unsigned kEventTypes = 2;
+inline constexpr unsigned kFlags = 1 | kEventTypes | 8;
+inline constexpr std::string_view kPush = "\x1b[>11u";
+// Back to the flags the terminal had before the push.
+inline constexpr std::string_view kPop = "\x1b[<u";
+// How long the query may wait for the terminal's answer.
+inline constexpr std::chrono::milliseconds kAnswerTime{300};
+
+enum class ReplyKind { KeyboardFlags, DeviceAttributes, Other };
+ReplyKind classify(const TerminalReply& reply);
+
+struct QueryAnswer {
+  // The terminal answered CSI ? u: it speaks the protocol, with these flags in force.
+  std::optional<unsigned> flags;
+  // The device attributes came too: the terminal answered in time.
+  bool answered = false;
+};
+
+// Sends the query on `outputFd` and reads `inputFd` until the device attributes arrive or
+// `limit` has passed. What is typed meanwhile goes to `input` as usual. The caller checks
+// that both descriptors are terminals and that raw mode is on.
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input,
+                                  std::chrono::milliseconds limit = kAnswerTime);
+
+// The query sent at keyboard start and answered when the answer is first needed, so the
+// first frame does not wait for the terminal's round trip. Until then the terminal's
+// answers wait in `input` with the keys typed meanwhile.
+class QueryAhead {
+ public:
+  // Sends the query on `outputFd` (a terminal in raw mode); the answer may take `limit`.
+  void ask(int outputFd, std::chrono::milliseconds limit = kAnswerTime);
+  bool asked() const { return deadline_.has_value() || answer_.has_value(); }
+  // Reads what the terminal answered, waiting on `inputFd` for it until the time given is
+  // up; kept, so the answer is read once.
+  QueryAnswer answer(int inputFd, TerminalInput& input);
+  // The answer has been read, or no query is out.
+  bool settled() const { return !deadline_.has_value(); }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  std::optional<QueryAnswer> answer_;
+};
+
+}  // namespace tarv::host::kitty

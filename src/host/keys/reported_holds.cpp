@@ -1,0 +1,114 @@
+#include "host/keys/reported_holds.h"
+
+#include <algorithm>
+
+namespace tarv::host {
+
+namespace {
+
+namespace key = machine::key;
+namespace shift = machine::shift;
+
+struct Modifier {
+  std::uint8_t bit;
+  machine::KeyCode code;
+};
+// In the order a PC-9801 keyboard sends them down.
+constexpr std::array<Modifier, 3> kModifiers{{
+    {shift::kShift, key::kShift},
+    {shift::kGrph, key::kGrph},
+    {shift::kCtrl, key::kCtrl},
+}};
+
+}  // namespace
+
+void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
+  if (type == KeyEventType::Release) return;  // with no host key there is nothing to let go
+  const std::uint8_t tapped = pressUnheldModifiers(key.modifiers, keystrokes);
+  const machine::KeyCode code = key.press.keyCode;
+  keystrokes.arrive(key.press);
+  if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
+  releaseModifiers(tapped, keystrokes);
+}
+
+void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) {
+  if (!event.reported) {
+    played(key, event.type, keystrokes);
+    return;
+  }
+  if (event.type == KeyEventType::Release) {
+    // A key that went down before the protocol was on was never pressed here.
+    if (Hold* held = find(event.key, event.character)) {
+      remove(static_cast<std::size_t>(held - holds_.data()), keystrokes);
+    }
+    return;
+  }
+  // A press, or a repeat: the key is (still) down and stores its bytes once more.
+  const std::uint8_t proven = pressUnheldModifiers(key.modifiers, keystrokes);
+  const machine::KeyCode code = key.press.keyCode;
+  if (Hold* held = find(event.key, event.character)) {
+    if (held->code != code) {
+      // The same host key now plays another key (its modifiers changed between repeats).
+      const machine::KeyCode before = held->code;
+      held->code = code;
+      releaseIfFree(before, keystrokes);
+    }
+  } else {
+    add(Hold{event.key, event.character, code}, keystrokes);
+  }
+  keystrokes.arrive(key.press);
+  releaseModifiers(proven, keystrokes);
+}
+
+void ReportedHolds::releaseAll(KeystrokePacer& keystrokes) {
+  while (count_ > 0) remove(count_ - 1, keystrokes);
+}
+
+ReportedHolds::Hold* ReportedHolds::find(HostKey hostKey, char32_t character) {
+  for (std::size_t i = 0; i < count_; ++i) {
+    if (holds_[i].key == hostKey && holds_[i].character == character) return &holds_[i];
+  }
+  return nullptr;
+}
+
+bool ReportedHolds::holds(machine::KeyCode code) const {
+  return std::any_of(holds_.begin(), holds_.begin() + static_cast<std::ptrdiff_t>(count_),
+                     [code](const Hold& h) { return h.code == code; });
+}
+
+void ReportedHolds::add(const Hold& hold, KeystrokePacer& keystrokes) {
+  // More keys down than any keyboard has: the oldest hold gives way.
+  if (count_ == kMaxHolds) remove(0, keystrokes);
+  holds_[count_++] = hold;
+}
+
+void ReportedHolds::remove(std::size_t index, KeystrokePacer& keystrokes) {
+  const machine::KeyCode code = holds_[index].code;
+  std::copy(holds_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+            holds_.begin() + static_cast<std::ptrdiff_t>(count_), holds_.begin() + static_cast<std::ptrdiff_t>(index));
+  --count_;
+  releaseIfFree(code, keystrokes);
+}
+
+std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
+  std::uint8_t pressed = 0;
+  for (const Modifier& m : kModifiers) {
+    if ((modifiers & m.bit) == 0 || holds(m.code)) continue;  // its own key is down
+    keystrokes.arrive(machine::Keystroke::press(m.code));
+    pressed |= m.bit;
+  }
+  return pressed;
+}
+
+void ReportedHolds::releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
+  // In the reverse order of their presses.
+  for (auto m = kModifiers.rbegin(); m != kModifiers.rend(); ++m) {
+    if ((modifiers & m->bit) != 0 && !holds(m->code)) keystrokes.arrive(machine::Keystroke::release(m->code));
+  }
+}
+
+void ReportedHolds::releaseIfFree(machine::KeyCode code, KeystrokePacer& keystrokes) {
+  if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
+}
+
+}  // namespace tarv::host

@@ -1,0 +1,51 @@
+#pragma once
+// The PC-9801 console on a real Linux terminal: standard input is the keyboard (raw mode
+// while the tool runs), standard output shows the text VRAM. Signals only set flags; they
+// act at pumpInput. The destructor gives the terminal back on every path.
+
+#include <memory>
+
+#include "host/keys/held/held_key_settings.h"
+#include "machine/machine.h"
+#include "platform/host.h"
+
+namespace tarv::host {
+
+class TerminalHost : public platform::Host {
+ public:
+  // Standard input (fd 0) and standard output (fd 1); held keys from the best source the
+  // environment offers (held_key_choice.h). When standard input is not a terminal, the
+  // controlling terminal is the keyboard (controlling_terminal.h).
+  explicit TerminalHost(machine::Machine& machine);
+  // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests. The host does
+  // not close them. Held keys come from the terminal's bytes alone unless `heldKeys` asks
+  // for the choice. `keyboardFd`: the terminal that is the keyboard when `inputFd` is no
+  // terminal (raw for the run, read for its keys, never for key strings), or -1 for none.
+  TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
+               int keyboardFd = -1);
+  ~TerminalHost() override;
+  TerminalHost(const TerminalHost&) = delete;
+  TerminalHost& operator=(const TerminalHost&) = delete;
+
+  platform::ConsoleStart startConsole() override;
+  bool startKeyboard() override;
+  void restoreConsole(int cursorRow, int cursorColumn) override;
+  void restoreKeyboard() override;
+
+  void pumpInput(PumpPoint where) override;
+  void waitForInput() override;
+  StandardInputRead readStandardInputByte() override;
+  std::uint8_t senseKeyGroup(int group) override;
+
+  void present() override;
+  void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
+  void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
+  bool writePrinter(std::span<const std::uint8_t> bytes) override;
+  void flushInputAndWaitForKey() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tarv::host
