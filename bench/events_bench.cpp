@@ -4,9 +4,9 @@
 
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/key_traps.h"
-#include "platform/keyboard.h"
-#include "platform/platform_context.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/run/platform_context.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "host/keys/terminal_input.h"
 #include "machine/keyboard_side.h"
-#include "platform/host.h"
+#include "platform/run/host.h"
 
 namespace {
 

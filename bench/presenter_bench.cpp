@@ -11,8 +11,8 @@
 #include "host/display/presenter.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/console.h"
-#include "platform/platform_context.h"
+#include "platform/console/console.h"
+#include "platform/run/platform_context.h"
 #include "state/action_names.h"
 
 namespace {

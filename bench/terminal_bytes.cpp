@@ -27,8 +27,8 @@
 #include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "ncurses_terminal.h"
-#include "platform/platform_context.h"
-#include "platform/program_end.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 #include "plvkey/default_layout.h"
 #include "state/run_state.h"
 

@@ -8,8 +8,8 @@
 #include "encoding/text_encoding.h"
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/console.h"
-#include "platform/platform_context.h"
+#include "platform/console/console.h"
+#include "platform/run/platform_context.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/exit_screen.h"
 
 #include "app/steps.h"
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 namespace tarv::app {
 

@@ -8,8 +8,8 @@
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
-#include "platform/platform_context.h"
-#include "platform/program_end.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 
 namespace {
 

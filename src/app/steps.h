@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/key_traps.h"
+#include "platform/keyboard/key_traps.h"
 
 namespace tarv::app {
 

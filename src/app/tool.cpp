@@ -1,14 +1,14 @@
 #include "app/tool.h"
 
-#include "state/action_names.h"
 #include "app/exit_screen.h"
 #include "app/steps.h"
 #include "keyfile/key_file.h"
-#include "platform/console.h"
-#include "platform/key_traps.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/keyboard.h"
 #include "screens/capture_screen.h"
 #include "screens/selection_screen.h"
+#include "state/action_names.h"
 
 namespace tarv::app {
 

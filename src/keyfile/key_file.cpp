@@ -3,8 +3,8 @@
 #include "host/files/input_file.h"
 #include "host/files/replace_file.h"
 #include "keyfile/key_file_layout.h"
-#include "platform/fatal_error.h"
-#include "platform/key_traps.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/run/fatal_error.h"
 
 namespace tarv::keyfile {
 

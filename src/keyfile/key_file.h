@@ -7,7 +7,7 @@
 #include "host/files/file_errors.h"
 #include "host/files/file_origin.h"
 #include "keyfile/key_bindings.h"
-#include "platform/call_site.h"
+#include "platform/run/call_site.h"
 
 namespace tarv::keyfile {
 

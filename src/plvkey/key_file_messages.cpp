@@ -1,7 +1,7 @@
 #include "plvkey/key_file_messages.h"
 
 #include "encoding/text_encoding.h"
-#include "platform/fatal_error.h"
+#include "platform/run/fatal_error.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/steps.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace tarv::screens {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/steps.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace tarv::screens {
 

@@ -7,7 +7,7 @@
 
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
-#include "platform/platform_context.h"
+#include "platform/run/platform_context.h"
 
 namespace tarv::testing {
 

@@ -10,12 +10,12 @@
 #include "encoding/text_encoding.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
-#include "platform/console.h"
-#include "platform/fatal_error.h"
-#include "platform/key_traps.h"
-#include "platform/keyboard.h"
-#include "platform/platform_context.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/run/fatal_error.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "platform/host.h"
+#include "platform/run/host.h"
 
 namespace tarv::host {
 

@@ -22,7 +22,7 @@
 #include <deque>
 
 #include "machine/keyboard_side.h"
-#include "platform/host.h"
+#include "platform/run/host.h"
 
 namespace tarv::host {
 

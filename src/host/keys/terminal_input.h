@@ -14,7 +14,7 @@
 
 #include "host/keys/control_sequence.h"
 #include "machine/keyboard_side.h"
-#include "platform/host.h"
+#include "platform/run/host.h"
 
 namespace tarv::host {
 

@@ -27,7 +27,7 @@
 #include "host/posix/terminal_session.h"
 #include "host/printer/printer_device.h"
 #include "machine/key_codes.h"
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::host {
 

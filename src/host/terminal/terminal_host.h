@@ -7,7 +7,7 @@
 
 #include "host/keys/held/held_key_settings.h"
 #include "machine/machine.h"
-#include "platform/host.h"
+#include "platform/run/host.h"
 
 namespace tarv::host {
 

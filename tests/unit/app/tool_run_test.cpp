@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fatal_error.h"
+#include "platform/run/fatal_error.h"
 #include "unit/app/tool_rig.h"
 
 namespace tarv::app {

@@ -1,7 +1,7 @@
 // Console start-up, giving the console back, and the normal end of the program.
 
 #include "console_test.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 namespace tarv::testing {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "encoding/text_encoding.h"
-#include "platform/console.h"
-#include "platform/platform_context.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
 #include "support/vram_dump.h"
 

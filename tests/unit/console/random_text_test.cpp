@@ -5,7 +5,7 @@
 #include <random>
 
 #include "console_test.h"
-#include "platform/text_screen_cells.h"
+#include "platform/console/text_screen_cells.h"
 
 namespace tarv::testing {
 namespace {

@@ -19,7 +19,7 @@
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::host {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "host/keys/terminal_input.h"
 #include "input_test_support.h"
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 #include "support/platform_fixture.h"
 
 namespace tarv::testing {

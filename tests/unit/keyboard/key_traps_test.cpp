@@ -7,9 +7,9 @@
 
 #include "encoding/text_encoding.h"
 #include "keystrokes.h"
-#include "platform/key_traps.h"
-#include "platform/keyboard.h"
-#include "platform/program_end.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
 
 namespace tarv::platform {

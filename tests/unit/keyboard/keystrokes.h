@@ -8,7 +8,7 @@
 #include "machine/console_key_table.h"
 #include "machine/key_codes.h"
 #include "machine/keystroke.h"
-#include "platform/key_string.h"
+#include "platform/keyboard/key_string.h"
 
 namespace tarv::testing::keystrokes {
 

@@ -1,12 +1,12 @@
 // The printer echo: what reaches the printer while it is on, and a printer that fails.
-#include "platform/printer_echo.h"
+#include "platform/console/printer_echo.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/fatal_error.h"
-#include "platform/program_end.h"
+#include "platform/run/fatal_error.h"
+#include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
 
 namespace tarv::platform {

@@ -7,7 +7,7 @@
 
 #include "host/display/pc98_glyphs.h"
 #include "machine/text_vram.h"
-#include "platform/text_screen_cells.h"
+#include "platform/console/text_screen_cells.h"
 #include "screen_model.h"
 #include "terminal_check.h"
 #include "vram_text.h"

@@ -13,7 +13,7 @@
 #include "encoding/text_encoding.h"
 #include "machine/key_codes.h"
 #include "machine/machine.h"
-#include "platform/program_end.h"
+#include "platform/run/program_end.h"
 #include "pty_pair.h"
 #include "screen_model.h"
 #include "vram_text.h"

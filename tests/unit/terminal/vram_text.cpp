@@ -4,7 +4,7 @@
 
 #include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
-#include "platform/text_screen_cells.h"
+#include "platform/console/text_screen_cells.h"
 
 namespace tarv::testing {
 

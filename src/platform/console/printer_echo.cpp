@@ -1,9 +1,9 @@
-#include "platform/printer_echo.h"
+#include "platform/console/printer_echo.h"
 
 #include <array>
 
-#include "platform/fatal_error.h"
-#include "platform/platform_context.h"
+#include "platform/run/fatal_error.h"
+#include "platform/run/platform_context.h"
 
 namespace tarv::platform {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/call_site.h"
-#include "platform/console_state.h"
+#include "platform/console/console_state.h"
+#include "platform/run/call_site.h"
 
 namespace tarv::platform {
 

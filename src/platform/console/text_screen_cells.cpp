@@ -1,4 +1,4 @@
-#include "platform/text_screen_cells.h"
+#include "platform/console/text_screen_cells.h"
 
 #include <algorithm>
 

@@ -1,19 +1,19 @@
 // The text console's operations over the machine's text VRAM and ConsoleState.
-#include "platform/console.h"
+#include "platform/console/console.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
 
-#include "platform/console_redirected_output.h"
-#include "platform/fatal_error.h"
-#include "platform/keyboard.h"
-#include "platform/platform_context.h"
-#include "platform/printer_echo.h"
-#include "platform/program_end.h"
-#include "platform/text_screen_cells.h"
-#include "platform/text_screen_writer.h"
+#include "platform/console/console_redirected_output.h"
+#include "platform/console/printer_echo.h"
+#include "platform/console/text_screen_cells.h"
+#include "platform/console/text_screen_writer.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/run/fatal_error.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/fatal_error.h"
+#include "platform/run/fatal_error.h"
 
 #include <array>
 #include <chrono>
@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "encoding/text_encoding.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/platform_context.h"
-#include "platform/program_end.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/keyboard.h"
+#include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::platform {
 

@@ -1,12 +1,12 @@
-#include "platform/keyboard.h"
+#include "platform/keyboard/keyboard.h"
 
 #include <array>
 
 #include "encoding/shift_jis.h"
 #include "machine/key_codes.h"
-#include "platform/console.h"
-#include "platform/key_traps.h"
-#include "platform/platform_context.h"
+#include "platform/console/console.h"
+#include "platform/keyboard/key_traps.h"
+#include "platform/run/platform_context.h"
 
 namespace tarv::platform {
 

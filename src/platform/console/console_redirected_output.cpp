@@ -1,6 +1,6 @@
-#include "platform/console_redirected_output.h"
+#include "platform/console/console_redirected_output.h"
 
-#include "platform/text_screen_text.h"
+#include "platform/console/text_screen_text.h"
 
 namespace tarv::platform {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_state.h"
-#include "platform/host.h"
+#include "platform/console/console_state.h"
+#include "platform/run/host.h"
 
 namespace tarv::platform {
 

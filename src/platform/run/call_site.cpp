@@ -1,4 +1,4 @@
-#include "platform/call_site.h"
+#include "platform/run/call_site.h"
 
 #include <string_view>
 

@@ -1,9 +1,9 @@
-#include "platform/key_traps.h"
+#include "platform/keyboard/key_traps.h"
 
 #include <algorithm>
 
-#include "platform/fatal_error.h"
-#include "platform/platform_context.h"
+#include "platform/run/fatal_error.h"
+#include "platform/run/platform_context.h"
 
 namespace tarv::platform {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/key_string.h"
+#include "platform/keyboard/key_string.h"
 
 namespace tarv::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/platform_context.h"
+#include "platform/run/platform_context.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
-#include "platform/text_screen_writer.h"
+#include "platform/console/text_screen_writer.h"
 
-#include "platform/console.h"
-#include "platform/text_screen_cells.h"
-#include "platform/text_screen_text.h"
+#include "platform/console/console.h"
+#include "platform/console/text_screen_cells.h"
+#include "platform/console/text_screen_text.h"
 
 namespace tarv::platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/call_site.h"
+#include "platform/run/call_site.h"
 
 namespace tarv::platform {
 
