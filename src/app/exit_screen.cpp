@@ -1,9 +1,12 @@
 #include "app/exit_screen.h"
 
-#include "app/steps.h"
 #include "platform/console/console.h"
+#include "platform/keyboard/steps.h"
 
 namespace tarv::app {
+
+using platform::finalStep;
+using platform::step;
 
 // The two lines stand on rows 1 and 2 in the colour in force and stay on the terminal after
 // the end. A STOP press at one of these boundaries, when F1 or F2 brought the tool here,

@@ -1,11 +1,11 @@
 #include "app/tool.h"
 
 #include "app/exit_screen.h"
-#include "app/steps.h"
 #include "keyfile/key_file.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/steps.h"
 #include "screens/capture_screen.h"
 #include "screens/selection_screen.h"
 #include "state/action_names.h"
@@ -13,6 +13,9 @@
 namespace tarv::app {
 
 namespace {
+
+using platform::finalStep;
+using platform::step;
 
 void startUp(state::RunState& state) {
   // The console and keyboard start-up come before the tool's first step, so no boundary

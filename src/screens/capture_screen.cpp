@@ -4,17 +4,17 @@
 #include <optional>
 #include <string>
 
-#include "app/steps.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/steps.h"
 
 namespace tarv::screens {
 
 namespace {
 
-using app::loopFor;
-using app::loopWhile;
-using app::step;
+using platform::loopFor;
+using platform::loopWhile;
+using platform::step;
 
 // The capture senses groups 1 to 15; group 0 is never sensed.
 constexpr int kFirstSensedGroup = 1;

@@ -3,17 +3,17 @@
 #include <optional>
 #include <string>
 
-#include "app/steps.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/steps.h"
 
 namespace tarv::screens {
 
 namespace {
 
-using app::loopFor;
-using app::loopUntilResult;
-using app::step;
+using platform::loopFor;
+using platform::loopUntilResult;
+using platform::step;
 
 // The cell of table row r stands on screen row r + 5.
 constexpr int kFirstCellRow = 5;

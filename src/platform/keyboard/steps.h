@@ -13,19 +13,19 @@
 
 #include "platform/keyboard/key_traps.h"
 
-namespace tarv::app {
+namespace tarv::platform {
 
 // One step: its boundary, then the step. Returns what the step returns.
 template <typename Step>
 decltype(auto) step(Step&& body) {
-  platform::pollEvents();
+  pollEvents();
   return std::forward<Step>(body)();
 }
 
 // The last step of a sequence that ends the program; the step never returns.
 template <typename Step>
 [[noreturn]] void finalStep(Step&& body) {
-  platform::pollEvents();
+  pollEvents();
   std::forward<Step>(body)();
   std::abort();  // the body ends the program; control cannot come back here
 }
@@ -35,7 +35,7 @@ template <typename Step>
 template <typename Condition, typename Pass>
 void loopWhile(Condition&& condition, Pass&& pass) {
   for (;;) {
-    platform::pollEvents();
+    pollEvents();
     if (!condition()) return;
     pass();
   }
@@ -45,7 +45,7 @@ void loopWhile(Condition&& condition, Pass&& pass) {
 template <typename Pass>
 void loopFor(int first, int last, Pass&& pass) {
   for (int i = first; i <= last; ++i) {
-    platform::pollEvents();
+    pollEvents();
     pass(i);
   }
 }
@@ -55,9 +55,9 @@ void loopFor(int first, int last, Pass&& pass) {
 template <typename Pass>
 auto loopUntilResult(Pass&& pass) {
   for (;;) {
-    platform::pollEvents();
+    pollEvents();
     if (auto result = pass()) return *std::move(result);
   }
 }
 
-}  // namespace tarv::app
+}  // namespace tarv::platform
