@@ -1,7 +1,7 @@
 #include "app/tool.h"
 
 #include "app/exit_screen.h"
-#include "keyfile/key_file.h"
+#include "app/key_file_steps.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
@@ -24,7 +24,7 @@ void startUp(state::RunState& state) {
   platform::initKeyboard();
   step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
   step([] { platform::enableKeyTrap(kQuitTrapNumber); });
-  step([&] { keyfile::loadKeyFile(state.keys, state.keyFileOrigin); });
+  step([&] { loadKeyFile(state.keys, state.keyFileOrigin); });
   step([&] { state.actionNames = state::builtInActionNames(); });
 }
 
@@ -37,7 +37,7 @@ void startUp(state::RunState& state) {
         step([&] { screens::CaptureScreen(state); });
         break;
       case screens::SelectionOutcome::Save:
-        step([&] { keyfile::saveKeyFile(state.keys, state.keyFileOrigin); });
+        step([&] { saveKeyFile(state.keys, state.keyFileOrigin); });
         finalStep([] { ExitScreen(); });
       case screens::SelectionOutcome::Quit:
         finalStep([] { ExitScreen(); });

@@ -3,8 +3,6 @@
 #include "host/files/input_file.h"
 #include "host/files/replace_file.h"
 #include "keyfile/key_file_layout.h"
-#include "platform/keyboard/key_traps.h"
-#include "platform/run/fatal_error.h"
 
 namespace tarv::keyfile {
 
@@ -30,9 +28,8 @@ class OpenFileSource : public ByteSource {
   FileError refusal_;
 };
 
-// Opens, notes where the path led, reads the 34 numbers and closes; `betweenSteps` runs after the open and after
-// each line's two numbers, while the file is open. The file is closed when this returns or
-// unwinds.
+// Opens, notes where the path led, reads the 34 numbers and closes. The file is closed when
+// this returns or unwinds.
 FileError readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
                    const std::function<void()>& betweenSteps) {
   host::files::InputFile file;
@@ -46,10 +43,11 @@ FileError readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin
 
 }  // namespace
 
-FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin) {
+FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin,
+                      const std::function<void()>& betweenSteps) {
   KeyFileContents read;
   KeyFileOrigin from;
-  if (const FileError e = readFrom(path, read, from, {})) return e;
+  if (const FileError e = readFrom(path, read, from, betweenSteps)) return e;
   into = read;
   if (origin != nullptr) *origin = from;
   return {};
@@ -59,29 +57,6 @@ FileError writeKeyFile(const std::string& path, const KeyFileContents& contents,
   // An infinity or a NaN has no text that reads back; refusing it keeps the old file.
   if (!allNumbersWritable(contents)) return {6, 0};
   return host::files::replaceFileContents(path, keyFileText(contents), loaded);
-}
-
-void loadKeyFile(KeyFileContents& into, KeyFileOrigin& origin, platform::CallSite site) {
-  // The quit key may take effect between the steps of the load: after the open, after each
-  // line's two numbers, after the close.
-  const FileError error = readFrom(std::string(kKeyFileName), into, origin, [] { platform::pollEvents(); });
-  // The file is closed by now, so the report starts with nothing open.
-  if (error) {
-    const std::string_view advice = error.number == 53 ? "'plvkey init' writes the default layout" : "";
-    platform::raiseFatalError(error.number, {kKeyFileName, host::files::reasonText(error.reason), advice},
-                              site);
-  }
-  platform::pollEvents();
-}
-
-void saveKeyFile(const KeyFileContents& contents, const KeyFileOrigin& loaded, platform::CallSite site) {
-  // One step: no event is acted on until the key file has been replaced.
-  if (const FileError error = writeKeyFile(std::string(kKeyFileName), contents, &loaded)) {
-    platform::raiseFatalError(
-        error.number,
-        {kKeyFileName, host::files::reasonText(error.reason), "not saved: the file holds what it held before"},
-        site);
-  }
 }
 
 }  // namespace tarv::keyfile

@@ -1,13 +1,14 @@
 #pragma once
-// Reading and replacing the key file "plv_key.dat".
+// Reading and replacing a key file through the host's file operations: its text as
+// key_file_layout.h lays it out.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "host/files/file_errors.h"
 #include "host/files/file_origin.h"
 #include "keyfile/key_bindings.h"
-#include "platform/run/call_site.h"
 
 namespace tarv::keyfile {
 
@@ -17,24 +18,17 @@ inline constexpr std::string_view kKeyFileName = "plv_key.dat";
 // go through, nor through one that now leads elsewhere.
 using KeyFileOrigin = host::files::FileOrigin;
 
-// --- for any caller (the tool and the plvkey command) ------------------------------------
 // Each returns no error on success, otherwise the error number the tool reports for the
 // failure (53 no such file, 62 the file ends early, 6 a number out of range, 75 refused,
 // ...) with the system's reason where the system refused.
-// `origin`, when given, learns where the file was read from.
+// `origin`, when given, learns where the file was read from. `betweenSteps`, when given,
+// runs after the open and after each line's two numbers, while the file is open. `into`
+// and `origin` change only when the whole file was read.
 using host::files::FileError;
-FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr);
+FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr,
+                      const std::function<void()>& betweenSteps = {});
 // Replaces the file safely: the old content stays whole until the new one is complete.
 // `loaded` is where readKeyFile found it; nothing for a file written without reading it.
 FileError writeKeyFile(const std::string& path, const KeyFileContents& contents, const KeyFileOrigin* loaded = nullptr);
-
-// --- the tool's own steps ------------------------------------------------------------------
-// The tool's load and save of kKeyFileName in the current directory: a failure ends the
-// program with the fatal error report, located at `site`. The load fills `origin`, which
-// the save then holds the file's path to.
-void loadKeyFile(KeyFileContents& into, KeyFileOrigin& origin,
-                 platform::CallSite site = platform::CallSite::current());
-void saveKeyFile(const KeyFileContents& contents, const KeyFileOrigin& loaded,
-                 platform::CallSite site = platform::CallSite::current());
 
 }  // namespace tarv::keyfile

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "app/key_file_steps.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
 #include "machine/key_codes.h"
@@ -17,12 +18,15 @@
 #include "platform/run/call_site.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/program_end.h"
-#include "scratch_directory.h"
 #include "support/platform_fixture.h"
+#include "unit/keyfile/scratch_directory.h"
 
-namespace tarv::keyfile {
+namespace tarv::app {
 namespace {
 
+using keyfile::KeyFileContents;
+using keyfile::KeyFileOrigin;
+using keyfile::kKeyFileName;
 using testing::readBytes;
 using testing::writeBytes;
 
@@ -76,7 +80,7 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
 TEST_F(ToolKeyFile, LoadsTheKeyFileOfTheCurrentDirectory) {
   writeBytes("plv_key.dat", countingFile());
   KeyFileContents c;
-  keyfile::loadKeyFile(c, origin);
+  loadKeyFile(c, origin);
   EXPECT_EQ(c.player1[0].group, 1.0f);
   EXPECT_EQ(c.spacer, 18.0f);
   EXPECT_EQ(c.player2[7].mask, 34.0f);
@@ -101,7 +105,7 @@ TEST_P(FailedLoadTest, EndsTheProgramWithTheReportAtTheCallersSite) {
   int line = 0;
   try {
     line = __LINE__ + 1;
-    keyfile::loadKeyFile(c, origin);
+    loadKeyFile(c, origin);
     ADD_FAILURE() << "the load returned";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
@@ -145,7 +149,7 @@ TEST_P(QuitDuringLoad, EndsTheLoadAtThatBoundary) {
   });
   platform::enableKeyTrap(30);
   KeyFileContents c;
-  EXPECT_THROW(keyfile::loadKeyFile(c, origin), platform::ProgramEnd);
+  EXPECT_THROW(loadKeyFile(c, origin), platform::ProgramEnd);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(pumps, boundary) << "no step after the quit";
   EXPECT_EQ(openKeyFiles(), 0);
@@ -172,7 +176,7 @@ TEST_F(ToolKeyFile, TheSaveIsOneStepAndReplacesTheFile) {
   KeyFileContents c;
   c.player2[2] = {3.0f, 64.0f};
   const int pumpsBefore = host.pumps;
-  keyfile::saveKeyFile(c, origin);
+  saveKeyFile(c, origin);
   EXPECT_EQ(host.pumps, pumpsBefore) << "no event is looked at during the save";
   EXPECT_EQ(readBytes("plv_key.dat"), keyFileText(c));
   EXPECT_EQ(openKeyFiles(), 0);
@@ -184,7 +188,7 @@ TEST_F(ToolKeyFile, AFailedSaveEndsTheProgramAndLeavesTheFile) {
   int line = 0;
   try {
     line = __LINE__ + 1;
-    keyfile::saveKeyFile(KeyFileContents{}, origin);
+    saveKeyFile(KeyFileContents{}, origin);
     ADD_FAILURE() << "the save returned";
   } catch (const platform::ProgramEnd& end) {
     EXPECT_EQ(end.exitCode, platform::kFailedExitCode) << "a save that did not happen is no success";
@@ -198,4 +202,4 @@ TEST_F(ToolKeyFile, AFailedSaveEndsTheProgramAndLeavesTheFile) {
 }
 
 }  // namespace
-}  // namespace tarv::keyfile
+}  // namespace tarv::app
