@@ -15,7 +15,7 @@ void loadKeyFile(keyfile::KeyFileContents& into, keyfile::KeyFileOrigin& origin,
   // The quit key may take effect between the steps of the load: after the open, after each
   // line's two numbers, after the close.
   const FileError error =
-      keyfile::readKeyFile(std::string(kKeyFileName), into, &origin, [] { platform::pollEvents(); });
+      keyfile::readKeyFileInSteps(std::string(kKeyFileName), into, origin, [] { platform::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (error) {
     const std::string_view advice = error.number == 53 ? "'plvkey init' writes the default layout" : "";

@@ -43,11 +43,15 @@ FileError readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin
 
 }  // namespace
 
-FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin,
-                      const std::function<void()>& betweenSteps) {
+FileError readKeyFileInSteps(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
+                             const std::function<void()>& betweenSteps) {
+  return readFrom(path, into, origin, betweenSteps);
+}
+
+FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin) {
   KeyFileContents read;
   KeyFileOrigin from;
-  if (const FileError e = readFrom(path, read, from, betweenSteps)) return e;
+  if (const FileError e = readFrom(path, read, from, {})) return e;
   into = read;
   if (origin != nullptr) *origin = from;
   return {};

@@ -21,12 +21,15 @@ using KeyFileOrigin = host::files::FileOrigin;
 // Each returns no error on success, otherwise the error number the tool reports for the
 // failure (53 no such file, 62 the file ends early, 6 a number out of range, 75 refused,
 // ...) with the system's reason where the system refused.
-// `origin`, when given, learns where the file was read from. `betweenSteps`, when given,
-// runs after the open and after each line's two numbers, while the file is open. `into`
-// and `origin` change only when the whole file was read.
+// `origin`, when given, learns where the file was read from; `into` and `origin` change
+// only when the whole file was read.
 using host::files::FileError;
-FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr,
-                      const std::function<void()>& betweenSteps = {});
+FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin = nullptr);
+// The same in steps, as the tool loads the file: `origin` is set once the file is open,
+// `into` filled in file order as the numbers are read, and `betweenSteps` runs after the
+// open and after each line's two numbers, while the file is open.
+FileError readKeyFileInSteps(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
+                             const std::function<void()>& betweenSteps);
 // Replaces the file safely: the old content stays whole until the new one is complete.
 // `loaded` is where readKeyFile found it; nothing for a file written without reading it.
 FileError writeKeyFile(const std::string& path, const KeyFileContents& contents, const KeyFileOrigin* loaded = nullptr);
