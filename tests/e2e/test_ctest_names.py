@@ -51,7 +51,7 @@ class BuildTreeNamesTest(unittest.TestCase):
                                 timeout=120, check=True)
         names = [test["name"] for test in json.loads(listed.stdout)["tests"]]
         self.assertIn("e2e.test_ctest_names", names, "the listing is this build's")
-        self.assertTrue(any(name.startswith("console.") for name in names),
+        self.assertTrue(any(name.startswith("platform.console.") for name in names),
                         "the unit tests are built and discovered")
         bad = [f"{name}: {unreadable(name)}" for name in names if unreadable(name)]
         self.assertEqual(bad, [], "\n".join(bad))

@@ -1,4 +1,4 @@
-#include "support/case_names.h"
+#include "case_names.h"
 
 namespace tarv::testing {
 

@@ -1,4 +1,4 @@
-#include "support/vram_dump.h"
+#include "vram_dump.h"
 
 #include <cstdio>
 

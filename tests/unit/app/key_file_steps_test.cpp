@@ -19,7 +19,7 @@
 #include "platform/run/fatal_error.h"
 #include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
-#include "unit/keyfile/scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::app {
 namespace {

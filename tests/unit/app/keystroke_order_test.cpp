@@ -10,9 +10,9 @@
 
 #include "app/tool.h"
 #include "support/terminal_bytes_host.h"
-#include "unit/app/temp_directory.h"
-#include "unit/app/tool_rig.h"
-#include "unit/screens/screen_test_kit.h"
+#include "support/temp_directory.h"
+#include "support/tool_rig.h"
+#include "support/screen_test_kit.h"
 
 namespace tarv::app {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/run/fatal_error.h"
-#include "unit/app/tool_rig.h"
+#include "support/tool_rig.h"
 
 namespace tarv::app {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "keyfile/field_reader.h"
 #include "keyfile/key_file.h"
-#include "file_refusals.h"
-#include "scratch_directory.h"
+#include "support/file_refusals.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::keyfile {
 namespace {

@@ -21,8 +21,8 @@
 
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
-#include "file_refusals.h"
-#include "scratch_directory.h"
+#include "support/file_refusals.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::keyfile {
 namespace {

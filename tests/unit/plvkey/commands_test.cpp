@@ -9,7 +9,7 @@
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tarv::plvkey {
 namespace {

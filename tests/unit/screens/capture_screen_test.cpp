@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "unit/screens/screen_test_kit.h"
+#include "support/screen_test_kit.h"
 
 namespace tarv::screens {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "input_test_support.h"
+#include "support/input_test_support.h"
 
 namespace tarv::testing {
 namespace {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "host/keys/terminal_decoder.h"
-#include "unit/input/input_test_support.h"
+#include "support/input_test_support.h"
 
 namespace tarv::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "host/display/cell_style.h"
 #include "host/display/terminal_sequences.h"
-#include "screen_model.h"
+#include "support/screen_model.h"
 
 namespace tarv::host {
 namespace {

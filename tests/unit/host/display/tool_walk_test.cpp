@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "host/display/presenter.h"
-#include "screen_model.h"
-#include "terminal_check.h"
-#include "unit/app/tool_rig.h"
-#include "vram_text.h"
+#include "support/screen_model.h"
+#include "support/terminal_check.h"
+#include "support/tool_rig.h"
+#include "support/vram_text.h"
 
 namespace tarv::testing {
 namespace {

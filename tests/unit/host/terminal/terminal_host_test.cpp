@@ -15,8 +15,8 @@
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
 #include "pty_pair.h"
-#include "screen_model.h"
-#include "vram_text.h"
+#include "support/screen_model.h"
+#include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {

@@ -11,7 +11,7 @@
 #include "encoding/east_asian_width.h"
 #include "host/display/pc98_glyphs.h"
 #include "host/display/wide_glyphs.h"
-#include "vram_text.h"
+#include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/tool.h"
-#include "unit/app/temp_directory.h"
-#include "unit/screens/screen_test_kit.h"
+#include "temp_directory.h"
+#include "screen_test_kit.h"
 
 namespace tarv::testing {
 

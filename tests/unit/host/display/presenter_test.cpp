@@ -8,9 +8,9 @@
 #include "host/display/pc98_glyphs.h"
 #include "machine/text_vram.h"
 #include "platform/console/text_screen_cells.h"
-#include "screen_model.h"
-#include "terminal_check.h"
-#include "vram_text.h"
+#include "support/screen_model.h"
+#include "support/terminal_check.h"
+#include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "keystrokes.h"
+#include "support/keystrokes.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/program_end.h"

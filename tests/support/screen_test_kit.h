@@ -27,7 +27,7 @@
 #include "platform/run/program_end.h"
 #include "state/action_names.h"
 #include "state/run_state.h"
-#include "support/vram_dump.h"
+#include "vram_dump.h"
 
 namespace tarv::testing::kit {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "host/display/presenter.h"
-#include "screen_model.h"
-#include "terminal_check.h"
-#include "vram_text.h"
+#include "support/screen_model.h"
+#include "support/terminal_check.h"
+#include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "keystrokes.h"
+#include "support/keystrokes.h"
 
 namespace tarv::machine {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/keys/terminal_input.h"
-#include "input_test_support.h"
+#include "support/input_test_support.h"
 #include "platform/keyboard/keyboard.h"
 #include "support/platform_fixture.h"
 

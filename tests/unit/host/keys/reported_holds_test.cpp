@@ -12,7 +12,7 @@
 #include "host/keys/terminal_input.h"
 #include "machine/key_legends.h"
 #include "support/held_key_probe.h"
-#include "unit/input/input_test_support.h"
+#include "support/input_test_support.h"
 
 namespace tarv::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "host/files/fresh_file.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::keyfile {
 namespace {

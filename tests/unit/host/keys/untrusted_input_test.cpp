@@ -9,7 +9,7 @@
 #include "encoding/shift_jis.h"
 #include "host/keys/host_key_map.h"
 #include "host/keys/terminal_input.h"
-#include "input_test_support.h"
+#include "support/input_test_support.h"
 
 namespace tarv::testing {
 namespace {

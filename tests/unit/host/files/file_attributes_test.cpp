@@ -16,7 +16,7 @@
 #include "host/files/file_attributes.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
-#include "scratch_directory.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::keyfile {
 namespace {

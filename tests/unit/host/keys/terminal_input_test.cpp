@@ -10,7 +10,7 @@
 #include <set>
 
 #include "host/keys/hold_tracker.h"
-#include "input_test_support.h"
+#include "support/input_test_support.h"
 #include "machine/key_legends.h"
 
 namespace tarv::testing {
