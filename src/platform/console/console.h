@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/console/console_state.h"
 #include "platform/run/call_site.h"
+#include "platform/run/console_state.h"
 
 namespace tarv::platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console/console_state.h"
+#include "platform/run/console_state.h"
 #include "platform/run/host.h"
 
 namespace tarv::platform {

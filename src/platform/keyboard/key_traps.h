@@ -1,8 +1,8 @@
 #pragma once
 // Key traps and the step-boundary event poll.
 
-#include "platform/keyboard/event_state.h"
 #include "platform/run/call_site.h"
+#include "platform/run/event_state.h"
 
 namespace tarv::platform {
 

@@ -4,8 +4,8 @@
 // take no context argument, as the tool calls them; they use the bound one.
 
 #include "machine/machine.h"
-#include "platform/console/console_state.h"
-#include "platform/keyboard/event_state.h"
+#include "platform/run/console_state.h"
+#include "platform/run/event_state.h"
 #include "platform/run/host.h"
 
 namespace tarv::platform {
