@@ -2,6 +2,7 @@
 // The PC-9801 text VRAM: one code word and one attribute word per cell, 80 cells a row,
 // row after row. Plain data; the text screen operations write it and the presenter reads it.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +55,16 @@ struct TextVram {
 
   // Cells were written directly (a block, a scroll): the next frame must look at them.
   void markWritten() { ++generation; }
+
+  // Rows first..last become blank cells.
+  void blankRows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+      const std::size_t begin = cellIndex(row, 1);
+      std::fill_n(codes.begin() + static_cast<std::ptrdiff_t>(begin), kTextColumns, kBlankCode);
+      std::fill_n(attributes.begin() + static_cast<std::ptrdiff_t>(begin), kTextColumns, kBlankAttribute);
+    }
+    ++generation;
+  }
 
   void clearAll() {
     codes.fill(kBlankCode);

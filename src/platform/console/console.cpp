@@ -10,7 +10,6 @@
 #include "platform/console/printer_echo.h"
 #include "platform/console/text_screen_cells.h"
 #include "platform/console/text_screen_writer.h"
-#include "platform/keyboard/keyboard.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
@@ -103,25 +102,7 @@ void printText(std::string_view text) { putText(text, false); }
 
 void printLine(std::string_view text) { putText(text, true); }
 
-void restoreConsole() {
-  PlatformContext& ctx = context();
-  ConsoleState& c = ctx.console;
-  if (c.used) {
-    // The function-key row is handed back empty, and the window as the system had it; the
-    // cursor stays where the tool left it.
-    blankRows(ctx.machine.vram, c.rows, c.rows);
-    c.windowTop = 1;
-    c.windowBottom = c.rows - 1;
-  }
-  ctx.host.restoreConsole(c.cursorRow, c.cursorColumn);
-}
-
-void endProgram() {
-  context().ending = true;
-  restoreConsole();
-  restoreKeyboard();
-  throw ProgramEnd{0};
-}
+void endProgram() { endRun(ProgramEnd{0}); }
 
 const ConsoleState& consoleState() { return context().console; }
 

@@ -22,10 +22,8 @@ void printText(std::string_view text);
 void printLine(std::string_view text);
 
 // Closes what is open, gives the console and the keyboard back, and ends the run with exit
-// code 0. Never returns.
+// code 0 (endRun). Never returns.
 [[noreturn]] void endProgram();
-// Gives the console back (also at the end after a fatal error report).
-void restoreConsole();
 
 const ConsoleState& consoleState();
 

@@ -70,15 +70,6 @@ void putCharacters(TextVram& vram, int row, int column, std::string_view bytes,
   vram.markWritten();
 }
 
-void blankRows(TextVram& vram, int first, int last) {
-  for (int row = first; row <= last; ++row) {
-    const auto begin = static_cast<std::ptrdiff_t>(TextVram::cellIndex(row, 1));
-    std::fill_n(vram.codes.begin() + begin, kTextColumns, kBlankCode);
-    std::fill_n(vram.attributes.begin() + begin, kTextColumns, kBlankAttribute);
-    vram.markWritten();
-  }
-}
-
 void scrollRowsUp(TextVram& vram, int top, int bottom) {
   const auto from = static_cast<std::ptrdiff_t>(TextVram::cellIndex(top + 1, 1));
   const auto to = static_cast<std::ptrdiff_t>(TextVram::cellIndex(bottom + 1, 1));
@@ -87,7 +78,7 @@ void scrollRowsUp(TextVram& vram, int top, int bottom) {
   std::copy(vram.attributes.begin() + from, vram.attributes.begin() + to,
             vram.attributes.begin() + dest);
   vram.markWritten();
-  blankRows(vram, bottom, bottom);
+  vram.blankRows(bottom, bottom);
 }
 
 }  // namespace tarv::platform

@@ -1,6 +1,6 @@
 #pragma once
 // The text screen's cell-level writes into the text VRAM: characters in the PC-9801 cell
-// encoding, blank rows and the scrolling of a band of rows. Every write keeps double-width
+// encoding and the scrolling of a band of rows. Every write keeps double-width
 // characters whole: a half that loses its other half becomes a space.
 
 #include <cstdint>
@@ -37,8 +37,6 @@ void putDoubleWidth(machine::TextVram& vram, int row, int column, DoubleWidthCod
 void putCharacters(machine::TextVram& vram, int row, int column, std::string_view bytes,
                    std::uint8_t attribute);
 
-// Rows first..last become blank cells.
-void blankRows(machine::TextVram& vram, int first, int last);
 // Rows top + 1..bottom move up by one, codes and attributes alike; row bottom becomes blank.
 void scrollRowsUp(machine::TextVram& vram, int top, int bottom);
 

@@ -51,9 +51,9 @@ void ScreenTextWriter::lineEnd() {
 }
 
 void ScreenTextWriter::clear() {
-  blankRows(vram_, state_.windowTop, state_.windowBottom);
+  vram_.blankRows(state_.windowTop, state_.windowBottom);
   // The last row (the function-key row) is blanked even when the window leaves it out.
-  blankRows(vram_, state_.rows, state_.rows);
+  vram_.blankRows(state_.rows, state_.rows);
   state_.cursorRow = state_.windowTop;
   state_.cursorColumn = 1;
 }

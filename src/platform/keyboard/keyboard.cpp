@@ -4,9 +4,9 @@
 
 #include "encoding/shift_jis.h"
 #include "machine/key_codes.h"
-#include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/run/platform_context.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::platform {
 
@@ -106,7 +106,7 @@ std::uint8_t readStandardInput(PlatformContext& ctx) {
   for (;;) {
     const Host::StandardInputRead read = ctx.host.readStandardInputByte();
     if (read.kind == Kind::Byte) return read.byte;
-    if (read.kind == Kind::End) endProgram();
+    if (read.kind == Kind::End) endRun(ProgramEnd{0});
     pollEvents();
   }
 }
@@ -125,8 +125,6 @@ void initKeyboard() {
   // (machine/console_key_table.h); what is left to ask is where standard input comes from.
   context().keyboard.inputIsConsole = context().host.startKeyboard();
 }
-
-void restoreKeyboard() { context().host.restoreKeyboard(); }
 
 KeyString pollKey() {
   PlatformContext& ctx = context();

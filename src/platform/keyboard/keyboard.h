@@ -7,9 +7,9 @@
 
 namespace tarv::platform {
 
-// Keyboard start-up (the special-key table loaded, standard input asked about) and its undo.
+// Keyboard start-up (the special-key table loaded, standard input asked about); the end of
+// the run undoes it (endRun).
 void initKeyboard();
-void restoreKeyboard();
 
 // The next pending keystroke as a key string, without waiting; empty when none is pending.
 KeyString pollKey();

@@ -8,8 +8,6 @@
 #include <utility>
 
 #include "encoding/text_encoding.h"
-#include "platform/console/console.h"
-#include "platform/keyboard/keyboard.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
@@ -137,13 +135,10 @@ void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
     write(host, "\r\n");
   }
 
-  // Made before the console is given back, while the note's parts surely still stand.
-  std::string failure = failureLine(errorNumber, note);
-  restoreConsole();
-  restoreKeyboard();
   // A failure is never reported as success: `tarv && play` must not play after a save
-  // that did not happen.
-  throw ProgramEnd{kFailedExitCode, std::move(failure)};
+  // that did not happen. The line is made before the console is given back, while the
+  // note's parts surely still stand.
+  endRun(ProgramEnd{kFailedExitCode, failureLine(errorNumber, note)});
 }
 
 }  // namespace tarv::platform

@@ -1,7 +1,8 @@
 #pragma once
-// The run ends in one place. endProgram and raiseFatalError throw ProgramEnd once the
-// console and keyboard are given back; only main (and test drivers) catch it, so every
-// destructor on the way runs (files close, the terminal is restored).
+// The run ends in one place, endRun: endProgram, the fatal error report and a host that can
+// read no more input all end it there. It throws ProgramEnd once the console and keyboard
+// are given back; only main (and test drivers) catch it, so every destructor on the way
+// runs (files close, the terminal is restored).
 
 #include <string>
 
@@ -16,5 +17,10 @@ struct ProgramEnd {
   // error once the terminal is the user's again ("tarv: plv_key.dat: ... (error 53)").
   std::string failure = {};
 };
+
+// From here on no trap handler starts. The console is given back (the function-key row
+// handed back empty and the window as the system had it, if the tool used the console; the
+// cursor where the tool left it), then the keyboard, and `end` is thrown. Never returns.
+[[noreturn]] void endRun(ProgramEnd end);
 
 }  // namespace tarv::platform

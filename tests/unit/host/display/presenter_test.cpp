@@ -212,7 +212,7 @@ TEST(Presenter, RedrawsFollowWideCharactersThatMoveOrSplit) {
     Presenter p;
     ScreenModel model(25, 80);
     show(model, p, vram);
-    platform::blankRows(vram, 1, 1);
+    vram.blankRows(1, 1);
     putText(vram, 1, 1, c.after);
     show(model, p, vram);
     std::string expected(c.after);
@@ -309,7 +309,7 @@ TEST(Presenter, RandomFramesShowTheVramOnEitherTerminal) {
           platform::putDoubleWidth(vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)},
                                    attribute);
         } else if (kind == 8) {
-          platform::blankRows(vram, row, row);
+          vram.blankRows(row, row);
         } else {
           vram.setCell(row, column, static_cast<std::uint16_t>(pairs[0] | machine::kRightHalfBit), attribute);
         }

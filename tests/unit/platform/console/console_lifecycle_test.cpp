@@ -60,13 +60,21 @@ TEST_F(ConsoleTest, EachOperationMarksTheConsoleUsed) {
   }
 }
 
+// The end of the run, which gives the console back.
+void endTheRun() {
+  try {
+    platform::endProgram();
+  } catch (const platform::ProgramEnd&) {
+  }
+}
+
 TEST_F(ConsoleTest, GivingTheConsoleBackBlanksTheLastRowAndResetsTheWindow) {
   platform::setTextWindow(1, 25);
   platform::clearScreen();
   markAllRows();
   platform::locate(25, 30);
   platform::printText("menu");
-  platform::restoreConsole();
+  endTheRun();
   EXPECT_EQ(rowText(vram(), 24), marks('X')) << "only the last row is blanked";
   EXPECT_EQ(rowText(vram(), 25), "");
   EXPECT_EQ(state().windowTop, 1);
@@ -79,7 +87,7 @@ TEST_F(ConsoleTest, GivingTheConsoleBackBlanksTheLastRowAndResetsTheWindow) {
 TEST_F(ConsoleTest, AnUnusedConsoleIsGivenBackAsItWas) {
   restart({9, 4, true});
   markRow(25, 'f');
-  platform::restoreConsole();
+  endTheRun();
   EXPECT_EQ(rowText(vram(), 25), marks('f')) << "no console operation ran";
   EXPECT_EQ(host.restoredCursorRow, 9);
   EXPECT_EQ(host.restoredCursorColumn, 4);

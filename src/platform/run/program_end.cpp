@@ -1,0 +1,31 @@
+#include "platform/run/program_end.h"
+
+#include <utility>
+
+#include "platform/run/platform_context.h"
+
+namespace tarv::platform {
+
+namespace {
+
+void giveConsoleBack(PlatformContext& ctx) {
+  ConsoleState& c = ctx.console;
+  if (c.used) {
+    c.windowTop = 1;
+    c.windowBottom = c.rows - 1;
+    ctx.machine.vram.blankRows(c.rows, c.rows);
+  }
+  ctx.host.restoreConsole(c.cursorRow, c.cursorColumn);
+}
+
+}  // namespace
+
+void endRun(ProgramEnd end) {
+  PlatformContext& ctx = context();
+  ctx.ending = true;
+  giveConsoleBack(ctx);
+  ctx.host.restoreKeyboard();
+  throw std::move(end);
+}
+
+}  // namespace tarv::platform
