@@ -28,22 +28,21 @@ class TerminalBytesHost : public host::HeadlessHost {
   std::size_t scriptedReadsLeft() const { return reads_.size(); }
   host::TerminalInput& input() { return input_; }
 
-  void pumpInput(PumpPoint where) override {
-    HeadlessHost::pumpInput(where);
+  InputState pumpInput(PumpPoint where) override {
+    const InputState state = HeadlessHost::pumpInput(where);
     input_.pump(where);
+    return state;
   }
 
-  void waitForInput() override {
-    if (input_.keystrokeReady()) return;  // what was read before is still coming
-    if (reads_.empty()) {
-      HeadlessHost::waitForInput();
-      return;
-    }
+  InputState waitForInput() override {
+    if (input_.keystrokeReady()) return InputState::Open;  // what was read before is still coming
+    if (reads_.empty()) return HeadlessHost::waitForInput();
     ++waits;
     const auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     input_.feed(reads_.front(), now);
     input_.expire(now + host::TerminalDecoder::kEscapeTimeout);
     reads_.pop_front();
+    return InputState::Open;
   }
 
  private:

@@ -20,17 +20,20 @@ void HeadlessHost::restoreConsole(int cursorRow, int cursorColumn) {
   restoredCursorColumn = cursorColumn;
 }
 
-void HeadlessHost::pumpInput(PumpPoint where) {
+platform::Host::InputState HeadlessHost::pumpInput(PumpPoint where) {
   ++pumps;
   if (onPump) onPump(where);
+  return inputOver ? InputState::Over : InputState::Open;
 }
 
-void HeadlessHost::waitForInput() {
+platform::Host::InputState HeadlessHost::waitForInput() {
   ++waits;
+  if (inputOver) return InputState::Over;
   if (batches_.empty()) throw ScriptExhausted{};
   Batch next = std::move(batches_.front());
   batches_.pop_front();
   deliver(next);
+  return InputState::Open;
 }
 
 platform::Host::StandardInputRead HeadlessHost::readStandardInputByte() {

@@ -43,6 +43,9 @@ class HeadlessHost : public platform::Host {
   // records an event ends that wait, and the input ends when none is left.
   std::vector<std::uint8_t> standardInput;
   bool printerFails = false;
+  // From the first pumpInput or waitForInput on which it is set, the host can take no more
+  // input (a hung-up terminal, an end request before the quit trap).
+  bool inputOver = false;
 
   // --- what the tool did --------------------------------------------------------------
   std::string standardOutput;   // redirected output, as written
@@ -63,8 +66,8 @@ class HeadlessHost : public platform::Host {
   bool startKeyboard() override { return inputIsConsole; }
   void restoreConsole(int cursorRow, int cursorColumn) override;
   void restoreKeyboard() override { keyboardRestored = true; }
-  void pumpInput(PumpPoint where) override;
-  void waitForInput() override;
+  InputState pumpInput(PumpPoint where) override;
+  InputState waitForInput() override;
   StandardInputRead readStandardInputByte() override;
   std::uint8_t senseKeyGroup(int group) override;
   void present() override {

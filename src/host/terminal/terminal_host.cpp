@@ -27,7 +27,6 @@
 #include "host/posix/terminal_session.h"
 #include "host/printer/printer_device.h"
 #include "machine/key_codes.h"
-#include "platform/run/program_end.h"
 
 namespace tarv::host {
 
@@ -175,13 +174,13 @@ struct TerminalHost::Impl {
 
   bool quitTrapOn() const { return machine.keyboard.trap(machine::kQuitTrapNumber).on; }
 
-  void pump(PumpPoint where) {
+  InputState pump(PumpPoint where) {
     int endRequests = actOnSignals();
     // Before the quit trap is on, an end request ends the run plainly.
-    if (endRequests > 0 && !quitTrapOn()) throw platform::ProgramEnd{0};
+    if (endRequests > 0 && !quitTrapOn()) return InputState::Over;
     if (!readTerminal()) {
       endRequested = true;
-      if (!quitTrapOn()) throw platform::ProgramEnd{0};
+      if (!quitTrapOn()) return InputState::Over;
       ++endRequests;
     }
     // Keys typed before the request stay pending: STOP acts at the next step boundary.
@@ -190,6 +189,7 @@ struct TerminalHost::Impl {
       input->expire(Clock::now());
     }
     input->pump(where);
+    return InputState::Open;
   }
 
   // Blocks until `fd` or `keyboardFd` (if any) is readable, a signal arrives or the
@@ -225,15 +225,15 @@ struct TerminalHost::Impl {
     return bits;
   }
 
-  void waitForInput() {
+  InputState waitForInput() {
     present();
     // The screen shows: now the held-key source may take the terminal's time.
     chooseHeldKeys();
     // A terminal that hung up sends nothing more, and the wait could never end; the quit
     // key it was given has not ended the run, so the run ends here.
-    if (inputGone && !input->deadline()) throw platform::ProgramEnd{0};
+    if (inputGone && !input->deadline()) return InputState::Over;
     // Keystrokes read before and waiting their turn are input that has arrived.
-    if (input->keystrokeReady()) return;
+    if (input->keystrokeReady()) return InputState::Open;
     int fd = -1;
     if (readsTerminal()) {
       if (!keystrokesBackedUp()) fd = keys().inputFd();
@@ -241,6 +241,7 @@ struct TerminalHost::Impl {
       fd = session.inputFd();
     }
     block(fd, input->deadline());
+    return InputState::Open;
   }
 
   StandardInputRead readStandardInputByte() {
@@ -255,7 +256,7 @@ struct TerminalHost::Impl {
       const int keyboardFd = readsTerminal() && !keystrokesBackedUp() ? keys().inputFd() : -1;
       const int bits = block(session.inputFd(), input->deadline(), keyboardFd);
       // The keyboard's side first: its keys, an expired ESC, end requests as STOP.
-      pump(PumpPoint::StepBoundary);
+      if (pump(PumpPoint::StepBoundary) == InputState::Over) return {Kind::End, 0};
       if (machine.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
       if ((bits & 1) == 0) continue;
       standardInput.resize(kReadChunk);
@@ -442,9 +443,9 @@ void TerminalHost::restoreKeyboard() {
   impl_->keys().leaveRawMode();
 }
 
-void TerminalHost::pumpInput(PumpPoint where) { impl_->pump(where); }
+platform::Host::InputState TerminalHost::pumpInput(PumpPoint where) { return impl_->pump(where); }
 
-void TerminalHost::waitForInput() { impl_->waitForInput(); }
+platform::Host::InputState TerminalHost::waitForInput() { return impl_->waitForInput(); }
 
 platform::Host::StandardInputRead TerminalHost::readStandardInputByte() { return impl_->readStandardInputByte(); }
 

@@ -32,8 +32,8 @@ class TerminalHost : public platform::Host {
   void restoreConsole(int cursorRow, int cursorColumn) override;
   void restoreKeyboard() override;
 
-  void pumpInput(PumpPoint where) override;
-  void waitForInput() override;
+  InputState pumpInput(PumpPoint where) override;
+  InputState waitForInput() override;
   StandardInputRead readStandardInputByte() override;
   std::uint8_t senseKeyGroup(int group) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/keyboard/host_input.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 
@@ -38,8 +39,8 @@ void presentIfChanged(PlatformContext& ctx) {
 // Nothing to act on: show the current frame and block until input may have arrived.
 void waitAndPump(PlatformContext& ctx) {
   presentIfChanged(ctx);
-  ctx.host.waitForInput();
-  ctx.host.pumpInput(PumpPoint::StepBoundary);
+  waitForHostInput();
+  pumpHostInput(PumpPoint::StepBoundary);
 }
 
 // Everything the keyboard side recorded, in its order of priority: the echo switch, the
@@ -97,8 +98,7 @@ void enableKeyTrap(int number, CallSite site) {
 
 void pollEvents() {
   PlatformContext& ctx = context();
-  Host& host = ctx.host;
-  host.pumpInput(PumpPoint::StepBoundary);
+  pumpHostInput(PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning.
   // The screen is shown only here, when the tool has caught up with its input: what the

@@ -4,6 +4,7 @@
 
 #include "encoding/shift_jis.h"
 #include "machine/key_codes.h"
+#include "platform/keyboard/host_input.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
@@ -128,7 +129,7 @@ void initKeyboard() {
 
 KeyString pollKey() {
   PlatformContext& ctx = context();
-  ctx.host.pumpInput(PumpPoint::PollKey);
+  pumpHostInput(PumpPoint::PollKey);
   if (!ctx.keyboard.inputIsConsole) return pollStandardInput(ctx);
   const KeyString key = pollConsole(ctx);
   KeyboardState& state = ctx.keyboard;

@@ -38,17 +38,22 @@ class Host {
     StepBoundary,  // pollEvents
     PollKey,       // pollKey, before it takes from the key buffer
   };
+  // Whether the run goes on. Over: the run must end now, as endProgram ends it, because
+  // an end request (a signal) came before the quit trap was on to take it as STOP, or the
+  // keyboard's terminal hung up and no quit key can come any more. The platform ends the
+  // run (endRun); a host never ends it itself.
+  enum class InputState : std::uint8_t { Open, Over };
   // Hands every keystroke that has arrived to the machine's keyboard side. Never blocks.
-  virtual void pumpInput(PumpPoint where) = 0;
+  virtual InputState pumpInput(PumpPoint where) = 0;
   // Called when a pass of the tool found nothing to do: shows the current frame, then
   // blocks until input (or a signal, or an internal deadline such as the ESC timeout) may
   // have arrived. Returns without having handed anything to the machine; pumpInput does.
-  virtual void waitForInput() = 0;
+  virtual InputState waitForInput() = 0;
   // What a read of standard input that is not the console found.
   struct StandardInputRead {
     enum class Kind : std::uint8_t {
       Byte,           // `byte` came
-      End,            // the input is over
+      End,            // the input is over, or the run is (InputState::Over)
       KeyboardEvent,  // the keyboard side recorded something while the byte was awaited
     };
     Kind kind = Kind::End;

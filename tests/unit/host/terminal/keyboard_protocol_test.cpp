@@ -20,9 +20,12 @@
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
+#include "run_end.h"
 
 namespace tarv::host {
 namespace {
+
+using testing::endRunIfOver;
 
 using namespace std::chrono_literals;
 using testing::AnsweringTerminal;
@@ -162,7 +165,7 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
       {"SIGTERM before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGTERM);
-         h.pumpInput(platform::Host::PumpPoint::StepBoundary);
+         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
        }},
   };
   for (const Case& c : cases) {

@@ -15,11 +15,14 @@
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
 #include "pty_pair.h"
+#include "run_end.h"
 #include "support/screen_model.h"
 #include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {
+
+using testing::endRunIfOver;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -100,17 +103,17 @@ TEST_F(TerminalHostTest, EveryWayOutRestoresTheModesAndShowsTheCursor) {
       {"SIGTERM before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGTERM);
-         h.pumpInput(platform::Host::PumpPoint::StepBoundary);
+         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
        }},
       {"SIGHUP before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGHUP);
-         h.pumpInput(platform::Host::PumpPoint::PollKey);
+         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::PollKey));
        }},
       {"SIGINT before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGINT);
-         h.pumpInput(platform::Host::PumpPoint::StepBoundary);
+         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
        }},
   };
   for (const Case& c : cases) {
@@ -387,9 +390,9 @@ TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
     if (c.quitTrapOn) {
       host.pumpInput(platform::Host::PumpPoint::StepBoundary);
       EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << c.why;
-      EXPECT_THROW(host.waitForInput(), platform::ProgramEnd) << c.why;
+      EXPECT_EQ(host.waitForInput(), platform::Host::InputState::Over) << c.why;
     } else {
-      EXPECT_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary), platform::ProgramEnd) << c.why;
+      EXPECT_EQ(host.pumpInput(platform::Host::PumpPoint::StepBoundary), platform::Host::InputState::Over) << c.why;
     }
   }
 }
@@ -494,7 +497,7 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
   TerminalHost host(machine, in[0], out[1]);
   host.startKeyboard();
   Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
-  EXPECT_THROW(host.readStandardInputByte(), platform::ProgramEnd);
+  EXPECT_EQ(host.readStandardInputByte().kind, platform::Host::StandardInputRead::Kind::End);
 }
 
 TEST_F(RedirectedTest, AKeyboardTerminalIsRawForTheRunAndGivenBackAtTheEnd) {

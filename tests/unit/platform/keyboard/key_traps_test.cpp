@@ -31,6 +31,48 @@ class KeyTrapsTest : public tarv::testing::PlatformFixture {
   int quitRuns = 0;
 };
 
+TEST_F(KeyTrapsTest, AHostThatCanTakeNoMoreInputEndsTheRunAsEndProgramDoes) {
+  struct Case {
+    const char* why;
+    void (*operation)();
+    bool atTheWait;  // the host's wait is the first to find the input over
+  };
+  const Case cases[] = {
+      {"a step boundary's pump", [] { pollEvents(); }, false},
+      {"pollKey's pump", [] { pollKey(); }, false},
+      {"the wait of a loop that found nothing", [] { pollEvents(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    armQuit();
+    host.consoleRestored = host.keyboardRestored = false;
+    context().ending = false;
+    host.inputOver = !c.atTheWait;
+    const int waitsBefore = host.waits;
+    if (c.atTheWait) {
+      pollKey();
+      pollKey();  // two empty polls with nothing drawn: the next boundary waits
+      // The frame shown before the wait: from then on the input is over.
+      machine.vram.markWritten();
+      host.onPresent = [this] { host.inputOver = true; };
+    }
+    int exitCode = -1;
+    try {
+      c.operation();
+    } catch (const ProgramEnd& end) {
+      exitCode = end.exitCode;
+    }
+    host.onPresent = nullptr;
+    host.inputOver = false;
+    EXPECT_EQ(host.waits - waitsBefore, c.atTheWait ? 1 : 0);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(context().ending);
+    EXPECT_TRUE(host.consoleRestored) << "the console is given back";
+    EXPECT_TRUE(host.keyboardRestored) << "the keyboard is given back";
+    EXPECT_EQ(quitRuns, 0) << "no handler runs: the run is over";
+  }
+}
+
 TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
   struct Case {
     int number;
