@@ -11,28 +11,38 @@ namespace tarv::host::emergency {
 
 namespace {
 
-// Style, autowrap and cursor back to the terminal's own, on a line of its own.
-constexpr char kDisplayRestore[] = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
-// The keyboard protocol's flags popped (kitty::kPop).
-constexpr char kProtocolRestore[] = "\x1b[<u";
+// What is written to give each back: text that lives for the whole run, kept before its
+// descriptor is, so a handler that sees the descriptor sees its text.
+struct Restore {
+  std::atomic<int> fd{-1};
+  std::atomic<const char*> bytes{nullptr};
+  std::atomic<std::size_t> size{0};
+  static_assert(std::atomic<const char*>::is_always_lock_free && std::atomic<std::size_t>::is_always_lock_free,
+                "signal handlers may only touch lock-free atomics");
+
+  void keep(int to, std::string_view text) {
+    fd.store(-1);
+    bytes.store(text.data());
+    size.store(text.size());
+    fd.store(to);
+  }
+  void write() {
+    const int to = fd.exchange(-1);
+    if (to >= 0) [[maybe_unused]] const ssize_t n = ::write(to, bytes.load(), size.load());
+  }
+};
 
 termios gModes{};
 std::atomic<int> gModesFd{-1};
-std::atomic<int> gDisplayFd{-1};
-std::atomic<int> gProtocolFd{-1};
+Restore gDisplay;
+Restore gProtocol;
 std::atomic<bool> gInstalled{false};
 
 void onCrash(int signal) {
   const int modesFd = gModesFd.exchange(-1);
   if (modesFd >= 0) ::tcsetattr(modesFd, TCSANOW, &gModes);
-  const int protocolFd = gProtocolFd.exchange(-1);
-  if (protocolFd >= 0) {
-    [[maybe_unused]] const ssize_t n = ::write(protocolFd, kProtocolRestore, sizeof kProtocolRestore - 1);
-  }
-  const int displayFd = gDisplayFd.exchange(-1);
-  if (displayFd >= 0) {
-    [[maybe_unused]] const ssize_t n = ::write(displayFd, kDisplayRestore, sizeof kDisplayRestore - 1);
-  }
+  gProtocol.write();
+  gDisplay.write();
   // SA_RESETHAND made the action the default one again; the signal is blocked while this
   // handler runs, so it is delivered, with its default effect, as soon as the handler returns.
   ::raise(signal);
@@ -64,18 +74,18 @@ void keepModes(int fd, const termios& modes) {
 
 void forgetModes() { gModesFd.store(-1); }
 
-void keepDisplay(int fd) {
+void keepDisplay(int fd, std::string_view restore) {
   installOnce();
-  gDisplayFd.store(fd);
+  gDisplay.keep(fd, restore);
 }
 
-void forgetDisplay() { gDisplayFd.store(-1); }
+void forgetDisplay() { gDisplay.fd.store(-1); }
 
-void keepKeyboardProtocol(int fd) {
+void keepKeyboardProtocol(int fd, std::string_view pop) {
   installOnce();
-  gProtocolFd.store(fd);
+  gProtocol.keep(fd, pop);
 }
 
-void forgetKeyboardProtocol() { gProtocolFd.store(-1); }
+void forgetKeyboardProtocol() { gProtocol.fd.store(-1); }
 
 }  // namespace tarv::host::emergency

@@ -7,16 +7,20 @@
 
 #include <termios.h>
 
+#include <string_view>
+
 namespace tarv::host::emergency {
 
 // The input terminal's modes to put back, while raw mode is on.
 void keepModes(int fd, const termios& modes);
 void forgetModes();
-// The output terminal had its cursor hidden and autowrap switched off.
-void keepDisplay(int fd);
+// The output terminal had its cursor hidden and autowrap switched off; `restore` (text that
+// lives for the whole run) gives it its own look back.
+void keepDisplay(int fd, std::string_view restore);
 void forgetDisplay();
-// The output terminal has the kitty keyboard protocol's flags pushed.
-void keepKeyboardProtocol(int fd);
+// The output terminal has the kitty keyboard protocol's flags pushed; `pop` (text that
+// lives for the whole run) pops them.
+void keepKeyboardProtocol(int fd, std::string_view pop);
 void forgetKeyboardProtocol();
 
 }  // namespace tarv::host::emergency

@@ -1,12 +1,10 @@
 #include "host/posix/terminal_session.h"
 
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "host/keys/kitty/keyboard_protocol.h"
 #include "host/posix/emergency_restore.h"
 #include "host/posix/fd_io.h"
 
@@ -36,8 +34,8 @@ int setModesEvenInBackground(int fd, const termios& modes) {
 TerminalSession::TerminalSession(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      inputIsTerminal_(::isatty(inputFd) == 1),
-      outputIsTerminal_(::isatty(outputFd) == 1) {}
+      inputIsTerminal_(posix::isTerminal(inputFd)),
+      outputIsTerminal_(posix::isTerminal(outputFd)) {}
 
 TerminalSession::~TerminalSession() { leaveRawMode(); }
 
@@ -86,8 +84,10 @@ void TerminalSession::leaveRawMode() {
   raw_ = false;
 }
 
-void TerminalSession::useKeyboardProtocol() {
+void TerminalSession::useKeyboardProtocol(std::string_view push, std::string_view pop) {
   if (!outputIsTerminal_) return;
+  protocolPush_ = push;
+  protocolPop_ = pop;
   protocolInUse_ = true;
   if (raw_) pushKeyboardProtocol();
 }
@@ -101,15 +101,15 @@ void TerminalSession::pushKeyboardProtocol() {
   if (protocolPushed_) return;
   // Known before the bytes go out: a crash in between pops one push too many, which a
   // terminal takes as popping what is there.
-  emergency::keepKeyboardProtocol(outputFd_);
+  emergency::keepKeyboardProtocol(outputFd_, protocolPop_);
   protocolPushed_ = true;
-  writeAll(outputFd_, kitty::kPush);
+  writeAll(outputFd_, protocolPush_);
 }
 
 void TerminalSession::popKeyboardProtocol() {
   if (!protocolPushed_) return;
   protocolPushed_ = false;
-  writeAll(outputFd_, kitty::kPop);
+  writeAll(outputFd_, protocolPop_);
   emergency::forgetKeyboardProtocol();
 }
 
@@ -117,13 +117,14 @@ void TerminalSession::discardPendingInput() {
   if (inputIsTerminal_) ::tcflush(inputFd_, TCIFLUSH);
 }
 
-TerminalSize TerminalSession::windowSize() const {
-  winsize ws{};
-  if ((outputIsTerminal_ && ::ioctl(outputFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) ||
-      (inputIsTerminal_ && ::ioctl(inputFd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)) {
-    return TerminalSize{ws.ws_row, ws.ws_col};
+posix::WindowSize TerminalSession::windowSize() const {
+  if (outputIsTerminal_) {
+    if (const auto size = posix::windowSizeOf(outputFd_)) return *size;
   }
-  return TerminalSize{0, 0};
+  if (inputIsTerminal_) {
+    if (const auto size = posix::windowSizeOf(inputFd_)) return *size;
+  }
+  return {};
 }
 
 }  // namespace tarv::host

@@ -6,7 +6,9 @@
 
 #include <termios.h>
 
-#include "host/display/presenter.h"
+#include <string_view>
+
+#include "host/posix/window_size.h"
 
 namespace tarv::host {
 
@@ -37,8 +39,9 @@ class TerminalSession {
 
   // The kitty keyboard protocol's flags go with raw mode from now on: pushed now (raw mode
   // is on), popped whenever raw mode ends, pushed again whenever it comes back, so the shell
-  // never gets the terminal with them.
-  void useKeyboardProtocol();
+  // never gets the terminal with them. `push` and `pop` are the protocol's sequences, text
+  // that lives for the whole run.
+  void useKeyboardProtocol(std::string_view push, std::string_view pop);
   // Pops the flags now, and no raw mode pushes them again.
   void dropKeyboardProtocol();
   bool keyboardProtocolPushed() const { return protocolPushed_; }
@@ -48,7 +51,7 @@ class TerminalSession {
   bool lineFeedReachesTerminal() const;
 
   // The output terminal's size (or the input's); 0x0 when neither knows.
-  TerminalSize windowSize() const;
+  posix::WindowSize windowSize() const;
 
  private:
   void applyRaw();
@@ -62,6 +65,8 @@ class TerminalSession {
   bool raw_ = false;
   bool protocolInUse_ = false;
   bool protocolPushed_ = false;
+  std::string_view protocolPush_;
+  std::string_view protocolPop_;
   termios saved_{};
 };
 

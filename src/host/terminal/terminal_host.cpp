@@ -13,6 +13,7 @@
 
 #include "host/display/console_text.h"
 #include "host/display/presenter.h"
+#include "host/display/terminal_sequences.h"
 #include "host/keys/held/held_key_choice.h"
 #include "host/keys/held/held_key_log.h"
 #include "host/keys/held/held_key_source_factory.h"
@@ -85,8 +86,13 @@ struct TerminalHost::Impl {
     presenter.useLineFeed(session.lineFeedReachesTerminal());
     presenter.render(machine.vram, out);
     if (out.empty()) return;
-    emergency::keepDisplay(session.outputFd());
+    emergency::keepDisplay(session.outputFd(), sequence::kCrashRestore);
     emit(out);
+  }
+
+  void resizePresenter() {
+    const posix::WindowSize size = session.windowSize();
+    presenter.resize(TerminalSize{size.rows, size.columns});
   }
 
   // The terminal's own modes back, the cursor at column 1 of the row below the frame.
@@ -110,7 +116,7 @@ struct TerminalHost::Impl {
       presenter.invalidate();
     }
     if (arrived.resized) {
-      presenter.resize(session.windowSize());
+      resizePresenter();
       presenter.invalidate();
     }
     if (arrived.endRequests > 0) endRequested = true;
@@ -410,7 +416,7 @@ TerminalHost::~TerminalHost() = default;
 platform::ConsoleStart TerminalHost::startConsole() {
   impl_->consoleStarted = true;
   impl_->untouchedGeneration = impl_->machine.vram.generation;
-  impl_->presenter.resize(impl_->session.windowSize());
+  impl_->resizePresenter();
   platform::ConsoleStart start;
   // The screen is drawn from the terminal's top-left, so the tool's cursor starts there.
   start.cursorRow = 1;

@@ -40,7 +40,7 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
                                      : "the terminal answered neither query within " +
                                            std::to_string(kitty::kAnswerTime.count()) + " ms"};
   }
-  session_.useKeyboardProtocol();
+  session_.useKeyboardProtocol(kitty::kPush, kitty::kPop);
   // Asked again: a terminal keeps only the flags it knows, and without event types (2)
   // it would report presses and never a release.
   const kitty::QueryAnswer pushed = kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_);

@@ -1,0 +1,19 @@
+#pragma once
+// Whether a descriptor is a terminal, and how large the system says that terminal is.
+
+#include <optional>
+
+namespace tarv::host::posix {
+
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+bool isTerminal(int fd);
+
+// Nothing when `fd` is no terminal or the system does not know its size (0 rows or
+// columns).
+std::optional<WindowSize> windowSizeOf(int fd);
+
+}  // namespace tarv::host::posix
