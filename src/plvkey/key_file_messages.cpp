@@ -1,13 +1,13 @@
 #include "plvkey/key_file_messages.h"
 
 #include "encoding/text_encoding.h"
-#include "platform/run/fatal_error.h"
+#include "errors/fatal_error_messages.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {
 
 std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error) {
-  const std::string text = encoding::shiftJisToUtf8(platform::fatalErrorMessage(error.number));
+  const std::string text = encoding::shiftJisToUtf8(errors::fatalErrorMessage(error.number));
   std::string message = escapeForTerminal(fileName) + ": " + escapeForTerminal(text);
   if (const std::string_view reason = host::files::reasonText(error.reason); !reason.empty()) {
     message.append(": ").append(reason);

@@ -24,13 +24,6 @@ struct FailureNote {
 [[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note,
                                   CallSite site = CallSite::current());
 
-// The Shift-JIS message text of error n, "(ERR=n)" included; the undefined-error text for a
-// number without a row.
-std::string_view fatalErrorMessage(int errorNumber);
-
-// What error n means, in English ("file not found").
-std::string_view fatalErrorMeaning(int errorNumber);
-
 // The line for standard error: "tarv: SUBJECT: REASON (error N); ADVICE", the reason being
 // the error's meaning when the note has none.
 std::string failureLine(int errorNumber, const FailureNote& note);

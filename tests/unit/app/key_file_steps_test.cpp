@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/key_file_steps.h"
+#include "errors/fatal_error_messages.h"
 #include "keyfile/key_file.h"
 #include "keyfile/key_file_layout.h"
 #include "machine/key_codes.h"
@@ -111,7 +112,7 @@ TEST_P(FailedLoadTest, EndsTheProgramWithTheReportAtTheCallersSite) {
     EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
     EXPECT_EQ(end.failure, k.failure);
   }
-  EXPECT_NE(host.consoleOutput.find(platform::fatalErrorMessage(k.error)), std::string::npos);
+  EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(k.error)), std::string::npos);
   EXPECT_NE(host.consoleOutput.find(" at address " + locationAtLine(line) + "\r\n"), std::string::npos)
       << "the location is the tool's call, not a line inside the load";
   EXPECT_EQ(openKeyFiles(), 0) << "the key file is closed";
@@ -195,7 +196,7 @@ TEST_F(ToolKeyFile, AFailedSaveEndsTheProgramAndLeavesTheFile) {
     EXPECT_EQ(end.failure,
               "tarv: plv_key.dat: Permission denied (error 75); not saved: the file holds what it held before");
   }
-  EXPECT_NE(host.consoleOutput.find(platform::fatalErrorMessage(75)), std::string::npos);
+  EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(75)), std::string::npos);
   EXPECT_NE(host.consoleOutput.find(locationAtLine(line)), std::string::npos);
   EXPECT_EQ(readBytes("plv_key.dat"), countingFile());
   EXPECT_EQ(testing::namesIn("."), std::set<std::string>{"plv_key.dat"});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/fatal_error_messages.h"
 #include "platform/run/fatal_error.h"
 #include "support/tool_rig.h"
 
@@ -239,7 +240,7 @@ TEST(ToolRun, AMissingKeyFileEndsTheRunWithItsReportBeforeAnyScreen) {
   EXPECT_EQ(end.failure,
             "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout");
   EXPECT_EQ(screenText(rig.vram()), std::string(25, '\n')) << "no screen of the tool was drawn";
-  EXPECT_NE(rig.host.consoleOutput.find(platform::fatalErrorMessage(53)), std::string::npos)
+  EXPECT_NE(rig.host.consoleOutput.find(errors::fatalErrorMessage(53)), std::string::npos)
       << "the report names error 53";
   EXPECT_FALSE(std::filesystem::exists(rig.directory.path() / "plv_key.dat")) << "no key file is made up";
 }

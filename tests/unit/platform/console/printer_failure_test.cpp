@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "errors/fatal_error_messages.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
@@ -57,7 +58,7 @@ TEST_F(PrinterEchoTest, FailingPrinterIsFatalErrorFiftySevenAndTheEchoGoesOff) {
     EXPECT_EQ(end.exitCode, kFailedExitCode);
     EXPECT_EQ(end.failure, "tarv: printer: device I/O error (error 57)");
   }
-  EXPECT_NE(host.consoleOutput.find(fatalErrorMessage(57)), std::string::npos);
+  EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(57)), std::string::npos);
   EXPECT_FALSE(context().events.echoOn) << "the report is not echoed to the printer that failed";
 }
 
