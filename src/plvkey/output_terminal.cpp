@@ -1,15 +1,15 @@
 #include "plvkey/output_terminal.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
+
+#include "host/posix/window_size.h"
 
 namespace tarv::plvkey {
 
 namespace {
 
+constexpr int kStandardOutput = 1;
 constexpr int kDefaultColumns = 80;
 constexpr int kMostColumns = 10000;
 
@@ -22,10 +22,10 @@ std::optional<std::string> variable(const char* name) {
 
 OutputTerminal probeStandardOutput() {
   OutputTerminal output;
-  output.isTerminal = ::isatty(STDOUT_FILENO) == 1;
-  winsize size{};
-  if (output.isTerminal && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
-    output.terminalColumns = size.ws_col;
+  output.isTerminal = host::posix::isTerminal(kStandardOutput);
+  if (output.isTerminal) {
+    const auto size = host::posix::windowSizeOf(kStandardOutput);
+    if (size && size->columns > 0) output.terminalColumns = size->columns;
   }
   output.columnsVariable = variable("COLUMNS");
   output.noColorVariable = variable("NO_COLOR");

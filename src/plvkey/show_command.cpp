@@ -1,5 +1,6 @@
-#include "keyfile/key_file.h"
 #include "host/files/replace_file.h"
+#include "host/files/same_file.h"
+#include "keyfile/key_file.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_json.h"
 #include "plvkey/bindings_table.h"
@@ -8,7 +9,6 @@
 #include "plvkey/key_file_messages.h"
 #include "plvkey/keyboard_svg.h"
 #include "plvkey/keyboard_text_picture.h"
-#include "plvkey/same_file.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {
@@ -35,7 +35,7 @@ int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out,
 
 int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output) {
   // The SVG replaces whatever file it is told to: never the key file itself.
-  if (line.svg && *line.svg != kStandardOutput && sameExistingFile(*line.svg, line.file)) {
+  if (line.svg && *line.svg != kStandardOutput && host::files::sameExistingFile(*line.svg, line.file)) {
     return reportUsageError(Command::kShow, "--svg names the key file '" + line.file + "' itself", err);
   }
   keyfile::KeyFileContents contents;

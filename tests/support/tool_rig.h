@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/tool.h"
-#include "temp_directory.h"
 #include "screen_test_kit.h"
+#include "temp_directory.h"
 
 namespace tarv::testing {
 

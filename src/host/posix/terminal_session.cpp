@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <initializer_list>
+#include <optional>
+#include <utility>
 
 #include "host/posix/emergency_restore.h"
 #include "host/posix/fd_io.h"
@@ -118,11 +121,10 @@ void TerminalSession::discardPendingInput() {
 }
 
 posix::WindowSize TerminalSession::windowSize() const {
-  if (outputIsTerminal_) {
-    if (const auto size = posix::windowSizeOf(outputFd_)) return *size;
-  }
-  if (inputIsTerminal_) {
-    if (const auto size = posix::windowSizeOf(inputFd_)) return *size;
+  for (const auto& [isTerminal, fd] : {std::pair{outputIsTerminal_, outputFd_}, std::pair{inputIsTerminal_, inputFd_}}) {
+    if (!isTerminal) continue;
+    const std::optional<posix::WindowSize> size = posix::windowSizeOf(fd);
+    if (size && size->rows > 0 && size->columns > 0) return *size;
   }
   return {};
 }

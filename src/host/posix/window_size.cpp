@@ -9,7 +9,7 @@ bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
 std::optional<WindowSize> windowSizeOf(int fd) {
   winsize ws{};
-  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return std::nullopt;
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return std::nullopt;
   return WindowSize{ws.ws_row, ws.ws_col};
 }
 

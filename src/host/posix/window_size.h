@@ -12,8 +12,7 @@ struct WindowSize {
 
 bool isTerminal(int fd);
 
-// Nothing when `fd` is no terminal or the system does not know its size (0 rows or
-// columns).
+// Nothing when `fd` is no terminal; 0 rows or columns where the system does not know them.
 std::optional<WindowSize> windowSizeOf(int fd);
 
 }  // namespace tarv::host::posix

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/tool.h"
-#include "support/terminal_bytes_host.h"
-#include "support/temp_directory.h"
-#include "support/tool_rig.h"
 #include "support/screen_test_kit.h"
+#include "support/temp_directory.h"
+#include "support/terminal_bytes_host.h"
+#include "support/tool_rig.h"
 
 namespace tarv::app {
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 
 #include "host/keys/hold_tracker.h"
-#include "support/input_test_support.h"
 #include "machine/key_legends.h"
+#include "support/input_test_support.h"
 
 namespace tarv::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/keys/terminal_input.h"
-#include "support/input_test_support.h"
 #include "platform/keyboard/keyboard.h"
+#include "support/input_test_support.h"
 #include "support/platform_fixture.h"
 
 namespace tarv::testing {

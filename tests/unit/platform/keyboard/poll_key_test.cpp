@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "support/keystrokes.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/program_end.h"
+#include "support/keystrokes.h"
 #include "support/platform_fixture.h"
 
 namespace tarv::platform {

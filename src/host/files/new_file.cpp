@@ -1,4 +1,4 @@
-#include "plvkey/new_file.h"
+#include "host/files/new_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,17 +9,17 @@
 #include "host/files/file_errors.h"
 #include "host/files/path_walk.h"
 
-namespace tarv::plvkey {
+namespace tarv::host::files {
 
 NewFile createNewFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) {
     const int systemError = errno;
     if (systemError == EEXIST) return {NewFileResult::kExists, {}, {}};
-    return {NewFileResult::kFailed, host::files::openRefusal(systemError, host::files::FileStep::OpenForWriting, path), {}};
+    return {NewFileResult::kFailed, openRefusal(systemError, FileStep::OpenForWriting, path), {}};
   }
   NewFile created{NewFileResult::kCreated, {}, {}};
-  created.origin = host::files::originOf(path, fd);
+  created.origin = originOf(path, fd);
   ::close(fd);
   return created;
 }
@@ -30,4 +30,4 @@ void removeNewFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
 }
 
-}  // namespace tarv::plvkey
+}  // namespace tarv::host::files

@@ -1,8 +1,8 @@
-#include "plvkey/same_file.h"
+#include "host/files/same_file.h"
 
 #include <sys/stat.h>
 
-namespace tarv::plvkey {
+namespace tarv::host::files {
 
 bool sameExistingFile(const std::string& a, const std::string& b) {
   struct stat first{};
@@ -11,4 +11,4 @@ bool sameExistingFile(const std::string& a, const std::string& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-}  // namespace tarv::plvkey
+}  // namespace tarv::host::files
