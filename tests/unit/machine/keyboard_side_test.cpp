@@ -42,11 +42,11 @@ void on(KeyboardSide& s, int trap) { s.trap(trap).on = true; }
 
 TEST(KeyboardSide, EachMakeIsStoredTrappedOrTakenOut) {
   const SideCase cases[] = {
-      {"an ordinary key is stored", nullptr, {letterA()}, {'a'}, {}, false, false},
-      {"a break stores nothing", nullptr, {letterA(), up(key::kA)}, {'a'}, {}, false, false},
-      {"STOP stores nothing, and does nothing while trap 30 is off", nullptr, {stop()}, {}, {}, false, false},
-      {"STOP presses trap 30 once it is on", [](KeyboardSide& s) { on(s, 30); }, {stop()}, {}, {30}, false, false},
-      {"STOP twice is one press", [](KeyboardSide& s) { on(s, 30); }, {stop(), up(key::kStop), stop()}, {}, {30}, false, false},
+      {"an ordinary key is stored", nullptr, {kAKey.press()}, {'a'}, {}, false, false},
+      {"a break stores nothing", nullptr, {kAKey.press(), up(key::kA)}, {'a'}, {}, false, false},
+      {"STOP stores nothing, and does nothing while trap 30 is off", nullptr, {kStopKey.press()}, {}, {}, false, false},
+      {"STOP presses trap 30 once it is on", [](KeyboardSide& s) { on(s, 30); }, {kStopKey.press()}, {}, {30}, false, false},
+      {"STOP twice is one press", [](KeyboardSide& s) { on(s, 30); }, {kStopKey.press(), up(key::kStop), kStopKey.press()}, {}, {30}, false, false},
       {"F1 is stored while trap 1 is off", nullptr, {special(key::kF1)}, {0x80, 0x20}, {}, false, false},
       {"F1 is taken out by trap 1", [](KeyboardSide& s) { on(s, 1); }, {special(key::kF1)}, {}, {1}, false, false},
       {"SHIFT+F1 folds onto trap 1", [](KeyboardSide& s) { on(s, 1); },
@@ -60,10 +60,10 @@ TEST(KeyboardSide, EachMakeIsStoredTrappedOrTakenOut) {
       {"HELP is trap 31", [](KeyboardSide& s) { on(s, 31); }, {special(key::kHelp)}, {}, {31}, false, false},
       {"a user key matches its key code with its exact shift status",
        [](KeyboardSide& s) { s.defineUserTrapKey(15, key::kA, 0); on(s, 15); },
-       {letterA(), down(key::kShift), text(key::kA, 'A')}, {'A'}, {15}, false, false},
+       {kAKey.press(), down(key::kShift), text(key::kA, 'A')}, {'A'}, {15}, false, false},
       {"a user key defined with SHIFT does not match the bare key",
        [](KeyboardSide& s) { s.defineUserTrapKey(25, key::kA, shift::kShift); on(s, 25); },
-       {letterA()}, {'a'}, {}, false, false},
+       {kAKey.press()}, {'a'}, {}, false, false},
       {"the first trap that is on wins: trap 1 is off, user trap 16 on F1 takes it",
        [](KeyboardSide& s) { s.defineUserTrapKey(16, key::kF1, 0); on(s, 16); },
        {special(key::kF1)}, {}, {16}, false, false},
@@ -71,15 +71,15 @@ TEST(KeyboardSide, EachMakeIsStoredTrappedOrTakenOut) {
        [](KeyboardSide& s) { s.defineUserTrapKey(16, key::kF1, 0); on(s, 16); on(s, 1); },
        {special(key::kF1)}, {}, {1}, false, false},
       {"a user trap whose key is not defined matches nothing",
-       [](KeyboardSide& s) { s.trap(15).userKey = key::kA; on(s, 15); }, {letterA()}, {'a'}, {}, false, false},
+       [](KeyboardSide& s) { s.trap(15).userKey = key::kA; on(s, 15); }, {kAKey.press()}, {'a'}, {}, false, false},
       {"text with no key of its own never matches a user trap",
        [](KeyboardSide& s) { s.defineUserTrapKey(15, key::kNone, 0); on(s, 15); },
        {text(key::kNone, 0x82, 0xA0)}, {0x82, 0xA0}, {}, false, false},
       {"a defined user trap that is not switched on takes nothing", [](KeyboardSide& s) { s.defineUserTrapKey(15, key::kA, 0); },
-       {letterA()}, {'a'}, {}, false, false},
-      {"CTRL+S is taken out and requests the pause", nullptr, {down(key::kCtrl), ctrlS()}, {}, {}, true, false},
-      {"CTRL+GRPH+S is taken out with no effect", nullptr, {down(key::kCtrl), down(key::kGrph), ctrlS()}, {}, {}, false, false},
-      {"S without CTRL is an ordinary key", nullptr, {letterS()}, {'s'}, {}, false, false},
+       {kAKey.press()}, {'a'}, {}, false, false},
+      {"CTRL+S is taken out and requests the pause", nullptr, {down(key::kCtrl), kCtrlSKey.press()}, {}, {}, true, false},
+      {"CTRL+GRPH+S is taken out with no effect", nullptr, {down(key::kCtrl), down(key::kGrph), kCtrlSKey.press()}, {}, {}, false, false},
+      {"S without CTRL is an ordinary key", nullptr, {kSKey.press()}, {'s'}, {}, false, false},
       {"CTRL+COPY requests the echo switch and stays for the console", nullptr,
        {down(key::kCtrl), text(key::kCopy, 0x10)}, {0x10}, {}, false, true},
       {"COPY alone is no echo switch", nullptr, {down(key::kCopy)}, {}, {}, false, false},
@@ -106,12 +106,12 @@ TEST(KeyboardSide, PauseRulesWhileThePauseStands) {
        {text(key::kCaps, 0x00), text(key::kKana, 0x00), text(key::kGrph, 0x00)}, {}, {}, false, false},
       {"CTRL and SHIFT stay in the buffer, the pause goes on", nullptr,
        {text(key::kCtrl, 0x00), text(key::kShift, 0x00)}, {0x00, 0x00}, {}, false, false},
-      {"CTRL+S is taken out, the pause goes on", nullptr, {down(key::kCtrl), ctrlS()}, {}, {}, false, false},
-      {"any other key is taken out and ends the pause", nullptr, {letterA()}, {}, {}, true, false},
+      {"CTRL+S is taken out, the pause goes on", nullptr, {down(key::kCtrl), kCtrlSKey.press()}, {}, {}, false, false},
+      {"any other key is taken out and ends the pause", nullptr, {kAKey.press()}, {}, {}, true, false},
       {"a key with no bytes ends the pause too", nullptr, {down(key::kCopy)}, {}, {}, true, false},
       {"STOP ends the pause and presses trap 30 when it is on", [](KeyboardSide& s) { on(s, 30); },
-       {stop()}, {}, {30}, true, false},
-      {"STOP ends the pause also while trap 30 is off", nullptr, {stop()}, {}, {}, true, false},
+       {kStopKey.press()}, {}, {30}, true, false},
+      {"STOP ends the pause also while trap 30 is off", nullptr, {kStopKey.press()}, {}, {}, true, false},
       {"a trap key ends the pause like any other key and presses no trap", [](KeyboardSide& s) { on(s, 1); },
        {special(key::kF1)}, {}, {}, true, false},
       {"CTRL+COPY requests the echo switch, and ends the pause as any other key", nullptr,
@@ -137,7 +137,7 @@ TEST(KeyboardSide, MatrixFollowsMakesAndBreaksWhateverHappensToTheKeystroke) {
   side.trap(30).on = true;
   side.trap(11).on = true;
   side.deliver(special(key::kUp));  // trapped, yet held
-  side.deliver(stop());             // stores nothing, yet held
+  side.deliver(kStopKey.press());             // stores nothing, yet held
   side.deliver(down(key::kCtrl));
   EXPECT_EQ(side.matrix().group(7), 0x04);
   EXPECT_EQ(side.matrix().group(12), 0x01);
@@ -152,7 +152,7 @@ TEST(KeyboardSide, FullBufferDropsAKeystrokeWholeButNeverATrapPress) {
   KeyboardSide side;
   side.trap(30).on = true;
   side.trap(1).on = true;
-  for (std::size_t i = 0; i + 1 < KeyBuffer::kCapacity; ++i) side.deliver(letterA());
+  for (std::size_t i = 0; i + 1 < KeyBuffer::kCapacity; ++i) side.deliver(kAKey.press());
   ASSERT_EQ(side.buffer().size(), KeyBuffer::kCapacity - 1);
 
   side.deliver(special(key::kDown));  // two bytes, one place left: dropped whole
@@ -160,12 +160,12 @@ TEST(KeyboardSide, FullBufferDropsAKeystrokeWholeButNeverATrapPress) {
   EXPECT_EQ(side.buffer().at(KeyBuffer::kCapacity - 2), 'a') << "no half keystroke was stored";
 
   side.deliver(special(key::kF1));  // trapped: never needed the room
-  side.deliver(stop());
+  side.deliver(kStopKey.press());
   EXPECT_TRUE(side.trap(1).pressed);
   EXPECT_TRUE(side.trap(30).pressed);
   EXPECT_EQ(side.buffer().size(), KeyBuffer::kCapacity - 1) << "taking a trapped key out removed nothing else";
 
-  side.deliver(returnKey());  // one byte still fits
+  side.deliver(kReturnKey.press());  // one byte still fits
   EXPECT_EQ(side.buffer().size(), KeyBuffer::kCapacity);
   EXPECT_EQ(side.buffer().at(KeyBuffer::kCapacity - 1), 0x0D);
 }
@@ -182,8 +182,8 @@ TEST(KeyboardSide, ResetGivesTheStartState) {
   KeyboardSide side;
   side.trap(30).on = true;
   side.defineUserTrapKey(15, key::kA, 0);
-  side.deliver(stop());
-  side.deliver(letterA());
+  side.deliver(kStopKey.press());
+  side.deliver(kAKey.press());
   side.pauseOn = true;
   side.reset();
   EXPECT_TRUE(side.buffer().empty());

@@ -112,7 +112,7 @@ TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
 
 TEST_F(KeyTrapsTest, StopBeforeTheTrapIsEnabledDoesNothing) {
   armKeyTrap(30, [this] { ++quitRuns; });
-  host.deliver({stop(), up(key::kStop)});
+  host.deliver({kStopKey.press(), up(key::kStop)});
   pollEvents();
   enableKeyTrap(30);
   pollEvents();
@@ -122,7 +122,7 @@ TEST_F(KeyTrapsTest, StopBeforeTheTrapIsEnabledDoesNothing) {
 
 TEST_F(KeyTrapsTest, StopRunsTheHandlerAtTheNextStepBoundaryOnce) {
   armQuit();
-  host.deliver({stop(), up(key::kStop), stop(), up(key::kStop)});
+  host.deliver({kStopKey.press(), up(key::kStop), kStopKey.press(), up(key::kStop)});
   EXPECT_EQ(quitRuns, 0) << "the keyboard side only records";
   pollEvents();
   EXPECT_EQ(quitRuns, 1);
@@ -132,7 +132,7 @@ TEST_F(KeyTrapsTest, StopRunsTheHandlerAtTheNextStepBoundaryOnce) {
 
 TEST_F(KeyTrapsTest, KeysTypedBeforeStopStayPending) {
   armQuit();
-  host.deliver({letterA(), stop()});
+  host.deliver({kAKey.press(), kStopKey.press()});
   pollEvents();
   EXPECT_EQ(quitRuns, 1);
   EXPECT_EQ(pollKey(), KeyString('a'));
@@ -146,13 +146,13 @@ TEST_F(KeyTrapsTest, HandlerIsNotReenteredWhileHeldAndRunsAgainAfterItReturns) {
     ++depth;
     deepest = std::max(deepest, depth);
     // STOP again while the handler runs, and the step boundaries inside it.
-    host.deliver({stop()});
+    host.deliver({kStopKey.press()});
     pollEvents();
     pollEvents();
     --depth;
   });
   enableKeyTrap(30);
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   pollEvents();
   EXPECT_EQ(quitRuns, 1);
   EXPECT_EQ(deepest, 1) << "held: the press inside was recorded, not acted on";
@@ -168,16 +168,16 @@ TEST_F(KeyTrapsTest, HandlerThatEndsTheProgramKeepsTheTrapHeld) {
     throw ProgramEnd{0};
   });
   enableKeyTrap(30);
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   EXPECT_THROW(pollEvents(), ProgramEnd);
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   pollEvents();
   EXPECT_EQ(quitRuns, 1) << "held to the end: later presses are never acted on";
 }
 
 TEST_F(KeyTrapsTest, PressBeforeArmingIsQueuedByTheArming) {
   enableKeyTrap(30);
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   pollEvents();  // pending, but no handler to queue
   armKeyTrap(30, [this] { ++quitRuns; });
   EXPECT_EQ(quitRuns, 0) << "arming runs nothing by itself";
@@ -191,7 +191,7 @@ TEST_F(KeyTrapsTest, OneHandlerPerCallInAscendingOrder) {
     armKeyTrap(n, [&ran, n] { ran.push_back(n); });
     enableKeyTrap(n);
   }
-  host.deliver({special(key::kHelp), stop(), special(key::kUp)});
+  host.deliver({special(key::kHelp), kStopKey.press(), special(key::kUp)});
   pollEvents();
   EXPECT_EQ(ran, (std::vector<int>{11}));
   pollEvents();
@@ -203,7 +203,7 @@ TEST_F(KeyTrapsTest, OneHandlerPerCallInAscendingOrder) {
 
 TEST_F(KeyTrapsTest, NoHandlerStartsOnceTheProgramIsEnding) {
   armQuit();
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   context().ending = true;
   pollEvents();
   EXPECT_EQ(quitRuns, 0);
@@ -216,9 +216,9 @@ TEST_F(KeyTrapsTest, HandlerMayArmItsOwnTrapAnew) {
     armKeyTrap(30, [&] { ++second; });  // destroys the running handler's stored copy
   });
   enableKeyTrap(30);
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   pollEvents();
-  host.deliver({stop()});
+  host.deliver({kStopKey.press()});
   pollEvents();
   EXPECT_EQ(quitRuns, 1);
   EXPECT_EQ(second, 1);
@@ -234,19 +234,19 @@ struct PauseCase {
 
 TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
   const PauseCase cases[] = {
-      {"the next key ends it", {{letterA()}}, 1, false},
+      {"the next key ends it", {{kAKey.press()}}, 1, false},
       {"INS, CAPS, カナ, GRPH, CTRL, SHIFT and CTRL+S keep it",
        {{special(key::kIns)},
         {down(key::kCaps)},
         {down(key::kKana)},
         {down(key::kGrph), up(key::kGrph)},
         {down(key::kShift), up(key::kShift)},
-        {down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl)},
-        {returnKey()}},
+        {down(key::kCtrl), kCtrlSKey.press(), up(key::kS), up(key::kCtrl)},
+        {kReturnKey.press()}},
        7,
        false},
-      {"key releases do not end it", {{up(key::kS), up(key::kCtrl)}, {letterA()}}, 2, false},
-      {"STOP ends it and the quit trap runs at the same boundary", {{stop()}}, 1, true},
+      {"key releases do not end it", {{up(key::kS), up(key::kCtrl)}, {kAKey.press()}}, 2, false},
+      {"STOP ends it and the quit trap runs at the same boundary", {{kStopKey.press()}}, 1, true},
       {"CTRL+COPY switches the echo on and ends it", {{down(key::kCtrl), text(key::kCopy, 0x10)}}, 1, false, true},
   };
   for (const PauseCase& c : cases) {
@@ -258,7 +258,7 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
     quitRuns = 0;
     host.waits = 0;
     for (const auto& batch : c.whileStanding) host.script(batch);
-    host.deliver({down(key::kCtrl), ctrlS()});
+    host.deliver({down(key::kCtrl), kCtrlSKey.press()});
     pollEvents();
     EXPECT_EQ(host.waits, c.waits);
     EXPECT_FALSE(machine.keyboard.pauseOn);
@@ -270,7 +270,7 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
 }
 
 TEST_F(KeyTrapsTest, PauseWaitsForInputInsteadOfSpinning) {
-  host.deliver({down(key::kCtrl), ctrlS()});
+  host.deliver({down(key::kCtrl), kCtrlSKey.press()});
   EXPECT_THROW(pollEvents(), HeadlessHost::ScriptExhausted);
   EXPECT_EQ(host.waits, 1) << "with nothing arriving, the pause blocks in the host";
   EXPECT_TRUE(machine.keyboard.pauseOn);
@@ -279,7 +279,7 @@ TEST_F(KeyTrapsTest, PauseWaitsForInputInsteadOfSpinning) {
 TEST_F(KeyTrapsTest, PauseKeyTypedBeforeTheBoundaryAndAKeyAfterIt) {
   // CTRL+S and a letter both before the boundary: the letter came before the pause stood,
   // so it is an ordinary key and the pause waits for the next one.
-  host.deliver({down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl), letterA()});
+  host.deliver({down(key::kCtrl), kCtrlSKey.press(), up(key::kS), up(key::kCtrl), kAKey.press()});
   host.script({text(0x2D, 'b')});
   pollEvents();
   EXPECT_EQ(host.waits, 1);
@@ -302,7 +302,7 @@ TEST_F(KeyTrapsTest, EchoSwitchIsTakenBeforeTheHandlerRuns) {
   bool echoSeenByHandler = false;
   armKeyTrap(30, [&] { echoSeenByHandler = context().events.echoOn; });
   enableKeyTrap(30);
-  host.deliver({stop(), down(key::kCtrl), text(key::kCopy, 0x10)});
+  host.deliver({kStopKey.press(), down(key::kCtrl), text(key::kCopy, 0x10)});
   pollEvents();
   EXPECT_TRUE(echoSeenByHandler);
 }
@@ -337,14 +337,14 @@ TEST_F(PollEventsHostTest, AChangedScreenIsPresentedOnlyWhenTheToolWaits) {
   EXPECT_EQ(host.presents, 0) << "a busy boundary shows nothing: the tool has not caught up with its input yet";
   EXPECT_TRUE(pollKey().empty());
   EXPECT_TRUE(pollKey().empty());
-  host.script({letterA()});
+  host.script({kAKey.press()});
   pollEvents();
   EXPECT_EQ(host.presents, 1) << "the wait shows the changed screen first";
   EXPECT_EQ(host.waits, 1);
   EXPECT_EQ(pollKey(), KeyString('a'));
   EXPECT_TRUE(pollKey().empty());
   EXPECT_TRUE(pollKey().empty());
-  host.script({letterA()});
+  host.script({kAKey.press()});
   pollEvents();
   EXPECT_EQ(host.presents, 1) << "an unchanged screen is not presented again";
 }
@@ -355,7 +355,7 @@ TEST_F(PollEventsHostTest, IdleBoundaryPresentsThenWaitsThenPumps) {
   EXPECT_TRUE(pollKey().empty());
   ASSERT_TRUE(context().keyboard.idle);
   machine.vram.setCell(1, 1, 'A', 0xE1);
-  host.script({letterA()});
+  host.script({kAKey.press()});
   host.onPump = [this](Host::PumpPoint where) {
     log += where == Host::PumpPoint::StepBoundary ? "pump" : "pumpKey";
     log += "(p" + std::to_string(host.presents) + " w" + std::to_string(host.waits) + ") ";
@@ -374,7 +374,7 @@ TEST_F(PollEventsHostTest, WaitingLoopBlocksOnEveryPass) {
   // A loop as the capture screen waits for a key: pollKey, then the step boundary.
   host.script({});
   host.script({});
-  host.script({letterA()});
+  host.script({kAKey.press()});
   KeyString k;
   int passes = 0;
   while ((k = pollKey()).empty()) {

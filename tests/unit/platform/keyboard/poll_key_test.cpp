@@ -1,6 +1,7 @@
 // pollKey and senseKeyGroup over keystrokes typed on the headless machine.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/keyboard/key_traps.h"
@@ -13,6 +14,19 @@ namespace tarv::platform {
 namespace {
 
 using namespace tarv::testing::keystrokes;
+
+// "00 48" style, for failure messages.
+std::string hex(const KeyString& k) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out = k.empty() ? "(empty)" : "";
+  for (std::size_t i = 0; i < k.size(); ++i) {
+    if (i) out += ' ';
+    out += digits[k[i] >> 4];
+    out += digits[k[i] & 15];
+  }
+  return out;
+}
+
 using machine::Keystroke;
 
 class PollKeyTest : public tarv::testing::PlatformFixture {
@@ -54,7 +68,7 @@ TEST_F(PollKeyTest, KeyStringsOfTypedKeys) {
       {"F10 closes the plain function keys", {special(key::kF10)}, {KeyString::special(68)}},
       {"SHIFT+F1", {down(key::kShift), special(key::kF1, true)}, {KeyString::special(84)}},
       {"SHIFT+F10", {down(key::kShift), special(key::kF10, true)}, {KeyString::special(93)}},
-      {"RETURN is one byte", {returnKey()}, {KeyString(0x0D)}},
+      {"RETURN is one byte", {kReturnKey.press()}, {KeyString(0x0D)}},
       {"HELP is stored as 0xFF 0x01 and read as 79", {special(key::kHelp)}, {KeyString::special(79)}},
       {"ROLL UP", {special(key::kRollUp)}, {KeyString::special(81)}},
       {"ROLL DOWN", {special(key::kRollDown)}, {KeyString::special(73)}},
@@ -63,18 +77,18 @@ TEST_F(PollKeyTest, KeyStringsOfTypedKeys) {
       {"HOME/CLR", {special(key::kHomeClr)}, {KeyString::special(71)}},
       {"SHIFT+HOME/CLR reads as HOME/CLR", {down(key::kShift), special(key::kHomeClr, true)}, {KeyString::special(71)}},
       {"CTRL+up is dropped, the next key comes instead",
-       {down(key::kCtrl), special(key::kUp), letterA()}, {kA}},
+       {down(key::kCtrl), special(key::kUp), kAKey.press()}, {kA}},
       {"GRPH+up is dropped", {down(key::kGrph), special(key::kUp)}, {}},
       {"CTRL drops HELP too, after its 0x01 became 0x0E", {down(key::kCtrl), special(key::kHelp)}, {}},
       {"CTRL drops only 0xFF pairs: CTRL+F1 is F1", {down(key::kCtrl), special(key::kF1)}, {KeyString::special(59)}},
-      {"GRPH+RETURN is dropped", {down(key::kGrph), returnKey()}, {}},
+      {"GRPH+RETURN is dropped", {down(key::kGrph), kReturnKey.press()}, {}},
       {"GRPH drops ESC, BS and TAB, not a letter",
-       {down(key::kGrph), text(key::kEsc, 0x1B), text(key::kBackspace, 0x08), text(key::kTab, 0x09), letterA()}, {kA}},
-      {"CTRL+RETURN is kept: only GRPH drops control bytes", {down(key::kCtrl), returnKey()}, {KeyString(0x0D)}},
+       {down(key::kGrph), text(key::kEsc, 0x1B), text(key::kBackspace, 0x08), text(key::kTab, 0x09), kAKey.press()}, {kA}},
+      {"CTRL+RETURN is kept: only GRPH drops control bytes", {down(key::kCtrl), kReturnKey.press()}, {KeyString(0x0D)}},
       {"GRPH counts when pollKey reads, not when the key was typed",
-       {down(key::kGrph), returnKey(), up(key::kGrph)}, {KeyString(0x0D)}},
+       {down(key::kGrph), kReturnKey.press(), up(key::kGrph)}, {KeyString(0x0D)}},
       {"three keys come one per call, in order",
-       {letterA(), up(key::kA), text(0x2D, 'b'), special(key::kDown)}, {kA, kB, KeyString::special(80)}},
+       {kAKey.press(), up(key::kA), text(0x2D, 'b'), special(key::kDown)}, {kA, kB, KeyString::special(80)}},
       {"half-width katakana is one byte", {text(0x1D, 0xB1)}, {KeyString(0xB1)}},
       {"a Shift-JIS character is one two-byte string", {text(key::kNone, 0x82, 0xA0)}, {KeyString(0x82, 0xA0)}},
       {"a Shift-JIS pair is kept whatever its second byte", {text(key::kNone, 0xE0, 0x0D)}, {KeyString(0xE0, 0x0D)}},
@@ -88,7 +102,7 @@ TEST_F(PollKeyTest, KeyStringsOfTypedKeys) {
       {"0x80 with a capital is ALT with that letter: A", {text(key::kNone, 0x80, 'A')}, {KeyString::special(30)}},
       {"ALT+Z", {text(key::kNone, 0x80, 'Z')}, {KeyString::special(44)}},
       {"ALT+Q", {text(key::kNone, 0x80, 'Q')}, {KeyString::special(16)}},
-      {"a small letter after 0x80 is no pair of the list", {text(key::kNone, 0x80, 'a'), letterA()}, {kA}},
+      {"a small letter after 0x80 is no pair of the list", {text(key::kNone, 0x80, 'a'), kAKey.press()}, {kA}},
       {"0xFF 0x02 is one of the extra editing codes", {text(key::kNone, 0xFF, 0x02)}, {KeyString::special(115)}},
       {"0xFF 0x05", {text(key::kNone, 0xFF, 0x05)}, {KeyString::special(117)}},
       {"0xFF 0x06", {text(key::kNone, 0xFF, 0x06)}, {KeyString::special(116)}},
@@ -96,7 +110,7 @@ TEST_F(PollKeyTest, KeyStringsOfTypedKeys) {
       {"0xFF 0x1A", {text(key::kNone, 0xFF, 0x1A)}, {KeyString::special(118)}},
       {"0xFF 0xFE is code 3", {text(key::kNone, 0xFF, 0xFE)}, {KeyString::special(3)}},
       {"an untranslatable pair is skipped and the next key comes",
-       {text(key::kNone, 0xFF, 0x00), text(key::kNone, 0x80, 0x40), letterA()}, {kA}},
+       {text(key::kNone, 0xFF, 0x00), text(key::kNone, 0x80, 0x40), kAKey.press()}, {kA}},
       {"0xFF 0x0E stored as such also reads as HELP", {text(key::kNone, 0xFF, 0x0E)}, {KeyString::special(79)}},
       {"a lead byte whose second byte never came is dropped, without waiting", {text(key::kNone, 0x82)}, {}},
       {"SHIFT, CTRL and GRPH alone store nothing",
@@ -125,7 +139,7 @@ TEST_F(PollKeyTest, EveryConsoleTableRowReadsAsItsKeyString) {
 TEST_F(PollKeyTest, PumpsFirstAndNeverWaits) {
   int pumpsAtPollKey = 0;
   host.onPump = [&](Host::PumpPoint where) {
-    if (where == Host::PumpPoint::PollKey && ++pumpsAtPollKey == 2) machine.keyboard.deliver(letterA());
+    if (where == Host::PumpPoint::PollKey && ++pumpsAtPollKey == 2) machine.keyboard.deliver(kAKey.press());
   };
   EXPECT_TRUE(pollKey().empty());
   EXPECT_EQ(pollKey(), kA) << "what the pump hands over is read by the same call";
@@ -147,7 +161,7 @@ TEST_F(PollKeyTest, IdleOnlyWhenALoopKeepsFindingNothingAndDrawsNothing) {
   EXPECT_TRUE(pollKey().empty());
   EXPECT_TRUE(idle);
 
-  host.deliver({letterA()});
+  host.deliver({kAKey.press()});
   EXPECT_EQ(pollKey(), kA);
   EXPECT_FALSE(idle) << "a key string ends the idleness";
   EXPECT_TRUE(pollKey().empty());
@@ -173,7 +187,7 @@ TEST_F(PollKeyTest, SenseKeyGroupReadsHeldKeysOnly) {
 }
 
 TEST_F(PollKeyTest, TappedKeyReadsUpAndSensingLeavesTheBufferAlone) {
-  host.deliver({special(key::kUp), up(key::kUp), letterA()});
+  host.deliver({special(key::kUp), up(key::kUp), kAKey.press()});
   EXPECT_EQ(pollKey(), KeyString::special(72));
   EXPECT_EQ(senseKeyGroup(7), 0) << "tapped and released before the sense";
   EXPECT_EQ(senseKeyGroup(3), 0x20) << "A is still held";
@@ -229,12 +243,12 @@ TEST(RedirectedPollKey, TheKeyboardActsWhileTheNextByteIsAwaited) {
     const char* why;
   };
   const Case cases[] = {
-      {{{stop(), up(key::kStop)}}, 1, false, "STOP runs the quit trap's handler"},
-      {{{down(key::kCtrl), ctrlS(), up(key::kS), up(key::kCtrl)}, {letterA()}}, 0, false,
+      {{{kStopKey.press(), up(key::kStop)}}, 1, false, "STOP runs the quit trap's handler"},
+      {{{down(key::kCtrl), kCtrlSKey.press(), up(key::kS), up(key::kCtrl)}, {kAKey.press()}}, 0, false,
        "CTRL+S stands still until the next key, which ends the pause and is consumed"},
       {{{down(key::kCtrl), text(key::kCopy, 0x10), up(key::kCopy), up(key::kCtrl)}}, 0, true,
        "CTRL+COPY switches the printer echo"},
-      {{{letterA()}}, 0, false, "an ordinary key is left pending"},
+      {{{kAKey.press()}}, 0, false, "an ordinary key is left pending"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
