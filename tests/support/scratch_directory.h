@@ -1,6 +1,7 @@
 #pragma once
-// A fresh directory for one test, removed with everything in it afterwards; and a way to
-// run part of a test in a child process (for resource limits, other users, kills).
+// A fresh directory for one test, removed with everything in it afterwards (also as the
+// current directory); and a way to run part of a test in a child process (for resource
+// limits, other users, kills).
 
 #include <dirent.h>
 #include <grp.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -19,37 +21,68 @@ namespace tarv::testing {
 
 class ScratchDirectory {
  public:
+  // Under TMPDIR, or /tmp.
   ScratchDirectory() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/tarv-keyfile-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarv-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     path_ = pattern;
   }
-  ~ScratchDirectory() {
-    const std::string command = "chmod -R u+rwx '" + path_ + "' 2>/dev/null; rm -rf '" + path_ + "'";
-    [[maybe_unused]] const int ignored = std::system(command.c_str());
-  }
+  // Everything in it goes, also what a test made unreadable or unwritable.
+  ~ScratchDirectory() { removeAll(path_); }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
 
+  // Writes `bytes` as the file `name` in the directory; the file's path.
+  std::string write(const std::string& name, const std::string& bytes) const {
+    writeBytes(*this / name, bytes);
+    return *this / name;
+  }
+  std::string read(const std::string& name) const { return readBytes(*this / name); }
+
+  static void writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
  private:
+  static void removeAll(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (fs::is_directory(fs::symlink_status(path, ignored))) {
+      fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+      for (fs::directory_iterator it(path, ignored), end; it != end; it.increment(ignored)) removeAll(it->path());
+    }
+    fs::remove(path, ignored);
+  }
+
   std::string path_;
 };
 
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+// A scratch directory that is the current directory while the object lives, so that the
+// tool's "plv_key.dat" is a file of the test's own.
+class ScratchWorkingDirectory : public ScratchDirectory {
+ public:
+  ScratchWorkingDirectory() : previous_(std::filesystem::current_path()) { std::filesystem::current_path(path()); }
+  ~ScratchWorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
 
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+ private:
+  std::filesystem::path previous_;
+};
+
+inline void writeBytes(const std::string& path, const std::string& bytes) { ScratchDirectory::writeBytes(path, bytes); }
+inline std::string readBytes(const std::string& path) { return ScratchDirectory::readBytes(path); }
 
 // The names in a directory, "." and ".." left out.
 inline std::set<std::string> namesIn(const std::string& directory) {

@@ -9,7 +9,7 @@
 
 #include "app/tool.h"
 #include "screen_test_kit.h"
-#include "temp_directory.h"
+#include "scratch_directory.h"
 
 namespace tarv::testing {
 
@@ -31,7 +31,7 @@ inline std::string withLine(const std::string& file, int n, const std::string& l
 }
 
 struct ToolRig : kit::Rig {
-  TempWorkingDirectory directory;
+  ScratchWorkingDirectory directory;
   state::RunState state;
   int boundaries = 0;
   // Called at every step-boundary pump with its 1-based number.

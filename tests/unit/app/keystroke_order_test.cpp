@@ -10,7 +10,7 @@
 
 #include "app/tool.h"
 #include "support/screen_test_kit.h"
-#include "support/temp_directory.h"
+#include "support/scratch_directory.h"
 #include "support/terminal_bytes_host.h"
 #include "support/tool_rig.h"
 
@@ -36,7 +36,7 @@ constexpr int kLeftShift = 57441;
 
 // The whole tool in a directory of its own, fed reads of terminal bytes.
 struct ReadsRig {
-  testing::TempWorkingDirectory directory;
+  testing::ScratchWorkingDirectory directory;
   machine::Machine machine;
   TerminalBytesHost host{machine};
   platform::PlatformSession session{machine, host};

@@ -242,7 +242,7 @@ TEST(ToolRun, AMissingKeyFileEndsTheRunWithItsReportBeforeAnyScreen) {
   EXPECT_EQ(screenText(rig.vram()), std::string(25, '\n')) << "no screen of the tool was drawn";
   EXPECT_NE(rig.host.consoleOutput.find(errors::fatalErrorMessage(53)), std::string::npos)
       << "the report names error 53";
-  EXPECT_FALSE(std::filesystem::exists(rig.directory.path() / "plv_key.dat")) << "no key file is made up";
+  EXPECT_FALSE(std::filesystem::exists(rig.directory / "plv_key.dat")) << "no key file is made up";
 }
 
 }  // namespace

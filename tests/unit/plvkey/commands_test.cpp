@@ -9,14 +9,15 @@
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
-#include "support/temp_dir.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::plvkey {
 namespace {
 
 using testing::Outcome;
 using testing::plvkey;
-using testing::TempDir;
+using tarv::testing::readBytes;
+using tarv::testing::ScratchDirectory;
 
 // Every number the tool's writer can meet: whole, fractional, huge, negative, and a spacer
 // line whose two numbers differ (the second is the one kept).
@@ -25,7 +26,7 @@ const std::string kOddFile =
     "7,4\r\n9,4\r\n9,8\r\n7,32\r\n1E7,4\r\n7,16\r\n7,8\r\n-.75,1.5\r\n";
 
 TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
-  TempDir dir;
+  ScratchDirectory dir;
   const std::string path = dir.write("odd.dat", kOddFile);
   const Outcome run = plvkey({"show", path});
   EXPECT_EQ(run.code, kExitOk) << "show succeeds whatever the bindings are";
@@ -60,20 +61,20 @@ TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
 }
 
 TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
-  TempDir dir;
+  ScratchDirectory dir;
   const std::string initHint = "\nplvkey: 'plvkey init' writes a new key file with the default layout";
-  ASSERT_EQ(mkdir(dir.file("adir").c_str(), 0755), 0);
-  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir((dir / "adir").c_str(), 0755), 0);
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   const struct {
     std::string path;
     std::string message;
     const char* why;
   } cases[] = {
-      {dir.file("missing.dat"), "ファイルが見つかりません(ERR=53): No such file or directory" + initHint,
+      {(dir / "missing.dat"), "ファイルが見つかりません(ERR=53): No such file or directory" + initHint,
        "no such file: init makes one"},
-      {dir.file("nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
-      {dir.file("adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
-      {dir.file("fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
+      {(dir / "nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
+      {(dir / "adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
+      {(dir / "fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
       {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)",
        "fewer than 34 numbers: the content, no system reason"},
       {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
@@ -89,17 +90,17 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
 }
 
 TEST(PlvkeyCheck, ExitCodes) {
-  TempDir dir;
+  ScratchDirectory dir;
   keyfile::KeyFileContents shared = defaultLayout();
   shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
-  ASSERT_EQ(keyfile::writeKeyFile(dir.file("shared.dat"), shared).number, 0);
-  ASSERT_EQ(keyfile::writeKeyFile(dir.file("clean.dat"), defaultLayout()).number, 0);
+  ASSERT_EQ(keyfile::writeKeyFile((dir / "shared.dat"), shared).number, 0);
+  ASSERT_EQ(keyfile::writeKeyFile((dir / "clean.dat"), defaultLayout()).number, 0);
 
-  const Outcome clean = plvkey({"check", dir.file("clean.dat")});
+  const Outcome clean = plvkey({"check", (dir / "clean.dat")});
   EXPECT_EQ(clean.code, kExitOk);
-  EXPECT_EQ(clean.out, dir.file("clean.dat") + ": no problems\n");
+  EXPECT_EQ(clean.out, (dir / "clean.dat") + ": no problems\n");
 
-  const Outcome noted = plvkey({"check", "--file", dir.file("shared.dat")});
+  const Outcome noted = plvkey({"check", "--file", (dir / "shared.dat")});
   EXPECT_EQ(noted.code, kExitOk) << "a key both players use is a note, not a problem";
   EXPECT_NE(noted.out.find("1P up and 2P up share the key W"), std::string::npos) << noted.out;
 
@@ -109,7 +110,7 @@ TEST(PlvkeyCheck, ExitCodes) {
 }
 
 TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
-  TempDir dir;
+  ScratchDirectory dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   keyfile::KeyFileContents before;
   ASSERT_EQ(keyfile::readKeyFile(path, before).number, 0);
@@ -130,14 +131,14 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
   }
   EXPECT_EQ(after.spacer, 2.0f);
   // The bytes are those of the tool's save: its number texts, the spacer twice, CR LF.
-  EXPECT_EQ(TempDir::read(path),
+  EXPECT_EQ(readBytes(path),
             "5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n2,2\r\n"
             "7,4\r\n9,4\r\n5,2\r\n7,32\r\n1E+07,4\r\n7,16\r\n7,8\r\n-.75,1.5\r\n");
 }
 
 TEST(PlvkeySet, SeveralKeysAndWarnings) {
-  TempDir dir;
-  const std::string path = dir.file("plv_key.dat");
+  ScratchDirectory dir;
+  const std::string path = (dir / "plv_key.dat");
   ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()).number, 0);
 
   const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
@@ -162,7 +163,7 @@ TEST(PlvkeySet, SeveralKeysAndWarnings) {
 }
 
 TEST(PlvkeySet, RefusalsLeaveTheFileAsItWas) {
-  TempDir dir;
+  ScratchDirectory dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   const struct {
     std::vector<std::string> args;
@@ -182,36 +183,36 @@ TEST(PlvkeySet, RefusalsLeaveTheFileAsItWas) {
     EXPECT_EQ(run.code, c.code) << c.why;
     EXPECT_EQ(run.out, "") << c.why;
     EXPECT_NE(run.err.find("Try 'plvkey set --help'."), std::string::npos) << c.why << ": " << run.err;
-    EXPECT_EQ(TempDir::read(path), kOddFile) << c.why;
+    EXPECT_EQ(readBytes(path), kOddFile) << c.why;
   }
 
-  const Outcome missing = plvkey({"set", "1p", "bomb", "Z", "--file", dir.file("none.dat")});
+  const Outcome missing = plvkey({"set", "1p", "bomb", "Z", "--file", (dir / "none.dat")});
   EXPECT_EQ(missing.code, kExitFileError);
-  EXPECT_EQ(access(dir.file("none.dat").c_str(), F_OK), -1) << "set never creates a key file";
+  EXPECT_EQ(access((dir / "none.dat").c_str(), F_OK), -1) << "set never creates a key file";
   EXPECT_NE(missing.err.find("(ERR=53)"), std::string::npos) << missing.err;
   EXPECT_NE(missing.err.find("plvkey init"), std::string::npos) << "points to init: " << missing.err;
 }
 
 TEST(PlvkeySet, AReadOnlyKeyFileIsRefusedLikeTheToolsSave) {
   // A file nobody may write is refused by its mode alone, also when run as root.
-  TempDir dir;
+  ScratchDirectory dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   const Outcome run = plvkey({"set", "1p", "bomb", "Z", "--file", path});
   EXPECT_EQ(run.code, kExitFileError);
   EXPECT_EQ(run.err, "plvkey: " + path + ": パス名が不適切です(ERR=75): Permission denied\n");
-  EXPECT_EQ(TempDir::read(path), kOddFile);
+  EXPECT_EQ(readBytes(path), kOddFile);
 }
 
 TEST(PlvkeyInit, WritesTheDefaultLayoutAndNeverReplacesWithoutForce) {
-  TempDir dir;
-  const std::string path = dir.file("plv_key.dat");
+  ScratchDirectory dir;
+  const std::string path = (dir / "plv_key.dat");
   const Outcome first = plvkey({"init", path});
   ASSERT_EQ(first.code, kExitOk) << first.err;
   const std::string defaultBytes =
       "2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
       "9,64\r\n9,4\r\n9,8\r\n7,32\r\n7,4\r\n7,16\r\n7,8\r\n9,16\r\n";
-  EXPECT_EQ(TempDir::read(path), defaultBytes);
+  EXPECT_EQ(readBytes(path), defaultBytes);
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   const mode_t mask = umask(0);
@@ -222,45 +223,45 @@ TEST(PlvkeyInit, WritesTheDefaultLayoutAndNeverReplacesWithoutForce) {
   const Outcome again = plvkey({"init", path});
   EXPECT_EQ(again.code, kExitFileExists);
   EXPECT_NE(again.err.find("--force"), std::string::npos) << again.err;
-  EXPECT_EQ(TempDir::read(path), kOddFile) << "the user's file is untouched";
+  EXPECT_EQ(readBytes(path), kOddFile) << "the user's file is untouched";
 
   const Outcome forced = plvkey({"init", "--force", "--file", path});
   EXPECT_EQ(forced.code, kExitOk);
-  EXPECT_EQ(TempDir::read(path), defaultBytes);
+  EXPECT_EQ(readBytes(path), defaultBytes);
 }
 
 TEST(PlvkeyInit, AFailedInitLeavesNoEmptyKeyFileBehind) {
   // With a umask that takes every write bit, the new file cannot be filled: the safe
   // replace refuses a file nobody may write. An empty plv_key.dat left behind would stop
   // tarv with error 62 and block the next init.
-  TempDir dir;
+  ScratchDirectory dir;
   const mode_t old = umask(0222);
-  const Outcome run = plvkey({"init", dir.file("plv_key.dat")});
+  const Outcome run = plvkey({"init", (dir / "plv_key.dat")});
   umask(old);
   EXPECT_EQ(run.code, kExitFileError);
   EXPECT_NE(run.err.find("(ERR=75)"), std::string::npos) << run.err;
-  EXPECT_EQ(access(dir.file("plv_key.dat").c_str(), F_OK), -1);
+  EXPECT_EQ(access((dir / "plv_key.dat").c_str(), F_OK), -1);
 }
 
 TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
-  TempDir dir;
+  ScratchDirectory dir;
   // A dangling link: writing through it would create a file somewhere else.
-  ASSERT_EQ(symlink(dir.file("elsewhere.dat").c_str(), dir.file("link.dat").c_str()), 0);
-  EXPECT_EQ(plvkey({"init", dir.file("link.dat")}).code, kExitFileExists);
-  EXPECT_EQ(access(dir.file("elsewhere.dat").c_str(), F_OK), -1);
+  ASSERT_EQ(symlink((dir / "elsewhere.dat").c_str(), (dir / "link.dat").c_str()), 0);
+  EXPECT_EQ(plvkey({"init", (dir / "link.dat")}).code, kExitFileExists);
+  EXPECT_EQ(access((dir / "elsewhere.dat").c_str(), F_OK), -1);
 
-  ASSERT_EQ(mkdir(dir.file("adir").c_str(), 0755), 0);
-  EXPECT_EQ(plvkey({"init", dir.file("adir")}).code, kExitFileExists);
+  ASSERT_EQ(mkdir((dir / "adir").c_str(), 0755), 0);
+  EXPECT_EQ(plvkey({"init", (dir / "adir")}).code, kExitFileExists);
 
-  const Outcome noDir = plvkey({"init", dir.file("nodir/plv_key.dat")});
+  const Outcome noDir = plvkey({"init", (dir / "nodir/plv_key.dat")});
   EXPECT_EQ(noDir.code, kExitFileError);
   EXPECT_EQ(noDir.err,
-            "plvkey: " + dir.file("nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
+            "plvkey: " + (dir / "nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
 }
 
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
-  TempDir dir;
-  const std::string evil = dir.file("k\x1b]0;owned\x07.dat");
+  ScratchDirectory dir;
+  const std::string evil = (dir / "k\x1b]0;owned\x07.dat");
   ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()).number, 0);
   const Outcome show = plvkey({"show", evil});
   EXPECT_EQ(show.out.find('\x1b'), std::string::npos);

@@ -7,14 +7,15 @@
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
-#include "support/temp_dir.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::plvkey {
 namespace {
 
 using testing::Outcome;
 using testing::plvkey;
-using testing::TempDir;
+using tarv::testing::readBytes;
+using tarv::testing::ScratchDirectory;
 
 std::size_t count(const std::string& text, const std::string& part) {
   std::size_t n = 0;
@@ -25,8 +26,8 @@ std::size_t count(const std::string& text, const std::string& part) {
 class PlvkeyPictureCommand : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(keyfile::writeKeyFile(keyFile, defaultLayout()).number, 0); }
-  TempDir dir;
-  const std::string keyFile = dir.file("plv_key.dat");
+  ScratchDirectory dir;
+  const std::string keyFile = (dir / "plv_key.dat");
 };
 
 TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
@@ -50,11 +51,11 @@ TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
 }
 
 TEST_F(PlvkeyPictureCommand, SvgGoesToTheFileNamedOrToStandardOutput) {
-  const std::string svgPath = dir.file("keys.svg");
+  const std::string svgPath = (dir / "keys.svg");
   const Outcome written = plvkey({"show", "--svg", svgPath, keyFile});
   ASSERT_EQ(written.code, kExitOk) << written.err;
   EXPECT_EQ(written.out, "Wrote the keyboard picture to " + svgPath + ".\n");
-  const std::string svg = TempDir::read(svgPath);
+  const std::string svg = readBytes(svgPath);
   EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   EXPECT_EQ(count(svg, "class=\"key\""), 105u) << "104 keys, SHIFT on two caps";
@@ -71,22 +72,22 @@ TEST_F(PlvkeyPictureCommand, SvgGoesToTheFileNamedOrToStandardOutput) {
 }
 
 TEST_F(PlvkeyPictureCommand, SvgNeverReplacesTheKeyFile) {
-  const std::string before = TempDir::read(keyFile);
-  ASSERT_EQ(::symlink(keyFile.c_str(), dir.file("link.svg").c_str()), 0);
+  const std::string before = readBytes(keyFile);
+  ASSERT_EQ(::symlink(keyFile.c_str(), (dir / "link.svg").c_str()), 0);
   const struct {
     std::string svg;
     const char* why;
   } cases[] = {
       {keyFile, "the same name"},
-      {dir.file("./plv_key.dat"), "another name of the same file"},
-      {dir.file("link.svg"), "a link to it"},
+      {(dir / "./plv_key.dat"), "another name of the same file"},
+      {(dir / "link.svg"), "a link to it"},
   };
   for (const auto& c : cases) {
     const Outcome run = plvkey({"show", "--svg", c.svg, keyFile});
     EXPECT_EQ(run.code, kExitUsage) << c.why;
     EXPECT_EQ(run.out, "") << c.why;
     EXPECT_NE(run.err.find("--svg names the key file"), std::string::npos) << c.why << ": " << run.err;
-    EXPECT_EQ(TempDir::read(keyFile), before) << c.why;
+    EXPECT_EQ(readBytes(keyFile), before) << c.why;
   }
 }
 
@@ -97,13 +98,13 @@ TEST_F(PlvkeyPictureCommand, FilesThatCannotBeReadOrWritten) {
     std::string errorNumber;
     const char* why;
   } cases[] = {
-      {{"show", "--keyboard", dir.file("missing.dat")}, "plvkey: " + dir.file("missing.dat") + ": ", "(ERR=53)",
+      {{"show", "--keyboard", (dir / "missing.dat")}, "plvkey: " + (dir / "missing.dat") + ": ", "(ERR=53)",
        "no key file to draw"},
-      {{"show", "--svg", dir.file("out.svg"), dir.file("missing.dat")}, "plvkey: " + dir.file("missing.dat") + ": ",
+      {{"show", "--svg", (dir / "out.svg"), (dir / "missing.dat")}, "plvkey: " + (dir / "missing.dat") + ": ",
        "(ERR=53)", "nor to write"},
-      {{"show", "--svg", dir.file("nodir/out.svg"), keyFile}, "plvkey: " + dir.file("nodir/out.svg") + ": ",
+      {{"show", "--svg", (dir / "nodir/out.svg"), keyFile}, "plvkey: " + (dir / "nodir/out.svg") + ": ",
        "(ERR=76)", "the picture's directory is missing"},
-      {{"show", "--svg", dir.file(""), keyFile}, "plvkey: " + dir.file("") + ": ", "(ERR=75)",
+      {{"show", "--svg", (dir / ""), keyFile}, "plvkey: " + (dir / "") + ": ", "(ERR=75)",
        "the picture's name is a directory"},
   };
   for (const auto& c : cases) {

@@ -19,6 +19,7 @@
 #include "host/keys/evdev/evdev_keys.h"
 #include "host/keys/terminal_input.h"
 #include "machine/key_legends.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::host::evdev {
 namespace {
@@ -152,15 +153,9 @@ class FileDevices : public InputDevices {
 
 class EvdevScanTest : public ::testing::Test {
  protected:
-  fs::path dir;
+  testing::ScratchDirectory dir;
   machine::KeyboardSide keyboard;
 
-  void SetUp() override {
-    char pattern[] = "/tmp/tarv-evdev-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void device(const std::string& name, const std::string& content) { std::ofstream(dir / name) << content; }
 };
 
@@ -175,7 +170,7 @@ TEST_F(EvdevScanTest, KeepsTheKeyboardsAmongTheEventDevicesAndSensesThemAll) {
   auto devices = std::make_unique<FileDevices>();
   FileDevices* files = devices.get();
 
-  const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+  const KeyboardScan scan = scanKeyboards(dir.path(), *devices);
   EXPECT_EQ(scan.devices, 4) << "event0, event1, event2, event10";
   EXPECT_EQ(scan.unreadable, 1);
   EXPECT_EQ(scan.notKeyboards, 1);
@@ -194,7 +189,7 @@ TEST_F(EvdevScanTest, AKeyboardThatGoesAwayIsDroppedAndTheRestStillSense) {
   device("event1", "keyboard\n00 00 00 40\n");
   auto devices = std::make_unique<FileDevices>();
   FileDevices* files = devices.get();
-  const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+  const KeyboardScan scan = scanKeyboards(dir.path(), *devices);
   ASSERT_EQ(scan.keyboards.size(), 2u);
   EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
   EXPECT_EQ(source.senseGroup(3), 32);
@@ -219,7 +214,7 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
     machine::KeyboardSide side;
     TerminalInput input(side);
     auto devices = std::make_unique<FileDevices>();
-    const KeyboardScan scan = scanKeyboards(dir.string(), *devices);
+    const KeyboardScan scan = scanKeyboards(dir.path(), *devices);
     EvdevHeldKeySource source(std::move(devices), scan.keyboards, side);
     const auto now = std::chrono::steady_clock::now();
     input.feed(std::vector<std::uint8_t>{'a', 0x1b, '[', '2', '3', '~'}, now);
@@ -241,20 +236,20 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
 TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
   device("event0", "denied\n");
   device("event1", "mouse\n");
-  const HeldKeyOffer none = EvdevHeldKeySource::open(dir.string(), false, false, keyboard,
+  const HeldKeyOffer none = EvdevHeldKeySource::open(dir.path(), false, false, keyboard,
                                                      std::make_unique<FileDevices>());
   EXPECT_EQ(none.source, nullptr);
   EXPECT_NE(none.why.find("2 event devices, 1 not readable"), std::string::npos) << none.why;
 
   device("event2", "keyboard\n");
-  const HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.string(), true, false, keyboard,
+  const HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.path(), true, false, keyboard,
                                                         std::make_unique<FileDevices>());
   EXPECT_EQ(overSsh.source, nullptr) << "over ssh the machine's keyboards are not the user's";
-  const HeldKeyOffer forced = EvdevHeldKeySource::open(dir.string(), true, true, keyboard,
+  const HeldKeyOffer forced = EvdevHeldKeySource::open(dir.path(), true, true, keyboard,
                                                        std::make_unique<FileDevices>());
   EXPECT_NE(forced.source, nullptr) << "unless the user asks for them";
 
-  const HeldKeyOffer missing = EvdevHeldKeySource::open((dir / "none").string(), false, false, keyboard,
+  const HeldKeyOffer missing = EvdevHeldKeySource::open(dir / "none", false, false, keyboard,
                                                         std::make_unique<FileDevices>());
   EXPECT_EQ(missing.source, nullptr);
   EXPECT_NE(missing.why.find("No such file"), std::string::npos) << missing.why;
@@ -262,7 +257,7 @@ TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
 
 TEST_F(EvdevScanTest, TheKernelsDevicesDoNotTakeAPlainFileForAKeyboard) {
   device("event0", "keyboard\n");
-  const KeyboardScan scan = scanKeyboards(dir.string(), *systemInputDevices());
+  const KeyboardScan scan = scanKeyboards(dir.path(), *systemInputDevices());
   EXPECT_EQ(scan.devices, 1);
   EXPECT_TRUE(scan.keyboards.empty()) << "the ioctls fail on a file that is no device";
 }

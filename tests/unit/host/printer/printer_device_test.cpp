@@ -1,6 +1,7 @@
 // The printer stand-in writing to real files, pipes and paths that cannot be written.
 
 #include "host/printer/printer_device.h"
+#include "support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -30,21 +31,15 @@ std::string contents(const fs::path& p) {
 
 class PrinterDeviceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tarv-printer-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
+  testing::ScratchDirectory dir;
 };
 
 TEST_F(PrinterDeviceTest, WritesBytesAsGivenAndAppends) {
-  const fs::path out = dir / "printer.out";
+  const std::string out = dir / "printer.out";
   {
     std::ofstream(out, std::ios::binary) << "earlier\n";
   }
-  PrinterDevice printer(out.string());
+  PrinterDevice printer(out);
   EXPECT_TRUE(printer.write(bytes("ab\r\n")));
   EXPECT_TRUE(printer.write(bytes(std::string_view("\x82\xa0\x00", 3))));
   EXPECT_EQ(contents(out), std::string("earlier\nab\r\n\x82\xa0\x00", 15))
@@ -52,9 +47,9 @@ TEST_F(PrinterDeviceTest, WritesBytesAsGivenAndAppends) {
 }
 
 TEST_F(PrinterDeviceTest, CreatesANewFileForItsOwnerOnly) {
-  const fs::path out = dir / "new.out";
+  const std::string out = dir / "new.out";
   const mode_t old = umask(0);
-  PrinterDevice printer(out.string());
+  PrinterDevice printer(out);
   const bool ok = printer.write(bytes("x"));
   umask(old);
   ASSERT_TRUE(ok);
@@ -65,7 +60,7 @@ TEST_F(PrinterDeviceTest, CreatesANewFileForItsOwnerOnly) {
 
 TEST_F(PrinterDeviceTest, NothingToWriteOpensNothing) {
   const fs::path out = dir / "unused.out";
-  PrinterDevice printer(out.string());
+  PrinterDevice printer(out);
   EXPECT_TRUE(printer.write({}));
   EXPECT_FALSE(fs::exists(out)) << "an empty write creates no file";
 }
@@ -78,8 +73,8 @@ TEST_F(PrinterDeviceTest, FailsWhereNothingCanBeWritten) {
     const char* why;
   };
   const Case cases[] = {
-      {dir / "missing" / "printer.out", "its folder does not exist"},
-      {dir, "a folder is no printer"},
+      {dir / "missing/printer.out", "its folder does not exist"},
+      {dir.path(), "a folder is no printer"},
       {fifo, "a pipe nobody reads: fails at once instead of waiting for a reader"},
       {"/dev/full", "a device that is full"},
   };
@@ -108,7 +103,7 @@ TEST_F(PrinterDeviceTest, DestinationComesFromTheEnvironment) {
   const char* saved = std::getenv(PrinterDevice::kEnvironmentVariable);
   const std::string restore = saved ? saved : "";
   setenv(PrinterDevice::kEnvironmentVariable, (dir / "env.out").c_str(), 1);
-  EXPECT_EQ(PrinterDevice().path(), (dir / "env.out").string());
+  EXPECT_EQ(PrinterDevice().path(), dir / "env.out");
   setenv(PrinterDevice::kEnvironmentVariable, "", 1);
   EXPECT_EQ(PrinterDevice().path(), "/dev/lp0") << "empty is unset";
   unsetenv(PrinterDevice::kEnvironmentVariable);

@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
 #include "run_end.h"
+#include "support/scratch_directory.h"
 
 namespace tarv::host {
 namespace {
@@ -49,23 +50,16 @@ std::size_t count(const std::string& s, const std::string& what) {
 
 class KeyboardProtocolTest : public ::testing::Test {
  protected:
-  fs::path dir;
+  testing::ScratchDirectory dir;
   machine::Machine machine;
-
-  void SetUp() override {
-    char pattern[] = "/tmp/tarv-protocol-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
 
   // Probing as tarv does, but with no X display and no input devices to find.
   HeldKeySettings settings(std::optional<std::string> forced = std::nullopt) const {
     HeldKeySettings s;
     s.probe = true;
     s.forced = std::move(forced);
-    s.logPath = (dir / "log").string();
-    s.inputDeviceDirectory = (dir / "no-input").string();
+    s.logPath = dir / "log";
+    s.inputDeviceDirectory = dir / "no-input";
     return s;
   }
   std::string log() const {
