@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <chrono>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -32,20 +29,22 @@
 namespace tarv::host {
 
 namespace {
-using Clock = TerminalInput::Clock;
 constexpr std::size_t kReadChunk = 4096;
 // A burst of pasted text is taken in slices, so one pump never holds the tool for long.
 constexpr int kMaxReadsPerPump = 16;
 }  // namespace
 
 struct TerminalHost::Impl {
-  Impl(machine::Machine& m, int inputFd, int outputFd, HeldKeySettings settings, int keyboardFd, bool ownsKeyboardFd)
+  Impl(machine::Machine& m, HostClock& c, int inputFd, int outputFd, HeldKeySettings settings, int keyboardFd,
+       bool ownsKeyboardFd)
       : machine(m),
+        clock(c),
         session(inputFd, outputFd),
         keyboardFdOwner{ownsKeyboardFd ? keyboardFd : -1},
         input(std::make_unique<TerminalInput>(m.keyboard)),
         heldKeys(makeHeldKeySource(m)),
-        heldKeySettings(std::move(settings)) {
+        heldKeySettings(std::move(settings)),
+        queryAhead(c) {
     if (keyboardFd >= 0 && !session.inputIsTerminal()) {
       keyboardTerminal = std::make_unique<TerminalSession>(keyboardFd, keyboardFd);
     }
@@ -167,7 +166,7 @@ struct TerminalHost::Impl {
         inputGone = true;
         return false;
       }
-      input->feed(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
+      input->feed(std::span(buffer.data(), static_cast<std::size_t>(n)), clock.now());
     }
     return true;
   }
@@ -191,8 +190,8 @@ struct TerminalHost::Impl {
     }
     // Keys typed before the request stay pending: STOP acts at the next step boundary.
     for (int i = 0; i < endRequests; ++i) deliverStop();
-    if (const auto deadline = input->deadline(); deadline && Clock::now() >= *deadline) {
-      input->expire(Clock::now());
+    if (const auto deadline = input->deadline(); deadline && clock.now() >= *deadline) {
+      input->expire(clock.now());
     }
     input->pump(where);
     return InputState::Open;
@@ -200,7 +199,7 @@ struct TerminalHost::Impl {
 
   // Blocks until `fd` or `keyboardFd` (if any) is readable, a signal arrives or the
   // deadline passes. Returns the poll result bits: 1 input, 2 signal, 4 keyboard.
-  int block(int fd, std::optional<Clock::time_point> deadline, int keyboardFd = -1) {
+  int block(int fd, std::optional<HostClock::TimePoint> deadline, int keyboardFd = -1) {
     std::array<pollfd, 3> fds{};
     nfds_t count = 0;
     if (signals.fd() >= 0) fds[count++] = pollfd{signals.fd(), POLLIN, 0};
@@ -208,19 +207,9 @@ struct TerminalHost::Impl {
     if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
     const nfds_t keyboardSlot = count;
     if (keyboardFd >= 0) fds[count++] = pollfd{keyboardFd, POLLIN, 0};
-    timespec timeout{};
-    timespec* timeoutPtr = nullptr;
-    if (deadline) {
-      const auto left = *deadline - Clock::now();
-      if (left <= Clock::duration::zero()) return 0;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-      timeout.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-      timeout.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-      timeoutPtr = &timeout;
-    }
-    if (count == 0 && !timeoutPtr) return 0;  // nothing could ever wake this wait
-    const int r = ::ppoll(fds.data(), count, timeoutPtr, nullptr);
-    if (r <= 0) return 0;  // timeout, or EINTR: a signal, which the pipe also shows
+    if (deadline && clock.now() >= *deadline) return 0;
+    if (count == 0 && !deadline) return 0;  // nothing could ever wake this wait
+    if (clock.waitFor(std::span(fds.data(), count), deadline) == 0) return 0;  // the deadline, or a signal
     int bits = 0;
     if (signals.fd() >= 0 && fds[0].revents != 0) {
       signals.drain();
@@ -332,7 +321,7 @@ struct TerminalHost::Impl {
       log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
       return;
     }
-    TerminalHeldKeyProbes probes(heldKeySettings, keys(), *input, machine.keyboard, &queryAhead);
+    TerminalHeldKeyProbes probes(heldKeySettings, keys(), *input, machine.keyboard, clock, &queryAhead);
     const std::optional<std::string_view> forced =
         heldKeySettings.forced ? std::optional<std::string_view>(*heldKeySettings.forced) : std::nullopt;
     HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
@@ -370,6 +359,7 @@ struct TerminalHost::Impl {
   }
 
   machine::Machine& machine;
+  HostClock& clock;
   // Declared first, so the handlers still stand while the session gives the modes back.
   SignalWatch signals;
   TerminalSession session;
@@ -404,12 +394,12 @@ struct TerminalHost::Impl {
 };
 
 TerminalHost::TerminalHost(machine::Machine& machine)
-    : impl_(std::make_unique<Impl>(machine, STDIN_FILENO, STDOUT_FILENO, HeldKeySettings::fromEnvironment(),
-                                   openKeyboardTerminal(), true)) {}
+    : impl_(std::make_unique<Impl>(machine, steadyClock(), STDIN_FILENO, STDOUT_FILENO,
+                                   HeldKeySettings::fromEnvironment(), openKeyboardTerminal(), true)) {}
 
-TerminalHost::TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys,
-                           int keyboardFd)
-    : impl_(std::make_unique<Impl>(machine, inputFd, outputFd, std::move(heldKeys), keyboardFd, false)) {}
+TerminalHost::TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd,
+                           HeldKeySettings heldKeys, int keyboardFd)
+    : impl_(std::make_unique<Impl>(machine, clock, inputFd, outputFd, std::move(heldKeys), keyboardFd, false)) {}
 
 TerminalHost::~TerminalHost() = default;
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/keys/held/held_key_settings.h"
+#include "host/posix/host_clock.h"
 #include "machine/machine.h"
 #include "platform/run/host.h"
 
@@ -13,15 +14,16 @@ namespace tarv::host {
 
 class TerminalHost : public platform::Host {
  public:
-  // Standard input (fd 0) and standard output (fd 1); held keys from the best source the
-  // environment offers (held_key_choice.h). When standard input is not a terminal, the
-  // controlling terminal is the keyboard (controlling_terminal.h).
+  // Standard input (fd 0) and standard output (fd 1), on the steady clock; held keys from
+  // the best source the environment offers (held_key_choice.h). When standard input is not
+  // a terminal, the controlling terminal is the keyboard (controlling_terminal.h).
   explicit TerminalHost(machine::Machine& machine);
-  // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests. The host does
-  // not close them. Held keys come from the terminal's bytes alone unless `heldKeys` asks
-  // for the choice. `keyboardFd`: the terminal that is the keyboard when `inputFd` is no
-  // terminal (raw for the run, read for its keys, never for key strings), or -1 for none.
-  TerminalHost(machine::Machine& machine, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
+  // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests, and any clock
+  // for the host's deadlines and waits. The host does not close the descriptors. Held keys
+  // come from the terminal's bytes alone unless `heldKeys` asks for the choice.
+  // `keyboardFd`: the terminal that is the keyboard when `inputFd` is no terminal (raw for
+  // the run, read for its keys, never for key strings), or -1 for none.
+  TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
                int keyboardFd = -1);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;

@@ -33,7 +33,7 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
   if (!session_.rawMode()) return {nullptr, "the terminal's modes cannot be set"};
   const kitty::QueryAnswer answer = ahead_ && ahead_->asked()
                                         ? ahead_->answer(session_.inputFd(), input_)
-                                        : kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_);
+                                        : kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_, clock_);
   if (!answer.flags) {
     return {nullptr, answer.answered ? "the terminal answered the device attributes query but not the keyboard "
                                        "protocol query"
@@ -43,7 +43,7 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
   session_.useKeyboardProtocol(kitty::kPush, kitty::kPop);
   // Asked again: a terminal keeps only the flags it knows, and without event types (2)
   // it would report presses and never a release.
-  const kitty::QueryAnswer pushed = kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_);
+  const kitty::QueryAnswer pushed = kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_, clock_);
   const std::string before = "its flags were " + std::to_string(*answer.flags) + "; " + std::to_string(kitty::kFlags) +
                              " pushed, ";
   if (!pushed.flags || (*pushed.flags & kitty::kEventTypes) == 0) {

@@ -15,10 +15,10 @@ namespace tarv::host {
 
 class TerminalHeldKeyProbes : public HeldKeyProbes {
  public:
-  // `ahead`: the query sent at keyboard start, if one was.
+  // `ahead`: the query sent at keyboard start, if one was. `clock` times the queries.
   TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
-                        const machine::KeyboardSide& keyboard, kitty::QueryAhead* ahead = nullptr)
-      : settings_(settings), session_(session), input_(input), keyboard_(keyboard), ahead_(ahead) {}
+                        const machine::KeyboardSide& keyboard, HostClock& clock, kitty::QueryAhead* ahead = nullptr)
+      : settings_(settings), session_(session), input_(input), keyboard_(keyboard), clock_(clock), ahead_(ahead) {}
 
   HeldKeyOffer probe(HeldKeySourceKind kind) override;
 
@@ -30,6 +30,7 @@ class TerminalHeldKeyProbes : public HeldKeyProbes {
   TerminalSession& session_;
   TerminalInput& input_;
   const machine::KeyboardSide& keyboard_;
+  HostClock& clock_;
   kitty::QueryAhead* ahead_;
 };
 

@@ -3,7 +3,6 @@
 #include <poll.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 
 #include "host/keys/terminal_input.h"
@@ -20,10 +19,8 @@ ReplyKind classify(const TerminalReply& reply) {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Reads until the device attributes answer the query sent before, or `deadline` passes.
-QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, Clock::time_point deadline) {
+QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, HostClock& clock, HostClock::TimePoint deadline) {
   QueryAnswer answer;
   std::array<std::uint8_t, 256> buffer;
   while (!answer.answered) {
@@ -36,25 +33,25 @@ QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, Clock::time_point dea
       }
     }
     if (answer.answered) break;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) break;
+    if (clock.now() >= deadline) break;
     pollfd p{inputFd, POLLIN, 0};
-    const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
-    if (ready < 0 && errno == EINTR) continue;  // a signal; its flag waits for the next pump
-    if (ready <= 0 || (p.revents & POLLIN) == 0) break;
+    // Nothing ready: the deadline passed, or a signal came, whose flag waits for the next pump.
+    if (clock.waitFor(std::span(&p, 1), deadline) == 0) continue;
+    if ((p.revents & POLLIN) == 0) break;
     const long n = readSome(inputFd, buffer);
     if (n == -1) continue;
     if (n <= 0) break;  // hung up: the first pump finds out
-    input.feed(std::span(buffer.data(), static_cast<std::size_t>(n)), Clock::now());
+    input.feed(std::span(buffer.data(), static_cast<std::size_t>(n)), clock.now());
   }
   return answer;
 }
 
 }  // namespace
 
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, std::chrono::milliseconds limit) {
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock,
+                                  std::chrono::milliseconds limit) {
   if (!writeAll(outputFd, kQuery)) return {};
-  return awaitAnswer(inputFd, input, Clock::now() + limit);
+  return awaitAnswer(inputFd, input, clock, clock.now() + limit);
 }
 
 void QueryAhead::ask(int outputFd, std::chrono::milliseconds limit) {
@@ -63,12 +60,12 @@ void QueryAhead::ask(int outputFd, std::chrono::milliseconds limit) {
     answer_ = QueryAnswer{};
     return;
   }
-  deadline_ = Clock::now() + limit;
+  deadline_ = clock_.now() + limit;
 }
 
 QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
   if (deadline_) {
-    answer_ = awaitAnswer(inputFd, input, *deadline_);
+    answer_ = awaitAnswer(inputFd, input, clock_, *deadline_);
     deadline_.reset();
   }
   return answer_.value_or(QueryAnswer{});

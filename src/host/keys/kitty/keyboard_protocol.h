@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/keys/control_sequence.h"
+#include "host/posix/host_clock.h"
 
 namespace tarv::host {
 class TerminalInput;
@@ -40,9 +41,9 @@ struct QueryAnswer {
 };
 
 // Sends the query on `outputFd` and reads `inputFd` until the device attributes arrive or
-// `limit` has passed. What is typed meanwhile goes to `input` as usual. The caller checks
-// that both descriptors are terminals and that raw mode is on.
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input,
+// `limit` has passed on `clock`. What is typed meanwhile goes to `input` as usual. The
+// caller checks that both descriptors are terminals and that raw mode is on.
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock,
                                   std::chrono::milliseconds limit = kAnswerTime);
 
 // The query sent at keyboard start and answered when the answer is first needed, so the
@@ -50,6 +51,7 @@ QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& inpu
 // answers wait in `input` with the keys typed meanwhile.
 class QueryAhead {
  public:
+  explicit QueryAhead(HostClock& clock) : clock_(clock) {}
   // Sends the query on `outputFd` (a terminal in raw mode); the answer may take `limit`.
   void ask(int outputFd, std::chrono::milliseconds limit = kAnswerTime);
   bool asked() const { return deadline_.has_value() || answer_.has_value(); }
@@ -60,7 +62,8 @@ class QueryAhead {
   bool settled() const { return !deadline_.has_value(); }
 
  private:
-  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  HostClock& clock_;
+  std::optional<HostClock::TimePoint> deadline_;
   std::optional<QueryAnswer> answer_;
 };
 

@@ -1,16 +1,14 @@
 #pragma once
 // A pseudo-terminal whose far side plays a terminal that answers queries: the keyboard
 // protocol query (CSI ? u) with its flags, or not at all, and the device attributes request
-// (CSI c), or not. The host under test gets the near side; everything it writes is kept.
+// (CSI c), or not. It answers when told (answer(), which a scripted clock runs while the
+// host waits), so a test knows when the answers are there. The host under test gets the
+// near side; everything it writes is kept.
 
-#include <pty.h>
-
-#include <atomic>
-#include <chrono>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
+
+#include "pty_pair.h"
 
 namespace tarv::testing {
 
@@ -20,29 +18,24 @@ class AnsweringTerminal {
   // KeepsNoEventTypes takes a push of 11 as 9, as a terminal that lacks flag 2 would.
   enum class Answers { ProtocolAndAttributes, KeepsNoEventTypes, AttributesOnly, Nothing };
 
-  explicit AnsweringTerminal(Answers answers);
-  ~AnsweringTerminal();
-  AnsweringTerminal(const AnsweringTerminal&) = delete;
-  AnsweringTerminal& operator=(const AnsweringTerminal&) = delete;
+  explicit AnsweringTerminal(Answers answers) : answers_(answers) {}
 
-  int terminal() const { return terminal_; }
-  void type(std::string_view bytes);
+  int terminal() const { return pty_.terminal(); }
+  void type(std::string_view bytes) { pty_.type(bytes); }
+  // Bytes the host could read now.
+  std::size_t pending() const { return pty_.pending(); }
+  // Answers each query the host has written and that was not answered yet, in the order
+  // written; returns once the host can read the answers.
+  void answer();
   // Everything the host has written so far.
   std::string written();
-  // Waits until what was written contains `text`; false after `limit`.
-  bool waitFor(std::string_view text, std::chrono::milliseconds limit = std::chrono::milliseconds(2000));
-  termios modes() const;
+  termios modes() const { return pty_.modes(); }
 
  private:
-  void answer();
-
   Answers answers_;
-  int controller_ = -1;
-  int terminal_ = -1;
-  std::mutex mutex_;
+  PtyPair pty_;
   std::string written_;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
+  std::size_t scanned_ = 0;
 };
 
 }  // namespace tarv::testing

@@ -2,6 +2,7 @@
 // keyboard protocol asked for at keyboard start and its answer read at the first sense or
 // wait, so the start never waits for the terminal; its flags pushed only when the terminal
 // speaks it, popped on every way out, and the log saying which held-key source was taken.
+// The terminal answers while the host waits on its scripted clock.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 #include "answering_terminal.h"
 #include "host/keys/kitty/keyboard_protocol.h"
@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
 #include "run_end.h"
+#include "scripted_clock.h"
 #include "support/scratch_directory.h"
 
 namespace tarv::host {
@@ -31,7 +32,7 @@ using testing::endRunIfOver;
 using namespace std::chrono_literals;
 using testing::AnsweringTerminal;
 using Answers = AnsweringTerminal::Answers;
-using Clock = std::chrono::steady_clock;
+using testing::ScriptedClock;
 namespace fs = std::filesystem;
 
 const std::string kQuery(kitty::kQuery);
@@ -51,7 +52,13 @@ std::size_t count(const std::string& s, const std::string& what) {
 class KeyboardProtocolTest : public ::testing::Test {
  protected:
   testing::ScratchDirectory dir;
+  ScriptedClock clock;
   machine::Machine machine;
+
+  // The terminal answers what it was asked whenever the host waits.
+  void answering(AnsweringTerminal& terminal) {
+    clock.whileBlocked([&terminal] { terminal.answer(); });
+  }
 
   // Probing as tarv does, but with no X display and no input devices to find.
   HeldKeySettings settings(std::optional<std::string> forced = std::nullopt) const {
@@ -79,15 +86,14 @@ class KeyboardProtocolTest : public ::testing::Test {
 
 TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAtTheEnd) {
   AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+  answering(terminal);
   const termios before = terminal.modes();
-  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   ASSERT_TRUE(host.startKeyboard());
-  ASSERT_TRUE(terminal.waitFor(kQuery));
-  std::this_thread::sleep_for(30ms);
   EXPECT_EQ(terminal.written(), kQuery) << "asked at keyboard start; the answer is read when first needed";
+  EXPECT_EQ(clock.blockedWaits(), 0);
   choose(host);
-  ASSERT_TRUE(terminal.waitFor(kPush));
   EXPECT_EQ(terminal.written(), kQuery + kPush + kQuery)
       << "the query, the push, the query again for the flags in force, and nothing else yet";
   EXPECT_NE(log().find("held keys: using kitty: the terminal speaks the keyboard protocol"), std::string::npos)
@@ -95,17 +101,14 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
 
   // Left Shift down, then a with Shift: a report the decoder now reads with its release.
   terminal.type("\x1b[57441u\x1b[97;2u");
-  std::this_thread::sleep_for(30ms);
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "A");
   EXPECT_EQ(host.senseKeyGroup(14), 1) << "SHIFT is really down";
   terminal.type("\x1b[97;2:3u\x1b[57441;2:3u");
-  std::this_thread::sleep_for(30ms);
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(host.senseKeyGroup(14), 0) << "and really up";
 
   host.restoreKeyboard();
-  ASSERT_TRUE(terminal.waitFor(kPop));
   EXPECT_TRUE(sameModes(terminal.modes(), before));
   EXPECT_EQ(count(terminal.written(), kPop), 1u);
 }
@@ -114,34 +117,33 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
   struct Row {
     Answers answers;
     bool pushed;
-    std::chrono::milliseconds atLeast, atMost;
+    std::chrono::milliseconds waited;
     const char* logged;
     const char* why;
   };
   const std::vector<Row> rows = {
-      {Answers::ProtocolAndAttributes, true, 0ms, 250ms, "using kitty", "both answers: no waiting"},
-      {Answers::KeepsNoEventTypes, false, 0ms, 250ms, "reports no key releases (its flags were 0; 11 pushed, 9 in force)",
+      {Answers::ProtocolAndAttributes, true, 0ms, "using kitty", "both answers: no waiting"},
+      {Answers::KeepsNoEventTypes, false, 0ms, "reports no key releases (its flags were 0; 11 pushed, 9 in force)",
        "a terminal that would report presses but no releases is not used: keys would stay held"},
-      {Answers::AttributesOnly, false, 0ms, 250ms, "answered the device attributes query but not",
+      {Answers::AttributesOnly, false, 0ms, "answered the device attributes query but not",
        "a terminal without the protocol is known by its attributes answer"},
-      {Answers::Nothing, false, 280ms, 1000ms, "answered neither query within 300 ms",
+      {Answers::Nothing, false, kitty::kAnswerTime, "answered neither query within 300 ms",
        "a terminal that answers nothing costs the bounded wait, no more"},
   };
   for (const Row& row : rows) {
     fs::remove(dir / "log");
     AnsweringTerminal terminal(row.answers);
+    ScriptedClock rowClock;
+    rowClock.whileBlocked([&terminal] { terminal.answer(); });
     machine::Machine m;
-    TerminalHost host(m, terminal.terminal(), terminal.terminal(), settings());
+    TerminalHost host(m, rowClock, terminal.terminal(), terminal.terminal(), settings());
     host.startConsole();
-    const auto t0 = Clock::now();
     host.startKeyboard();
-    EXPECT_LE(Clock::now() - t0, 100ms) << row.why << ": the start does not wait for the answer";
-    const auto t1 = Clock::now();
+    EXPECT_EQ(rowClock.blockedWaits(), 0) << row.why << ": the start does not wait for the answer";
+    const auto chosen = rowClock.now();
     choose(host);
-    const auto waited = Clock::now() - t1;
-    EXPECT_GE(waited, row.atLeast) << row.why;
-    EXPECT_LE(waited, row.atMost) << row.why;
-    std::this_thread::sleep_for(30ms);
+    EXPECT_GE(rowClock.blockedWaits(), 1) << row.why << ": the choice waited for the answer";
+    EXPECT_EQ(rowClock.now() - chosen, row.waited) << row.why;
     const std::string written = terminal.written();
     EXPECT_EQ(count(written, kPush) - count(written, kPop), row.pushed ? 1u : 0u) << row.why << ": pushed for the run";
     EXPECT_NE(log().find(row.logged), std::string::npos) << row.why << "\n" << log();
@@ -164,15 +166,16 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
   };
   for (const Case& c : cases) {
     AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+    answering(terminal);
     const termios before = terminal.modes();
     bool ended = false;
     try {
       machine::Machine m;
-      TerminalHost host(m, terminal.terminal(), terminal.terminal(), settings());
+      TerminalHost host(m, clock, terminal.terminal(), terminal.terminal(), settings());
       host.startConsole();
       host.startKeyboard();
       choose(host);
-      ASSERT_TRUE(terminal.waitFor(kPush)) << c.why;
+      ASSERT_EQ(count(terminal.written(), kPush), 1u) << c.why;
       c.end(host);
     } catch (const platform::ProgramEnd&) {
       ended = true;
@@ -180,7 +183,6 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
       ended = true;
     }
     EXPECT_TRUE(ended) << c.why;
-    ASSERT_TRUE(terminal.waitFor(kPop)) << c.why;
     EXPECT_EQ(count(terminal.written(), kPop), 1u) << c.why << ": popped once";
     EXPECT_TRUE(sameModes(terminal.modes(), before)) << c.why;
   }
@@ -189,34 +191,35 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
 TEST_F(KeyboardProtocolTest, TheFatalReportsWaitPopsTheFlagsFirst) {
   // Otherwise the release of the key that led to the report would end its wait at once.
   AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
-  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
+  answering(terminal);
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   host.startKeyboard();
   choose(host);
-  ASSERT_TRUE(terminal.waitFor(kPush));
-  std::atomic<bool> done{false};
-  std::thread waiter([&] {
-    host.flushInputAndWaitForKey();
-    done = true;
+  ASSERT_EQ(count(terminal.written(), kPush), 1u);
+  std::string writtenBeforeTheKey;
+  clock.meanwhile([&] {
+    writtenBeforeTheKey = terminal.written();
+    terminal.type("k");
   });
-  EXPECT_TRUE(terminal.waitFor(kPop)) << "popped before the wait";
-  std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(done) << "and still waiting for a key";
-  terminal.type("k");
-  waiter.join();
-  EXPECT_TRUE(done);
+  const int waitsBefore = clock.blockedWaits();
+  host.flushInputAndWaitForKey();
+  EXPECT_EQ(count(writtenBeforeTheKey, kPop), 1u) << "popped before the wait";
+  EXPECT_EQ(clock.blockedWaits() - waitsBefore, 1) << "and waiting until the key came";
+  EXPECT_EQ(clock.eventsLeft(), 0u);
   host.restoreKeyboard();
   EXPECT_EQ(count(terminal.written(), kPop), 1u) << "nothing is popped twice";
 }
 
 TEST_F(KeyboardProtocolTest, ForcingTheInferredSourceAsksTheTerminalNothing) {
   AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
-  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings("inferred"));
+  answering(terminal);
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings("inferred"));
   host.startConsole();
   host.startKeyboard();
   choose(host);
-  std::this_thread::sleep_for(50ms);
   EXPECT_EQ(terminal.written(), "");
+  EXPECT_EQ(clock.blockedWaits(), 0);
   EXPECT_NE(log().find("using inferred"), std::string::npos) << log();
 }
 
@@ -231,44 +234,42 @@ TEST_F(KeyboardProtocolTest, AnAnswerNotYetReadNeverOutlivesTheRunNorEndsTheFata
   };
   for (const Case& c : cases) {
     AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+    ScriptedClock caseClock;
+    caseClock.whileBlocked([&terminal] { terminal.answer(); });
     try {
       machine::Machine m;
-      TerminalHost host(m, terminal.terminal(), terminal.terminal(), settings());
+      TerminalHost host(m, caseClock, terminal.terminal(), terminal.terminal(), settings());
       host.startConsole();
       host.startKeyboard();
       c.end(host);
     } catch (const std::runtime_error&) {
     }
-    std::this_thread::sleep_for(50ms);
-    int pending = -1;
-    ASSERT_EQ(::ioctl(terminal.terminal(), FIONREAD, &pending), 0);
-    EXPECT_EQ(pending, 0) << c.why << ": the answer was read, and the shell does not get it as typed text";
+    terminal.answer();  // whatever is still unanswered
+    EXPECT_EQ(terminal.pending(), 0u) << c.why << ": the answer was read, and the shell does not get it as typed text";
+    EXPECT_EQ(caseClock.blockedWaits(), 1) << c.why << ": the host waited for it";
     EXPECT_EQ(count(terminal.written(), kPush), 0u) << c.why << ": nothing pushed only to be popped";
   }
 
   // The fatal report's wait before any choice: the answer is no key.
   AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
-  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
+  answering(terminal);
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   host.startKeyboard();
-  std::atomic<bool> done{false};
-  std::thread waiter([&] {
-    host.flushInputAndWaitForKey();
-    done = true;
-  });
-  std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(done) << "still waiting for a key";
-  terminal.type("k");
-  waiter.join();
+  clock.meanwhile([&] { terminal.type("k"); });
+  host.flushInputAndWaitForKey();
+  EXPECT_EQ(clock.eventsLeft(), 0u) << "still waiting for a key after the answer";
+  EXPECT_EQ(terminal.pending(), 0u);
   host.restoreKeyboard();
 }
 
 TEST_F(KeyboardProtocolTest, KeysTypedWhileTheQueryWaitsAreKept) {
   AnsweringTerminal terminal(Answers::AttributesOnly);
-  terminal.type("x");
-  TerminalHost host(machine, terminal.terminal(), terminal.terminal(), settings());
+  terminal.type("x");  // in line mode still: it waits for raw mode
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   host.startKeyboard();
+  terminal.answer();  // the answer comes after the key, before the host reads either
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "x");
 }

@@ -1,12 +1,15 @@
 #pragma once
 // A pseudo-terminal for the terminal host's tests: the host gets the terminal side, the
-// test plays the terminal on the other side (types bytes, reads what was drawn).
+// test plays the terminal on the other side (types bytes, reads what was drawn). Nothing
+// here waits for time to pass: typed bytes are awaited until the host's side can read them,
+// and what the host wrote is read up to a fence the test writes after it.
 
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,10 +23,15 @@ class PtyPair {
   PtyPair& operator=(const PtyPair&) = delete;
 
   int terminal() const { return terminal_; }  // what the host reads and writes
-  // Types bytes into the terminal.
+  // Types bytes into the terminal. With line editing off (raw mode), returns once the host
+  // can read them all; with it on, they wait for their line's end, or for raw mode.
   void type(std::string_view bytes);
-  // What the host has written, waiting until nothing more comes for `quietMs`.
-  std::string output(int quietMs = 50);
+  // Bytes the host could read now.
+  std::size_t pending() const;
+  // Returns once the host can read `count` bytes.
+  void awaitPending(std::size_t count) const;
+  // What the host has written since the last call.
+  std::string output();
   void resize(int rows, int columns);
   termios modes() const;
   // The terminal hangs up: the test's side is closed.

@@ -8,14 +8,15 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "encoding/text_encoding.h"
+#include "host/keys/terminal_decoder.h"
 #include "machine/key_codes.h"
 #include "machine/machine.h"
 #include "platform/run/program_end.h"
 #include "pty_pair.h"
 #include "run_end.h"
+#include "scripted_clock.h"
 #include "support/screen_model.h"
 #include "support/vram_text.h"
 
@@ -25,9 +26,9 @@ namespace {
 using testing::endRunIfOver;
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testing::PtyPair;
 using testing::putText;
+using testing::ScriptedClock;
 
 const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
 
@@ -41,28 +42,15 @@ std::string bufferText(machine::Machine& m) {
   return s;
 }
 
-// Runs `action` on another thread after `delay`, while the test blocks in the host.
-class Later {
- public:
-  template <typename F>
-  Later(std::chrono::milliseconds delay, F action) : thread_([delay, action] {
-      std::this_thread::sleep_for(delay);
-      action();
-    }) {}
-  ~Later() { thread_.join(); }
-
- private:
-  std::thread thread_;
-};
-
 class TerminalHostTest : public ::testing::Test {
  protected:
   PtyPair pty;
+  ScriptedClock clock;
   machine::Machine machine;
   termios before = pty.modes();
 
   std::unique_ptr<TerminalHost> makeHost() {
-    return std::make_unique<TerminalHost>(machine, pty.terminal(), pty.terminal());
+    return std::make_unique<TerminalHost>(machine, clock, pty.terminal(), pty.terminal());
   }
   void start(TerminalHost& host) {
     host.startConsole();
@@ -120,7 +108,7 @@ TEST_F(TerminalHostTest, EveryWayOutRestoresTheModesAndShowsTheCursor) {
     machine::Machine m;
     bool ended = false;
     try {
-      TerminalHost host(m, pty.terminal(), pty.terminal());
+      TerminalHost host(m, clock, pty.terminal(), pty.terminal());
       host.startConsole();
       host.startKeyboard();
       putText(m.vram, 5, 1, "screen");
@@ -149,12 +137,11 @@ TEST_F(TerminalHostTest, EndRequestsWhileTheQuitTrapIsOnPressStopAfterTheKeysTyp
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
   for (int sig : signals) {
     machine::Machine m;
-    TerminalHost host(m, pty.terminal(), pty.terminal());
+    TerminalHost host(m, clock, pty.terminal(), pty.terminal());
     host.startConsole();
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
     pty.type("a");
-    std::this_thread::sleep_for(20ms);
     ::raise(sig);
     EXPECT_NO_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary)) << "signal " << sig;
     EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
@@ -171,7 +158,6 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   start(*host);
   machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
   pty.type("q\r");
-  std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "q") << "one key at a time";
   host->pumpInput(platform::Host::PumpPoint::StepBoundary);
@@ -179,7 +165,6 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "\r");
   pty.type("\x03");  // CTRL+C, a byte in raw mode, is the STOP key
-  std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
 }
@@ -188,40 +173,41 @@ TEST_F(TerminalHostTest, WaitingPresentsFirstThenBlocksUntilAKeyArrives) {
   auto host = makeHost();
   start(*host);
   putText(machine.vram, 2, 1, "waiting");
-  Clock::duration waited{};
-  {
-    Later typist(150ms, [this] { pty.type("x"); });
-    const auto t0 = Clock::now();
-    host->waitForInput();
-    waited = Clock::now() - t0;
-  }
-  EXPECT_GE(waited, 120ms) << "returned before the key came";
-  EXPECT_NE(pty.output().find("waiting"), std::string::npos);
+  std::string shownWhileWaiting;
+  clock.meanwhile([&] {
+    shownWhileWaiting = pty.output();
+    pty.type("x");
+  });
+  EXPECT_EQ(host->waitForInput(), platform::Host::InputState::Open);
+  EXPECT_EQ(clock.blockedWaits(), 1) << "it waited, and the key ended the wait";
+  EXPECT_EQ(clock.eventsLeft(), 0u);
+  EXPECT_NE(shownWhileWaiting.find("waiting"), std::string::npos) << "the frame was out before the wait";
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "x");
+  EXPECT_THROW(host->waitForInput(), ScriptedClock::WaitsForever) << "with nothing more to come, it waits for ever";
 }
 
 TEST_F(TerminalHostTest, ASignalEndsTheWait) {
   auto host = makeHost();
   start(*host);
-  Clock::duration waited{};
-  {
-    Later resizer(150ms, [] { ::kill(::getpid(), SIGWINCH); });
-    const auto t0 = Clock::now();
-    host->waitForInput();
-    waited = Clock::now() - t0;
-  }
-  EXPECT_GE(waited, 120ms) << "returned before the signal came";
+  clock.meanwhile([] { ::raise(SIGWINCH); });
+  EXPECT_EQ(host->waitForInput(), platform::Host::InputState::Open);
+  EXPECT_EQ(clock.blockedWaits(), 1);
+  EXPECT_EQ(clock.eventsLeft(), 0u);
 }
 
 TEST_F(TerminalHostTest, ALoneEscWaitsForItsTimeoutAndThenIsTheEscKey) {
   auto host = makeHost();
   start(*host);
   pty.type("\x1b");
-  std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
+  const auto typed = clock.now();
   EXPECT_EQ(bufferText(machine), "") << "it may still begin a sequence";
-  host->waitForInput();  // returns at the deadline with nothing typed
+  clock.advance(TerminalDecoder::kEscapeTimeout - 1ms);
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "") << "a moment before its timeout it still may";
+  host->waitForInput();  // nothing typed: the wait ends at the timeout
+  EXPECT_EQ(clock.now() - typed, TerminalDecoder::kEscapeTimeout);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "\x1b");
 }
@@ -291,7 +277,7 @@ TEST_F(TerminalHostTest, DirectOutputIsMadeSafeForTheTerminal) {
   };
   for (const Case& c : cases) {
     machine::Machine m;
-    TerminalHost host(m, pty.terminal(), pty.terminal());
+    TerminalHost host(m, clock, pty.terminal(), pty.terminal());
     host.startConsole();
     host.directConsoleOutput(bytesOf(c.sent));
     EXPECT_EQ(pty.output(), c.shown) << c.why;
@@ -341,18 +327,13 @@ TEST_F(TerminalHostTest, TheFatalReportsWaitThrowsAwayPendingKeysAndTakesTheNext
   auto host = makeHost();
   start(*host);
   pty.type("typed ahead");
-  std::this_thread::sleep_for(20ms);
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   pty.type("\x1b[");  // half a sequence, left in the decoder and the terminal
-  std::this_thread::sleep_for(20ms);
-  Clock::duration waited{};
-  {
-    Later typist(150ms, [this] { pty.type("\x1b[A"); });
-    const auto t0 = Clock::now();
-    host->flushInputAndWaitForKey();
-    waited = Clock::now() - t0;
-  }
-  EXPECT_GE(waited, 120ms) << "a key typed before the wait ended it";
+  clock.meanwhile([this] { pty.type("\x1b[A"); });
+  host->flushInputAndWaitForKey();
+  EXPECT_EQ(clock.blockedWaits(), 1) << "a key typed before the wait would have ended it at once";
+  EXPECT_EQ(clock.eventsLeft(), 0u);
+  EXPECT_EQ(pty.pending(), 0u) << "the key that ended the wait was read whole";
   EXPECT_EQ(bufferText(machine), "");
   EXPECT_EQ(pty.output(), "") << "no echo";
 }
@@ -360,14 +341,10 @@ TEST_F(TerminalHostTest, TheFatalReportsWaitThrowsAwayPendingKeysAndTakesTheNext
 TEST_F(TerminalHostTest, AnEndRequestEndsTheFatalReportsWait) {
   auto host = makeHost();
   start(*host);
-  Clock::duration waited{};
-  {
-    Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
-    const auto t0 = Clock::now();
-    host->flushInputAndWaitForKey();
-    waited = Clock::now() - t0;
-  }
-  EXPECT_GE(waited, 80ms) << "returned before the signal came";
+  clock.meanwhile([] { ::raise(SIGTERM); });
+  host->flushInputAndWaitForKey();
+  EXPECT_EQ(clock.blockedWaits(), 1);
+  EXPECT_EQ(clock.eventsLeft(), 0u);
 }
 
 TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
@@ -382,7 +359,7 @@ TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
   for (const Case& c : cases) {
     PtyPair line;
     machine::Machine m;
-    TerminalHost host(m, line.terminal(), line.terminal());
+    TerminalHost host(m, clock, line.terminal(), line.terminal());
     host.startConsole();
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = c.quitTrapOn;
@@ -419,12 +396,13 @@ class RedirectedTest : public ::testing::Test {
   }
   int in[2] = {-1, -1};
   int out[2] = {-1, -1};
+  ScriptedClock clock;
   machine::Machine machine;
 };
 
 TEST_F(RedirectedTest, OutputThatIsNoTerminalGetsTheBytesUnchangedAndNoFrame) {
   {
-    TerminalHost host(machine, in[0], out[1]);
+    TerminalHost host(machine, clock, in[0], out[1]);
     EXPECT_FALSE(host.startConsole().outputIsConsole);
     putText(machine.vram, 1, 1, "screen");
     host.present();
@@ -444,7 +422,7 @@ std::string readOf(platform::Host::StandardInputRead r) {
 }
 
 TEST_F(RedirectedTest, InputThatIsNoTerminalIsReadToItsEnd) {
-  TerminalHost host(machine, in[0], out[1]);
+  TerminalHost host(machine, clock, in[0], out[1]);
   EXPECT_FALSE(host.startKeyboard());
   ASSERT_EQ(::write(in[1], "ab", 2), 2);
   ::close(in[1]);
@@ -459,15 +437,13 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
   for (int sig : signals) {
     machine::Machine m;
-    TerminalHost host(m, in[0], out[1]);
+    TerminalHost host(m, clock, in[0], out[1]);
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
-    std::string got;
-    {
-      Later killer(100ms, [sig] { ::kill(::getpid(), sig); });
-      got = readOf(host.readStandardInputByte());
-    }
-    EXPECT_EQ(got, "keyboard") << "signal " << sig << ": the wait gives way to the step boundary";
+    clock.meanwhile([sig] { ::raise(sig); });
+    EXPECT_EQ(readOf(host.readStandardInputByte()), "keyboard")
+        << "signal " << sig << ": the wait gives way to the step boundary";
+    EXPECT_EQ(clock.eventsLeft(), 0u) << "signal " << sig << ": it came while the host waited";
     EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
   }
   {
@@ -475,35 +451,29 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
     int other[2];
     ASSERT_EQ(::pipe(other), 0);
     machine::Machine m;
-    TerminalHost host(m, other[0], out[1]);
+    TerminalHost host(m, clock, other[0], out[1]);
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
     ::raise(SIGINT);
     host.pumpInput(platform::Host::PumpPoint::PollKey);
-    std::string got;
-    Clock::duration waited{};
-    {
-      Later byte(300ms, [&] { [[maybe_unused]] const ssize_t n = ::write(other[1], "s", 1); });
-      const Clock::time_point start = Clock::now();
-      got = readOf(host.readStandardInputByte());
-      waited = Clock::now() - start;
-    }
-    EXPECT_EQ(got, "keyboard");
-    EXPECT_LT(waited, 200ms) << "it did not wait for the byte";
+    const int waitsBefore = clock.blockedWaits();
+    EXPECT_EQ(readOf(host.readStandardInputByte()), "keyboard");
+    EXPECT_EQ(clock.blockedWaits(), waitsBefore) << "it did not wait for the byte";
     ::close(other[0]);
     ::close(other[1]);
   }
   // Before the quit trap is on, the run just ends.
-  TerminalHost host(machine, in[0], out[1]);
+  TerminalHost host(machine, clock, in[0], out[1]);
   host.startKeyboard();
-  Later killer(100ms, [] { ::kill(::getpid(), SIGTERM); });
+  clock.meanwhile([] { ::raise(SIGTERM); });
   EXPECT_EQ(host.readStandardInputByte().kind, platform::Host::StandardInputRead::Kind::End);
+  EXPECT_EQ(clock.eventsLeft(), 0u);
 }
 
 TEST_F(RedirectedTest, AKeyboardTerminalIsRawForTheRunAndGivenBackAtTheEnd) {
   PtyPair keyboard;
   const termios before = keyboard.modes();
-  TerminalHost host(machine, in[0], out[1], {}, keyboard.terminal());
+  TerminalHost host(machine, clock, in[0], out[1], {}, keyboard.terminal());
   EXPECT_FALSE(host.startKeyboard()) << "standard input is still not the console";
   const termios raw = keyboard.modes();
   EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG), 0u) << "no echo, and CTRL+C is a key";
@@ -530,20 +500,17 @@ TEST(KeyboardTerminal, ItsKeysPlayTheKeyboardWhileKeyStringsComeFromStandardInpu
     int in[2];
     ASSERT_EQ(::pipe(in), 0);
     machine::Machine m;
+    ScriptedClock clock;
     {
-      TerminalHost host(m, in[0], keyboard.terminal(), {}, keyboard.terminal());
+      TerminalHost host(m, clock, in[0], keyboard.terminal(), {}, keyboard.terminal());
       host.startKeyboard();
       m.keyboard.trap(machine::kQuitTrapNumber).on = true;
-      std::string got;
-      {
-        Later typist(50ms, [&] {
-          keyboard.type(c.typed);
-          std::this_thread::sleep_for(100ms);
-          if (::write(in[1], "s", 1) != 1) ADD_FAILURE() << "write";
-        });
-        got = readOf(host.readStandardInputByte());
-      }
-      EXPECT_EQ(got, c.read);
+      // The key first, then the byte of standard input, each while the host waits.
+      clock.meanwhile([&] { keyboard.type(c.typed); });
+      clock.meanwhile([&] {
+        if (::write(in[1], "s", 1) != 1) ADD_FAILURE() << "write";
+      });
+      EXPECT_EQ(readOf(host.readStandardInputByte()), c.read);
       EXPECT_EQ(m.keyboard.trap(machine::kQuitTrapNumber).pressed, c.stop);
       EXPECT_EQ(m.keyboard.pauseRequest, c.pause);
       if (c.stop || c.pause) {

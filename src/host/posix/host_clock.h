@@ -1,0 +1,32 @@
+#pragma once
+// The terminal host's time: what time it is, and the waits for input that end at a deadline
+// (the ESC timeout, the keyboard protocol's answer). The steady clock is the real one. Tests
+// hand the host a scripted clock instead, so a deadline passes when the test says, and a
+// wait that would block is seen as one instead of taking time.
+
+#include <poll.h>
+
+#include <chrono>
+#include <optional>
+#include <span>
+
+namespace tarv::host {
+
+class HostClock {
+ public:
+  using TimePoint = std::chrono::steady_clock::time_point;
+  using Duration = std::chrono::steady_clock::duration;
+
+  virtual ~HostClock() = default;
+
+  virtual TimePoint now() = 0;
+  // Blocks until one of `fds` has an event (revents filled in), a signal arrives or
+  // `deadline` passes; without a deadline, as long as it takes. Returns how many of `fds`
+  // have events: 0 when the deadline passed or a signal ended the wait.
+  virtual int waitFor(std::span<pollfd> fds, std::optional<TimePoint> deadline) = 0;
+};
+
+// std::chrono::steady_clock and ppoll. One for the process.
+HostClock& steadyClock();
+
+}  // namespace tarv::host
