@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/files/file_errors.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/run/fatal_error.h"
 

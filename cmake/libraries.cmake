@@ -1,0 +1,87 @@
+# The tool's libraries: one per folder of src/, linked one way, as docs/architecture.md
+# draws them.
+#
+# A library's headers are reached only through its own include folder,
+# BUILD/layers/<library>/, which holds nothing but a link to the library's folder of src/
+# (src/ itself is on no include path). So code sees the headers of the libraries it links
+# and no others: an include against the layers fails to build. A library's sources are all
+# the .cpp files of its folder, so adding a file needs no edit here.
+
+set(TARV_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
+
+# The include folder of `name`, with a link to each path (relative to src/) it shows.
+function(tarv_stage name)
+  set(stage ${TARV_LAYERS_DIR}/${name})
+  foreach(path IN LISTS ARGN)
+    get_filename_component(parent ${stage}/${path} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${stage}/${path})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${path} ${stage}/${path} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# tarv_library(<name> FOLDER <folder of src/> [RECURSE] [EXCLUDE <regex>...]
+#              [PUBLIC <library>...] [PRIVATE <library>...])
+# PUBLIC: the libraries this one's headers include; PRIVATE: those only its sources do.
+# RECURSE takes the sources of the subfolders too.
+function(tarv_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "RECURSE" "FOLDER" "EXCLUDE;PUBLIC;PRIVATE")
+  if(arg_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${arg_FOLDER}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${arg_FOLDER}/*.cpp)
+  endif()
+  foreach(pattern IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  tarv_stage(${name} ${arg_FOLDER})
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${TARV_LAYERS_DIR}/${name})
+  target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_PRIVATE})
+endfunction()
+
+# tarv_headers(<name> <header of src/>...): an interface of headers alone, shown without the
+# rest of their folder.
+function(tarv_headers name)
+  tarv_stage(${name} ${ARGN})
+  add_library(${name} INTERFACE)
+  target_include_directories(${name} INTERFACE ${TARV_LAYERS_DIR}/${name})
+endfunction()
+
+# The bottom: no library of the tool below them.
+tarv_library(tarv_encoding      FOLDER encoding)
+tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
+tarv_library(tarv_machine       FOLDER machine)
+
+# The host's own foundation and its files, used by the key file and plvkey.
+tarv_library(tarv_host_posix    FOLDER host/posix)
+tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
+
+# The key file format, the run-wide state.
+tarv_library(tarv_keyfile       FOLDER keyfile PUBLIC tarv_host_files PRIVATE tarv_encoding)
+tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
+
+# The platform layer: the run (the session, the seam, the end, the fatal report), then the
+# console and the keyboard on it. The seam alone is what the host sees of it.
+tarv_headers(tarv_platform_seam platform/run/host.h)
+tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine PRIVATE tarv_encoding tarv_errors)
+tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding)
+tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run
+             PRIVATE tarv_machine tarv_encoding)
+
+# The tool's screens and spine.
+tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
+             PRIVATE tarv_platform_console tarv_platform_keyboard tarv_encoding)
+tarv_library(tarv_app           FOLDER app EXCLUDE "/app/main\\.cpp$"
+             PUBLIC tarv_keyfile tarv_platform_run tarv_state
+             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_host_files)
+
+# The Linux stand-ins by job; the terminal host wires the others together.
+tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)
+tarv_library(tarv_host_keys     FOLDER host/keys RECURSE
+             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_host_posix PRIVATE ${CMAKE_DL_LIBS})
+tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_host_posix)
+tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
+             PRIVATE tarv_host_display tarv_host_posix tarv_host_printer tarv_encoding)
+tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam tarv_machine)
