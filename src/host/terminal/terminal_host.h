@@ -1,7 +1,9 @@
 #pragma once
 // The PC-9801 console on a real Linux terminal: standard input is the keyboard (raw mode
-// while the tool runs), standard output shows the text VRAM. Signals only set flags; they
-// act at pumpInput. The destructor gives the terminal back on every path.
+// while the tool runs), standard output shows the text VRAM. The host is the wiring of a
+// reader, the input side (terminal_reader.h), and a display, the output side
+// (terminal_display.h), over one terminal session. Signals only set flags; they act at
+// pumpInput and in waits. The destructor gives the terminal back on every path.
 
 #include <memory>
 

@@ -1,0 +1,46 @@
+#pragma once
+// Where the terminal host's senseKeyGroup answers come from: the keys the terminal's bytes
+// prove, until the choice of source (held_key_choice.h), made once with raw mode on, finds
+// better. The keyboard protocol's query goes out at keyboard start when the choice will try
+// that source first, and its answer is read when first needed, so the first frame does not
+// wait for the terminal; it is read in any case before the terminal is given back or a key
+// is awaited, so it never reaches the shell or ends a wait for any key.
+
+#include <cstdint>
+#include <memory>
+
+#include "host/keys/held/held_key_settings.h"
+#include "host/keys/held/held_key_source.h"
+#include "host/keys/kitty/keyboard_protocol.h"
+#include "host/keys/terminal_input.h"
+#include "host/posix/host_clock.h"
+#include "host/posix/terminal_session.h"
+#include "machine/machine.h"
+
+namespace tarv::host {
+
+class TerminalHeldKeys {
+ public:
+  TerminalHeldKeys(machine::Machine& machine, HostClock& clock, HeldKeySettings settings);
+
+  // At keyboard start, on the session of standard input and output.
+  void askAhead(const TerminalSession& session);
+  // Reads the answer to the query sent ahead, if it is still out, from `session`.
+  void settle(const TerminalSession& session, TerminalInput& input);
+  // The choice, the first time it is asked for: `keys` is the terminal the keys come from,
+  // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why.
+  void choose(TerminalSession& keys, TerminalInput& input);
+  std::uint8_t sense(int group) { return source_->senseGroup(group); }
+
+ private:
+  enum class Choice : std::uint8_t { Pending, Made };
+
+  machine::Machine& machine_;
+  HostClock& clock_;
+  HeldKeySettings settings_;
+  std::unique_ptr<HeldKeySource> source_;
+  kitty::QueryAhead queryAhead_;
+  Choice choice_ = Choice::Pending;
+};
+
+}  // namespace tarv::host

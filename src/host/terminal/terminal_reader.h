@@ -1,0 +1,105 @@
+#pragma once
+// The terminal host's input side. The keyboard is the input terminal in raw mode or, when
+// standard input is no terminal, the controlling terminal (controlling_terminal.h), whose
+// keys then only play the keyboard while key strings come from standard input. The bytes
+// become keystrokes (terminal_input.h) that reach the keyboard side in their turn
+// (keystroke_pacer.h); held keys come from the best source there is (terminal_held_keys.h).
+// Signals act at a pump or a wait, never in their handlers: an end request is STOP once
+// the quit trap is on and ends the run before; a stop gives the terminal to the shell until
+// the continue; what concerns the screen goes to the display (screen_events.h).
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "host/keys/held/held_key_settings.h"
+#include "host/keys/terminal_input.h"
+#include "host/posix/host_clock.h"
+#include "host/posix/signal_watch.h"
+#include "host/posix/terminal_session.h"
+#include "host/terminal/screen_events.h"
+#include "host/terminal/standard_input_bytes.h"
+#include "host/terminal/terminal_held_keys.h"
+#include "machine/machine.h"
+#include "platform/run/host.h"
+
+namespace tarv::host {
+
+class TerminalReader {
+ public:
+  using InputState = platform::Host::InputState;
+  using PumpPoint = platform::Host::PumpPoint;
+  using StandardInputRead = platform::Host::StandardInputRead;
+
+  // Reads the input of `session`; `keyboardFd` is the keyboard when that input is no
+  // terminal (-1: none), closed at the end when `ownsKeyboardFd`. Everything passed in
+  // outlives the reader.
+  TerminalReader(machine::Machine& machine, HostClock& clock, TerminalSession& session, SignalWatch& signals,
+                 ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd);
+  // The keyboard protocol's answer is read if it is still out; the keyboard terminal gets
+  // its modes back.
+  ~TerminalReader();
+  TerminalReader(const TerminalReader&) = delete;
+  TerminalReader& operator=(const TerminalReader&) = delete;
+
+  // Keyboard start: raw mode on the keyboard. Whether standard input is the console.
+  bool start();
+  // The keyboard is given back: every held key goes up, the modes are the saved ones.
+  void giveBack();
+
+  // The platform seam's input calls (platform/run/host.h).
+  InputState pump(PumpPoint where);
+  InputState waitForInput();
+  StandardInputRead readStandardInputByte();
+  std::uint8_t senseKeyGroup(int group);
+  void flushInputAndWaitForKey();
+
+ private:
+  // How far the run's end has come, as the input shows it.
+  enum class Ending : std::uint8_t {
+    None,       // keys come
+    Requested,  // an end signal came (SIGTERM, SIGHUP, SIGINT, ...)
+    HungUp,     // the keyboard's terminal hung up: no key comes any more
+  };
+  // What ended a wait.
+  struct Woken {
+    bool signal = false;  // a signal arrived
+    bool input = false;   // the descriptor waited on has something (or hung up)
+  };
+
+  // The terminal the keys come from: standard input, or the keyboard terminal.
+  TerminalSession& keys() { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
+  const TerminalSession& keys() const { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
+  bool readsTerminal() const { return keys().rawMode() && ending_ != Ending::HungUp; }
+  bool keystrokesBackedUp() const;
+  bool quitTrapOn() const;
+
+  // Acts on the signals that arrived; how many asked for the end.
+  int actOnSignals();
+  void suspend();
+  // Takes what the terminal has sent. False when it hung up just now.
+  bool readTerminal();
+  void deliverStop();
+  // Blocks until `fd` or `keyboardFd` (-1: none) is readable, a signal arrives or the
+  // deadline passes.
+  Woken wait(int fd, std::optional<HostClock::TimePoint> deadline, int keyboardFd = -1);
+
+  machine::Machine& machine_;
+  HostClock& clock_;
+  TerminalSession& session_;
+  SignalWatch& signals_;
+  ScreenEvents& screen_;
+  // Closes the keyboard terminal's descriptor when the reader owns it, after the session
+  // on it has given its modes back.
+  struct OwnedFd {
+    int fd = -1;
+    ~OwnedFd();
+  } keyboardFdOwner_;
+  std::unique_ptr<TerminalSession> keyboardTerminal_;
+  std::unique_ptr<TerminalInput> input_;
+  TerminalHeldKeys heldKeys_;
+  StandardInputBytes standardInput_;
+  Ending ending_ = Ending::None;
+};
+
+}  // namespace tarv::host
