@@ -13,6 +13,8 @@ import time
 
 import pyte
 
+from rig_common import wait_until
+
 DEADLINE = 10.0
 
 
@@ -75,12 +77,10 @@ class PtyRun:
         return "screen:\n" + "\n".join(self.screen.display)
 
     def wait_for(self, condition, what):
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
+        def arrived():
             self.read()
-            if condition():
-                return
-        raise AssertionError(f"timed out waiting for {what}; {self.describe()}")
+            return condition()
+        wait_until(arrived, what, DEADLINE, interval=0, describe=self.describe)
 
     def wait_exit(self):
         end = time.monotonic() + DEADLINE

@@ -15,21 +15,22 @@ takes its two columns). Conditions are waited for with a deadline, never by fixe
         rig.send("F2")
         assert rig.wait_exit() == 0
 
-Environment: TARV is the binary to run (CTest sets it); TARV_BUILD_DIR is the build tree.
+What it shares with the other rigs (the binary, the run's directory and key file, waiting)
+is rig_common.py's.
 """
 
 import os
 import shutil
 import signal
 import subprocess
-import tempfile
-import time
 
 import pyte
 
+from rig_common import DISTINCT_BINDINGS, read_key_file, shell_quote, tarv_binary, tool_directory, wait_until, \
+    write_key_file
+
 COLUMNS = 80
 ROWS = 25
-KEY_FILE = "plv_key.dat"
 
 # The selection screen: table row r stands on screen row r + 5; 1P cells from column 20,
 # 2P cells from column 40, each eight columns wide.
@@ -38,31 +39,6 @@ CELL_WIDTH = 8
 
 def cell_column(player):
     return 20 if player == 1 else 40
-
-
-def key_file_text(player1, spacer, player2):
-    """The key file's bytes for two lists of eight (group, mask) pairs and the spacer."""
-    lines = [f"{g},{m}" for g, m in player1] + [f"{spacer},{spacer}"] + [f"{g},{m}" for g, m in player2]
-    return "".join(line + "\r\n" for line in lines).encode("ascii")
-
-
-# 1P row r holds r,10r; the spacer 5; 2P row r holds 20+r,100+r: every line differs.
-DISTINCT_BINDINGS = key_file_text([(r, 10 * r) for r in range(1, 9)], 5,
-                                  [(20 + r, 100 + r) for r in range(1, 9)])
-
-
-def tarv_binary():
-    path = os.environ.get("TARV")
-    if not path:
-        build = os.environ.get("TARV_BUILD_DIR", "")
-        path = os.path.join(build, "tarv") if build else ""
-    if not path or not os.access(path, os.X_OK):
-        raise RuntimeError("set TARV to the tarv binary (CTest does)")
-    return os.path.abspath(path)
-
-
-class Timeout(AssertionError):
-    pass
 
 
 class TarvRig:
@@ -75,10 +51,8 @@ class TarvRig:
         self.rows = rows
         self.columns = columns
         self.extra_env = dict(extra_env or {})
-        self.directory = tempfile.mkdtemp(prefix="tarv-e2e-")
+        self.directory = tool_directory("tarv-e2e-", key_file)
         self.socket = os.path.join(self.directory, "tmux.sock")
-        if key_file is not None:
-            self.write_key_file(key_file)
         self._started = False
 
     # --- lifetime ----------------------------------------------------------------------
@@ -104,7 +78,7 @@ class TarvRig:
         self._started = True
         self._run("set", "-g", "remain-on-exit", "on")
         self._run("respawn-pane", "-k", "-t", "t",
-                  f"cd {_quote(self.directory)} && exec {_quote(self.binary)}")
+                  f"cd {shell_quote(self.directory)} && exec {shell_quote(self.binary)}")
 
     def start_on_selection_screen(self):
         """Starts tarv and waits until its selection screen shows the first highlight."""
@@ -114,15 +88,13 @@ class TarvRig:
 
     # --- files -------------------------------------------------------------------------
     def key_file_path(self):
-        return os.path.join(self.directory, KEY_FILE)
+        return os.path.join(self.directory, "plv_key.dat")
 
     def write_key_file(self, data):
-        with open(self.key_file_path(), "wb") as f:
-            f.write(data)
+        write_key_file(self.directory, data)
 
     def read_key_file(self):
-        with open(self.key_file_path(), "rb") as f:
-            return f.read()
+        return read_key_file(self.directory)
 
     # --- input -------------------------------------------------------------------------
     def send(self, key):
@@ -177,14 +149,8 @@ class TarvRig:
 
     # --- waiting -----------------------------------------------------------------------
     def wait_for(self, condition, timeout=5.0, what=None):
-        deadline = time.monotonic() + timeout
-        while True:
-            if condition():
-                return
-            if time.monotonic() > deadline:
-                raise Timeout(f"timed out waiting for {what or getattr(condition, '__name__', 'a condition')}"
-                              "\n" + "\n".join(self.text_rows()))
-            time.sleep(0.02)
+        wait_until(condition, what or getattr(condition, "__name__", "a condition"), timeout,
+                   describe=lambda: "\n" + "\n".join(self.text_rows()))
 
     def wait_row(self, row, text, timeout=5.0):
         """Waits until 1-based `row` reads `text` (trailing blanks ignored)."""
@@ -280,7 +246,3 @@ def _strip_sgr(text):
             out.append(text[i])
             i += 1
     return "".join(out)
-
-
-def _quote(text):
-    return "'" + text.replace("'", "'\\''") + "'"

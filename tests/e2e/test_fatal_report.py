@@ -8,7 +8,8 @@ import stat
 import time
 import unittest
 
-from tarv_rig import DISTINCT_BINDINGS, ROWS, TarvRig, _quote, row_text
+from rig_common import DISTINCT_BINDINGS, shell_quote
+from tarv_rig import ROWS, TarvRig, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
 PROMPT = "何かキーを押してください"
@@ -26,7 +27,7 @@ class CommandRig(TarvRig):
         self._started = True
         self._run("set", "-g", "remain-on-exit", "on")
         self._run("respawn-pane", "-k", "-t", "t",
-                  f"cd {_quote(self.directory)} && {before} exec {_quote(self.binary)} {after}")
+                  f"cd {shell_quote(self.directory)} && {before} exec {shell_quote(self.binary)} {after}")
 
 
 def report_rows(rows, message):

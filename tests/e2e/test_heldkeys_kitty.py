@@ -11,7 +11,8 @@ import subprocess
 import time
 import unittest
 
-from test_heldkeys_x11 import LINES, ROW_CONFIRMATION, TarvWindow, XCaptureCases, need
+from rig_common import DISTINCT_LINES as LINES
+from test_heldkeys_x11 import ROW_CONFIRMATION, TarvWindow, XCaptureCases, need
 
 KITTY_CONFIG = """\
 font_family DejaVu Sans Mono

@@ -10,32 +10,22 @@ attributes) and keeps everything tarv writes.
 import os
 import shutil
 import signal
-import tempfile
 import time
 import unittest
 
 from pty_rig import PtyRun, process_state
+from rig_common import DISTINCT_BINDINGS, key_file_lines_in, tarv_binary, text_of, tool_directory
+
 PUSH = b"\x1b[>11u"
 POP = b"\x1b[<u"
 QUERY = b"\x1b[?u\x1b[c"
-LINES = [f"{r},{10 * r}" for r in range(1, 9)] + ["5,5"] + [f"{20 + r},{100 + r}" for r in range(1, 9)]
-
-
-def tarv_binary():
-    path = os.environ.get("TARV")
-    if not path or not os.access(path, os.X_OK):
-        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
-    return os.path.abspath(path)
 
 
 class ProtocolTerminal(PtyRun):
     """tarv on a fresh pty in a directory with a key file; this side plays the terminal."""
 
     def __init__(self, speaks_protocol=True, extra_env=None, key_file=True):
-        self.directory = tempfile.mkdtemp(prefix="tarv-protocol-")
-        if key_file:
-            with open(os.path.join(self.directory, "plv_key.dat"), "wb") as f:
-                f.write("".join(line + "\r\n" for line in LINES).encode("ascii"))
+        self.directory = tool_directory("tarv-protocol-", DISTINCT_BINDINGS if key_file else None)
         self.log_path = os.path.join(self.directory, "log")
         self.speaks_protocol = speaks_protocol
         self.answered = 0
@@ -64,15 +54,10 @@ class ProtocolTerminal(PtyRun):
         self.wait_for(lambda: self.output.count(data) >= count, f"{data!r} written {count} times")
 
     def log(self):
-        try:
-            with open(self.log_path, encoding="utf-8") as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
+        return text_of(self.log_path)
 
     def key_file_lines(self):
-        with open(os.path.join(self.directory, "plv_key.dat"), "rb") as f:
-            return f.read().decode("ascii").split("\r\n")[:-1]
+        return key_file_lines_in(self.directory)
 
 
 def report(code, mods=1, event=1):

@@ -15,29 +15,17 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
+
+import rig_common
+from rig_common import DISTINCT_LINES, key_file_lines_in, shell_quote, tarv_binary, text_of, tool_directory
 
 DEADLINE = 15.0
 ROWS_PROMPT = "のキーを変更します"
 ROW_CONFIRMATION = "押されたキーは"
 SELECTION_MARK = "１Ｐ"
-KEY_FILE = "plv_key.dat"
-
-# 1P row r holds r,10r; the spacer 5; 2P row r holds 20+r,100+r.
-LINES = [f"{r},{10 * r}" for r in range(1, 9)] + ["5,5"] + [f"{20 + r},{100 + r}" for r in range(1, 9)]
-KEY_FILE_BYTES = "".join(line + "\r\n" for line in LINES).encode("ascii")
-
-
-def tarv_binary():
-    path = os.environ.get("TARV")
-    if not path:
-        build = os.environ.get("TARV_BUILD_DIR", "")
-        path = os.path.join(build, "tarv") if build else ""
-    if not path or not os.access(path, os.X_OK):
-        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
-    return os.path.abspath(path)
+LINES = DISTINCT_LINES
 
 
 def need(program):
@@ -48,12 +36,7 @@ def need(program):
 
 
 def wait_until(condition, what, timeout=DEADLINE):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        if condition():
-            return
-        time.sleep(0.05)
-    raise AssertionError(f"timed out waiting for {what}")
+    rig_common.wait_until(condition, what, timeout, interval=0.05)
 
 
 class XServer:
@@ -135,9 +118,7 @@ class TarvWindow:
     def __init__(self, server, extra_env=None):
         self.server = server
         self.binary = tarv_binary()
-        self.directory = tempfile.mkdtemp(prefix="tarv-heldkeys-")
-        with open(os.path.join(self.directory, KEY_FILE), "wb") as f:
-            f.write(KEY_FILE_BYTES)
+        self.directory = tool_directory("tarv-heldkeys-")
         self.log_path = os.path.join(self.directory, "held-keys.log")
         self.extra_env = dict(extra_env or {})
         self.proc = None
@@ -156,15 +137,10 @@ class TarvWindow:
         shutil.rmtree(self.directory, ignore_errors=True)
 
     def log(self):
-        try:
-            with open(self.log_path, encoding="utf-8") as f:
-                return f.read()
-        except FileNotFoundError:
-            return ""
+        return text_of(self.log_path)
 
     def key_file_lines(self):
-        with open(os.path.join(self.directory, KEY_FILE), "rb") as f:
-            return f.read().decode("ascii").split("\r\n")[:-1]
+        return key_file_lines_in(self.directory)
 
     def row(self, r):
         rows = self.screen_rows()
@@ -220,8 +196,8 @@ class XtermTarv(TarvWindow):
         need("xterm")
         need("tmux")
         self.socket = os.path.join(self.directory, "tmux.sock")
-        env = " ".join(f"{name}={_quote(value)}" for name, value in self.tarv_env().items())
-        pane = f"cd {_quote(self.directory)} && exec env {env} {_quote(self.binary)}"
+        env = " ".join(f"{name}={shell_quote(value)}" for name, value in self.tarv_env().items())
+        pane = f"cd {shell_quote(self.directory)} && exec env {env} {shell_quote(self.binary)}"
         tmux = ["tmux", "-S", self.socket, "-f", "/dev/null", "new-session", pane, ";", "set", "-g", "status", "off"]
         self.proc = subprocess.Popen(
             ["xterm", "-geometry", "80x25+0+0", "-u8", "-fa", "DejaVu Sans Mono", "-e", *tmux],
@@ -230,10 +206,6 @@ class XtermTarv(TarvWindow):
     def screen_rows(self):
         result = subprocess.run(["tmux", "-S", self.socket, "capture-pane", "-p"], capture_output=True, text=True)
         return result.stdout.split("\n") if result.returncode == 0 else []
-
-
-def _quote(text):
-    return "'" + text.replace("'", "'\\''") + "'"
 
 
 class XCaptureCases:

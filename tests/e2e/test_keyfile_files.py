@@ -12,7 +12,7 @@ import subprocess
 import time
 import unittest
 
-from tarv_rig import DISTINCT_BINDINGS, TarvRig
+from rig_common import DISTINCT_BINDINGS
 from test_fatal_report import CommandRig, PROMPT, report_rows
 
 ZERO_LINE = b"0,0\r\n"

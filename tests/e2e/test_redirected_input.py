@@ -6,12 +6,11 @@ there is one, is still the keyboard (STOP, the pause, keys left pending and neve
 import os
 import shutil
 import signal
-import tempfile
 import time
 import unittest
 
 from pty_rig import PtyRun
-from test_heldkeys_protocol import LINES, tarv_binary
+from rig_common import DISTINCT_BINDINGS, tarv_binary, tool_directory
 from test_terminal_host import TerminalRun
 
 SELECTION = "１Ｐ"
@@ -20,10 +19,8 @@ PROMPT = "登録したいキーを押してください"
 
 class RedirectedInputTest(unittest.TestCase):
     def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="tarv-redirected-")
+        self.directory = tool_directory("tarv-redirected-", DISTINCT_BINDINGS)
         self.addCleanup(shutil.rmtree, self.directory, True)
-        with open(os.path.join(self.directory, "plv_key.dat"), "wb") as f:
-            f.write("".join(line + "\r\n" for line in LINES).encode("ascii"))
         self.env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_HELD_KEYS="inferred")
         for name in ("DISPLAY", "WINDOWID"):
             self.env.pop(name, None)

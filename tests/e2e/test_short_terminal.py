@@ -7,7 +7,8 @@ import os
 import time
 import unittest
 
-from tarv_rig import DISTINCT_BINDINGS, TarvRig, row_text
+from rig_common import DISTINCT_BINDINGS
+from tarv_rig import TarvRig, row_text
 
 MENU = "1.save 2.終了"
 PLAYERS = " " * 19 + "１Ｐ" + " " * 16 + "２Ｐ"

@@ -12,14 +12,14 @@ import resource
 import signal
 import unittest
 
-from test_heldkeys_protocol import LINES, POP, PUSH, SELECTION, ProtocolTerminal
+from rig_common import DISTINCT_BINDINGS as KEY_FILE
+from test_heldkeys_protocol import POP, PUSH, SELECTION, ProtocolTerminal
 from test_terminal_host import stty_g
 
 END_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
                signal.SIGALRM, signal.SIGPWR, signal.SIGIO, signal.SIGRTMIN, signal.SIGRTMIN + 7, signal.SIGRTMAX]
 FAULT_SIGNALS = [signal.SIGSEGV, signal.SIGABRT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGSYS, signal.SIGTRAP,
                  signal.SIGSTKFLT, signal.SIGVTALRM, signal.SIGPROF]
-KEY_FILE = "".join(line + "\r\n" for line in LINES).encode("ascii")
 
 
 class SignalTerminal(ProtocolTerminal):

@@ -11,11 +11,11 @@ import os
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 import unittest
 
 from pty_rig import PtyRun, process_state
+from rig_common import tarv_binary, tool_directory, write_key_file
 
 
 def build_dir():
@@ -174,11 +174,8 @@ class ToolOnTerminalTest(unittest.TestCase):
     """The tool itself: its ends leave the terminal as it was."""
 
     def setUp(self):
-        binary = os.environ.get("TARV") or os.path.join(build_dir(), "tarv")
-        if not os.access(binary, os.X_OK):
-            self.skipTest("tarv is not built")
-        self.binary = os.path.abspath(binary)
-        self.directory = tempfile.mkdtemp(prefix="tarv-terminal-")
+        self.binary = tarv_binary()
+        self.directory = tool_directory("tarv-terminal-", key_file=None)
         self.addCleanup(shutil.rmtree, self.directory, True)
 
     def run_tool(self):
@@ -187,8 +184,7 @@ class ToolOnTerminalTest(unittest.TestCase):
         return run
 
     def write_key_file(self):
-        with open(os.path.join(self.directory, "plv_key.dat"), "wb") as f:
-            f.write(b"".join(b"1,%d\r\n" % i for i in range(1, 18)))
+        write_key_file(self.directory, b"".join(b"1,%d\r\n" % i for i in range(1, 18)))
 
     def test_the_exit_screen_stays_and_the_shell_goes_on_below_it(self):
         self.write_key_file()

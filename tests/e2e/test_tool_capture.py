@@ -2,7 +2,8 @@
 
 import unittest
 
-from tarv_rig import DISTINCT_BINDINGS, TarvRig, cell, row_text, text_at
+from rig_common import DISTINCT_BINDINGS
+from tarv_rig import TarvRig, cell, row_text, text_at
 
 
 def lines_of(data):

@@ -1,0 +1,87 @@
+"""What the three end-to-end rigs share (the tmux rig, tarv_rig.py; the pseudo-terminal rig,
+pty_rig.py; the X rig, test_heldkeys_x11.py): the binary under test, a directory of its own
+for each run with the key file the tests start from, and waiting on a condition with a
+deadline, never a fixed sleep.
+
+Environment: TARV is the binary to run (CTest sets it); TARV_BUILD_DIR is the build tree.
+"""
+
+import os
+import shlex
+import tempfile
+import time
+import unittest
+
+KEY_FILE = "plv_key.dat"
+
+
+def key_file_lines(player1, spacer, player2):
+    """The key file's 17 lines for two lists of eight (group, mask) pairs and the spacer."""
+    return [f"{g},{m}" for g, m in player1] + [f"{spacer},{spacer}"] + [f"{g},{m}" for g, m in player2]
+
+
+def key_file_bytes(lines):
+    return "".join(line + "\r\n" for line in lines).encode("ascii")
+
+
+# 1P row r holds r,10r; the spacer 5; 2P row r holds 20+r,100+r: every line differs.
+DISTINCT_LINES = key_file_lines([(r, 10 * r) for r in range(1, 9)], 5, [(20 + r, 100 + r) for r in range(1, 9)])
+DISTINCT_BINDINGS = key_file_bytes(DISTINCT_LINES)
+
+
+def tarv_binary():
+    path = os.environ.get("TARV")
+    if not path:
+        build = os.environ.get("TARV_BUILD_DIR", "")
+        path = os.path.join(build, "tarv") if build else ""
+    if not path or not os.access(path, os.X_OK):
+        raise unittest.SkipTest("tarv is not built (CTest sets TARV)")
+    return os.path.abspath(path)
+
+
+def tool_directory(prefix, key_file=DISTINCT_BINDINGS):
+    """A fresh directory for one run of the tool, with `key_file` as its plv_key.dat (None:
+    no key file). The caller removes it."""
+    directory = tempfile.mkdtemp(prefix=prefix)
+    if key_file is not None:
+        write_key_file(directory, key_file)
+    return directory
+
+
+def write_key_file(directory, data):
+    with open(os.path.join(directory, KEY_FILE), "wb") as f:
+        f.write(data)
+
+
+def read_key_file(directory):
+    with open(os.path.join(directory, KEY_FILE), "rb") as f:
+        return f.read()
+
+
+def key_file_lines_in(directory):
+    """The key file's lines, without their CR LF."""
+    return read_key_file(directory).decode("ascii").split("\r\n")[:-1]
+
+
+def text_of(path):
+    """What a file such as TARV_LOG's holds; empty when the tool has written none."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def wait_until(condition, what, timeout, interval=0.02, describe=None):
+    """Polls `condition` until it holds, or fails after `timeout` seconds saying `what` was
+    awaited and, when given, what `describe()` shows then."""
+    deadline = time.monotonic() + timeout
+    while True:
+        if condition():
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}" + (f"; {describe()}" if describe else ""))
+        time.sleep(interval)
+
+
+shell_quote = shlex.quote
