@@ -72,8 +72,8 @@ void BM_HighlightMove(benchmark::State& state) {
 }
 BENCHMARK(BM_HighlightMove);
 
-void BM_FullFrameSelectionScreen(benchmark::State& state) {
-  SelectionRig rig;
+// A repaint of the whole screen, from the first cell, per iteration.
+void measureFullFrames(benchmark::State& state, SelectionRig& rig) {
   std::size_t bytes = 0;
   for (auto _ : state) {
     rig.presenter.invalidate();
@@ -83,6 +83,11 @@ void BM_FullFrameSelectionScreen(benchmark::State& state) {
     benchmark::DoNotOptimize(rig.out.data());
   }
   state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+void BM_FullFrameSelectionScreen(benchmark::State& state) {
+  SelectionRig rig;
+  measureFullFrames(state, rig);
 }
 BENCHMARK(BM_FullFrameSelectionScreen);
 
@@ -98,15 +103,7 @@ void BM_FullFrameDense(benchmark::State& state) {
     text.resize(row == 25 ? 79 : 80);
     platform::printText(text);
   }
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    rig.presenter.invalidate();
-    rig.out.clear();
-    rig.presenter.render(rig.machine.vram, rig.out);
-    bytes += rig.out.size();
-    benchmark::DoNotOptimize(rig.out.data());
-  }
-  state.counters["bytes"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  measureFullFrames(state, rig);
 }
 BENCHMARK(BM_FullFrameDense);
 

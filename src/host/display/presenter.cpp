@@ -153,11 +153,7 @@ int Presenter::lowestUsedRow() const {
   return lowest == 0 ? 0 : lowest + firstRow_ - 1;
 }
 
-void Presenter::appendHandOver(std::string& out) {
-  if (handedOver_) return;
-  handedOver_ = true;
-  if (!hasDrawn_) return;  // the shell's cursor is where the output belongs
-  const int below = lowestUsedTerminalRow() + 1;
+void Presenter::appendOwnLook(std::string& out) const {
   if (notice_) {
     sequence::appendCursorPosition(out, size_.rows, 1);
     out += sequence::kResetStyle;
@@ -166,6 +162,14 @@ void Presenter::appendHandOver(std::string& out) {
   out += sequence::kResetStyle;
   out += sequence::kAutowrapOn;
   out += sequence::kShowCursor;
+}
+
+void Presenter::appendHandOver(std::string& out) {
+  if (handedOver_) return;
+  handedOver_ = true;
+  if (!hasDrawn_) return;  // the shell's cursor is where the output belongs
+  const int below = lowestUsedTerminalRow() + 1;
+  appendOwnLook(out);
   // Below the frame; when the frame reaches the terminal's last row, a line scrolls in.
   if (below <= size_.rows) {
     sequence::appendCursorPosition(out, below, 1);
@@ -177,14 +181,7 @@ void Presenter::appendHandOver(std::string& out) {
 
 void Presenter::appendFinish(std::string& out, int row, int column) {
   if (!hasDrawn_ || handedOver_) return;
-  if (notice_) {
-    sequence::appendCursorPosition(out, size_.rows, 1);
-    out += sequence::kResetStyle;
-    out += sequence::kEraseLine;
-  }
-  out += sequence::kResetStyle;
-  out += sequence::kAutowrapOn;
-  out += sequence::kShowCursor;
+  appendOwnLook(out);
   // A screen row above the view stands on the terminal's first row.
   row = std::clamp(row - (firstRow_ - 1), 1, size_.rows);
   if (column > kScreenColumns) {

@@ -69,6 +69,8 @@ class Presenter {
   void layout();
   void build(const machine::TextVram& vram);
   int lowestUsedTerminalRow() const;
+  // The notice erased, and style, autowrap and cursor the terminal's own again.
+  void appendOwnLook(std::string& out) const;
 
   TerminalSize size_{};
   int shownRows_ = machine::kTextRows;
