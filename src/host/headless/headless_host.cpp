@@ -68,8 +68,9 @@ bool HeadlessHost::writePrinter(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-void HeadlessHost::flushInputAndWaitForKey() {
+void HeadlessHost::pauseAndWaitForKey(std::chrono::milliseconds pause) {
   ++keyWaits;
+  pauseBeforeKeyWait = pause;
   machine_.keyboard.buffer().clear();
   if (!batches_.empty()) batches_.pop_front();
 }

@@ -2,6 +2,7 @@
 // A host with no terminal: keystrokes come from a script, output is captured. Tests drive
 // the real platform layer and the tool's screens through it and read the machine directly.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -55,7 +56,8 @@ class HeadlessHost : public platform::Host {
   int waits = 0;
   int presents = 0;
   int senses = 0;
-  int keyWaits = 0;             // flushInputAndWaitForKey calls
+  int keyWaits = 0;             // pauseAndWaitForKey calls, which take no time
+  std::chrono::milliseconds pauseBeforeKeyWait{};  // the last one's pause
   bool consoleRestored = false;
   bool keyboardRestored = false;
   int restoredCursorRow = 0;
@@ -77,7 +79,7 @@ class HeadlessHost : public platform::Host {
   void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
   void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
   bool writePrinter(std::span<const std::uint8_t> bytes) override;
-  void flushInputAndWaitForKey() override;
+  void pauseAndWaitForKey(std::chrono::milliseconds pause) override;
 
  private:
   machine::Machine& machine_;

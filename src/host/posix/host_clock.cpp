@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <thread>
 
 namespace tarv::host {
 
@@ -24,6 +25,9 @@ class SteadyClock final : public HostClock {
     const int ready = ::ppoll(fds.data(), fds.size(), limit, nullptr);
     return ready < 0 ? 0 : ready;  // EINTR: a signal, which its own descriptor shows too
   }
+
+  // sleep_for sleeps on after a signal, so the pause lasts its length.
+  void pause(Duration length) override { std::this_thread::sleep_for(length); }
 };
 
 }  // namespace

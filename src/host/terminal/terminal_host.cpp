@@ -74,6 +74,6 @@ void TerminalHost::directConsoleOutput(std::span<const std::uint8_t> bytes) {
 
 bool TerminalHost::writePrinter(std::span<const std::uint8_t> bytes) { return impl_->printer.write(bytes); }
 
-void TerminalHost::flushInputAndWaitForKey() { impl_->reader.flushInputAndWaitForKey(); }
+void TerminalHost::pauseAndWaitForKey(std::chrono::milliseconds pause) { impl_->reader.pauseAndWaitForKey(pause); }
 
 }  // namespace tarv::host

@@ -45,7 +45,7 @@ class TerminalHost : public platform::Host {
   void writeStandardOutput(std::span<const std::uint8_t> bytes) override;
   void directConsoleOutput(std::span<const std::uint8_t> bytes) override;
   bool writePrinter(std::span<const std::uint8_t> bytes) override;
-  void flushInputAndWaitForKey() override;
+  void pauseAndWaitForKey(std::chrono::milliseconds pause) override;
 
  private:
   struct Impl;

@@ -199,8 +199,10 @@ std::uint8_t TerminalReader::senseKeyGroup(int group) {
   return heldKeys_.sense(group);
 }
 
-void TerminalReader::flushInputAndWaitForKey() {
+void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
   if (!session_.inputIsTerminal() || ending_ == Ending::HungUp) return;
+  // What comes during the pause stays in the terminal, to be thrown away with the rest.
+  clock_.pause(pause);
   heldKeys_.settle(session_, *input_);  // its answer would end the wait as a key
   const bool wasRaw = session_.rawMode();
   // The key awaited is any key: with the keyboard protocol's flags still pushed, the

@@ -52,7 +52,7 @@ class TerminalReader {
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
   std::uint8_t senseKeyGroup(int group);
-  void flushInputAndWaitForKey();
+  void pauseAndWaitForKey(HostClock::Duration pause);
 
  private:
   // How far the run's end has come, as the input shows it.

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "encoding/text_encoding.h"
@@ -70,8 +69,7 @@ void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
     write(host, "\r\n");
     write(host, prompt);
     // Keys typed before or during the pause are thrown away by the wait that follows.
-    std::this_thread::sleep_for(kPauseBeforeKeyWait);
-    host.flushInputAndWaitForKey();
+    host.pauseAndWaitForKey(kPauseBeforeKeyWait);
     write(host, "\r\n");
   }
 

@@ -4,6 +4,7 @@
 // Linux terminal, the headless host in tests. Nothing above this seam touches the OS for the
 // console or the keyboard.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -77,9 +78,10 @@ class Host {
   virtual void directConsoleOutput(std::span<const std::uint8_t> bytes) = 0;
   // The standard printer device (DOS handle 4); false when the write failed.
   virtual bool writePrinter(std::span<const std::uint8_t> bytes) = 0;
-  // The fatal report's wait: pending input is thrown away, then one key is awaited
-  // without echo.
-  virtual void flushInputAndWaitForKey() = 0;
+  // The fatal report's wait, once its prompt is out: `pause` passes first, so that a key
+  // already on its way is thrown away with those typed before; then the pending input is
+  // thrown away and one key is awaited without echo.
+  virtual void pauseAndWaitForKey(std::chrono::milliseconds pause) = 0;
 };
 
 }  // namespace tarv::platform

@@ -203,7 +203,7 @@ TEST_F(KeyboardProtocolTest, TheFatalReportsWaitPopsTheFlagsFirst) {
     terminal.type("k");
   });
   const int waitsBefore = clock.blockedWaits();
-  host.flushInputAndWaitForKey();
+  host.pauseAndWaitForKey(200ms);
   EXPECT_EQ(count(writtenBeforeTheKey, kPop), 1u) << "popped before the wait";
   EXPECT_EQ(clock.blockedWaits() - waitsBefore, 1) << "and waiting until the key came";
   EXPECT_EQ(clock.eventsLeft(), 0u);
@@ -257,7 +257,7 @@ TEST_F(KeyboardProtocolTest, AnAnswerNotYetReadNeverOutlivesTheRunNorEndsTheFata
   host.startConsole();
   host.startKeyboard();
   clock.meanwhile([&] { terminal.type("k"); });
-  host.flushInputAndWaitForKey();
+  host.pauseAndWaitForKey(200ms);
   EXPECT_EQ(clock.eventsLeft(), 0u) << "still waiting for a key after the answer";
   EXPECT_EQ(terminal.pending(), 0u);
   host.restoreKeyboard();

@@ -17,15 +17,26 @@ int ScriptedClock::waitFor(std::span<pollfd> fds, std::optional<TimePoint> deadl
     standing_();
     if (const int ready = readyNow(fds); ready > 0) return ready;
   }
-  if (!events_.empty()) {
-    const std::function<void()> event = std::move(events_.front());
-    events_.pop_front();
-    event();
+  if (runNext(events_)) {
     if (const int ready = readyNow(fds); ready > 0) return ready;
   }
   if (!deadline) throw WaitsForever{};
   if (*deadline > now_) now_ = *deadline;
   return 0;
+}
+
+void ScriptedClock::pause(Duration length) {
+  pauses_.push_back(length);
+  runNext(pauseEvents_);
+  now_ += length;
+}
+
+bool ScriptedClock::runNext(std::deque<std::function<void()>>& events) {
+  if (events.empty()) return false;
+  const std::function<void()> event = std::move(events.front());
+  events.pop_front();
+  event();
+  return true;
 }
 
 }  // namespace tarv::testing

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "encoding/text_encoding.h"
 #include "host/keys/terminal_decoder.h"
@@ -323,15 +324,19 @@ TEST_F(TerminalHostTest, RestoringTheConsoleShowsTheLastFrameAndPutsTheCursorThe
   EXPECT_TRUE(testing::sameModes(pty.modes(), before));
 }
 
-TEST_F(TerminalHostTest, TheFatalReportsWaitThrowsAwayPendingKeysAndTakesTheNextOne) {
+TEST_F(TerminalHostTest, TheFatalReportsWaitPausesThrowsAwayWhatCameAndTakesTheNextKey) {
   auto host = makeHost();
   start(*host);
   pty.type("typed ahead");
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   pty.type("\x1b[");  // half a sequence, left in the decoder and the terminal
+  clock.duringPause([this] { pty.type("during the pause"); });
   clock.meanwhile([this] { pty.type("\x1b[A"); });
-  host->flushInputAndWaitForKey();
-  EXPECT_EQ(clock.blockedWaits(), 1) << "a key typed before the wait would have ended it at once";
+  const auto before = clock.now();
+  host->pauseAndWaitForKey(200ms);
+  EXPECT_EQ(clock.pauses(), std::vector<ScriptedClock::Duration>{200ms}) << "the pause it was told";
+  EXPECT_EQ(clock.now() - before, 200ms) << "and no wait with a deadline";
+  EXPECT_EQ(clock.blockedWaits(), 1) << "a key typed before or during the pause would have ended the wait at once";
   EXPECT_EQ(clock.eventsLeft(), 0u);
   EXPECT_EQ(pty.pending(), 0u) << "the key that ended the wait was read whole";
   EXPECT_EQ(bufferText(machine), "");
@@ -342,7 +347,7 @@ TEST_F(TerminalHostTest, AnEndRequestEndsTheFatalReportsWait) {
   auto host = makeHost();
   start(*host);
   clock.meanwhile([] { ::raise(SIGTERM); });
-  host->flushInputAndWaitForKey();
+  host->pauseAndWaitForKey(200ms);
   EXPECT_EQ(clock.blockedWaits(), 1);
   EXPECT_EQ(clock.eventsLeft(), 0u);
 }

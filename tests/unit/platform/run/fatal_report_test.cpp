@@ -22,24 +22,17 @@ namespace tarv::platform {
 namespace {
 
 using encoding::sjis;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-// A headless host that also notes what had been written, and when, at the key wait.
+// A headless host that also notes what had been written at the key wait.
 class WatchingHost : public host::HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
-  void directConsoleOutput(std::span<const std::uint8_t> bytes) override {
-    HeadlessHost::directConsoleOutput(bytes);
-    lastWrite = Clock::now();
-  }
-  void flushInputAndWaitForKey() override {
+  void pauseAndWaitForKey(std::chrono::milliseconds pause) override {
     outputAtKeyWait = consoleOutput;
-    pauseBeforeKeyWait = Clock::now() - lastWrite;
-    HeadlessHost::flushInputAndWaitForKey();
+    HeadlessHost::pauseAndWaitForKey(pause);
   }
-  Clock::time_point lastWrite{};
   std::string outputAtKeyWait;
-  Clock::duration pauseBeforeKeyWait{};
 };
 
 class FatalReport : public ::testing::Test {
@@ -84,7 +77,7 @@ TEST_F(FatalReport, WithConsoleInputAndOutputPromptsAndWaitsForAKey) {
   EXPECT_EQ(host.consoleOutput, report + prompt + "\r\n");
   EXPECT_EQ(host.keyWaits, 1);
   EXPECT_EQ(host.outputAtKeyWait, report + prompt) << "the prompt stands before the wait";
-  EXPECT_GE(host.pauseBeforeKeyWait, std::chrono::milliseconds(190)) << "the pause before the wait";
+  EXPECT_EQ(host.pauseBeforeKeyWait, 200ms) << "the pause before the wait";
   EXPECT_TRUE(host.consoleRestored);
   EXPECT_TRUE(host.keyboardRestored);
   EXPECT_TRUE(context().ending);
