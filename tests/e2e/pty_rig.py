@@ -13,14 +13,10 @@ import time
 
 import pyte
 
-from rig_common import wait_until
+# process_state: also for the tests that use this rig.
+from rig_common import process_state, wait_until, wait_until_waiting_for_input
 
 DEADLINE = 10.0
-
-
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        return f.read().rsplit(")", 1)[1].split()[0]
 
 
 class PtyRun:
@@ -81,6 +77,12 @@ class PtyRun:
             self.read()
             return condition()
         wait_until(arrived, what, DEADLINE, interval=0, describe=self.describe)
+
+    def wait_for_key_wait(self, what="the wait for a key"):
+        """Waits until the program sleeps waiting for input: after the fatal report's prompt,
+        its pause is over and the key wait has begun, so a key typed now ends it."""
+        self.read()
+        wait_until_waiting_for_input(self.proc.pid, what, DEADLINE, describe=self.describe)
 
     def wait_exit(self):
         end = time.monotonic() + DEADLINE

@@ -72,6 +72,32 @@ def text_of(path):
         return ""
 
 
+def process_state(pid):
+    """The process's state letter (R, S, T, Z, ...) as /proc shows it."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def waiting_for_input(pid):
+    """Whether process `pid` sleeps in a wait for input that has no deadline: in ppoll (its
+    wait channel says poll) with no timeout (the call's third argument, the timeout, is
+    null). The fatal report's pause sleeps in nanosleep, and a wait for a terminal's answer
+    or for the ESC timeout has a deadline, so once the report's prompt is up this tells that
+    its key wait has begun. /proc/PID/syscall is read as the process's own user or root."""
+    try:
+        with open(f"/proc/{pid}/wchan") as f:
+            channel = f.read()
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()
+    except OSError:
+        return False  # gone
+    return "poll" in channel and len(call) > 3 and call[3] == "0x0"
+
+
+def wait_until_waiting_for_input(pid, what, timeout, describe=None):
+    wait_until(lambda: waiting_for_input(pid), what, timeout, describe=describe)
+
+
 def wait_until(condition, what, timeout, interval=0.02, describe=None):
     """Polls `condition` until it holds, or fails after `timeout` seconds saying `what` was
     awaited and, when given, what `describe()` shows then."""

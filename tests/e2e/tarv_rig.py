@@ -27,7 +27,7 @@ import subprocess
 import pyte
 
 from rig_common import DISTINCT_BINDINGS, read_key_file, shell_quote, tarv_binary, tool_directory, wait_until, \
-    write_key_file
+    wait_until_waiting_for_input, write_key_file
 
 COLUMNS = 80
 ROWS = 25
@@ -156,6 +156,18 @@ class TarvRig:
         """Waits until 1-based `row` reads `text` (trailing blanks ignored)."""
         self.wait_for(lambda: row_text(self.screen(), row) == text, timeout, f"row {row} to read {text!r}")
 
+    def wait_for_key_wait(self, timeout=5.0):
+        """Waits until tarv sleeps waiting for input: after the fatal report's prompt, its
+        pause (which throws away the keys that come during it) is over and the key wait has
+        begun."""
+        wait_until_waiting_for_input(self._pane_pid(), "the wait for a key", timeout,
+                                     describe=lambda: "\n" + "\n".join(self.text_rows()))
+
+    def answer_key_wait(self, key="x"):
+        """Answers the fatal report's prompt with `key` once its key wait has begun."""
+        self.wait_for_key_wait()
+        self.send(key)
+
     def wait_exit(self, timeout=5.0):
         """Waits until tarv has ended; returns its exit status (minus the signal's number
         if a signal ended it)."""
@@ -194,6 +206,10 @@ class TarvRig:
         return self.highlight() == [(player, row)]
 
     # --- plumbing ----------------------------------------------------------------------
+    def _pane_pid(self):
+        """tarv's process: the pane's shell execs it."""
+        return int(self._run("display", "-p", "-t", "t", "#{pane_pid}").strip())
+
     def _server_pid(self):
         return int(self._run("display", "-p", "#{pid}").strip())
 

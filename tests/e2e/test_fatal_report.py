@@ -5,7 +5,6 @@ in English on standard error that says what failed."""
 import os
 import re
 import stat
-import time
 import unittest
 
 from rig_common import DISTINCT_BINDINGS, shell_quote
@@ -43,13 +42,6 @@ def read(rig, name):
         return f.read()
 
 
-def answer_prompt(rig):
-    """A key for the prompt, sent once the pause before the wait is surely over (a key that
-    arrives during the pause is thrown away with the rest)."""
-    time.sleep(0.5)
-    rig.send("x")
-
-
 class FatalReportTest(unittest.TestCase):
     def rig(self, key_file):
         rig = CommandRig(key_file=key_file)
@@ -80,9 +72,9 @@ class FatalReportTest(unittest.TestCase):
         r = rows.index(PROMPT)
         cursor = rig._run("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y}").strip()
         self.assertEqual(cursor, f"24,{r}", "the cursor stands after the prompt")
-        time.sleep(0.5)
+        rig.wait_for_key_wait()
         self.assertFalse(rig.status()[0], "it waits for a key")
-        answer_prompt(rig)
+        rig.send("x")
         self.assertEqual(rig.wait_exit(), 1, "a report ends the run as a failure")
         # Standard error is the terminal here: the line follows the report, on the terminal
         # given back, and wraps like any shell output.
@@ -92,13 +84,18 @@ class FatalReportTest(unittest.TestCase):
 
     def test_keys_typed_before_the_report_do_not_end_its_wait(self):
         rig = self.rig(key_file=None)
-        # The keys arrive while the shell still sleeps: they wait in the terminal's input
-        # when tarv starts, reads and fails.
-        rig.start_with(before="sleep 0.5;")
+        # The keys arrive while the shell waits to go on: they wait in the terminal's input,
+        # echoed, when tarv starts, reads and fails.
+        go = os.path.join(rig.directory, "go")
+        os.mkfifo(go)
+        rig.start_with(before="read -r _ < go;")
         for key in ("a", "b", "Enter", "c"):
             rig.send(key)
+        rig.wait_for(lambda: rig.text_rows()[:2] == ["ab", "c"], what="the keys in the terminal's input")
+        with open(go, "w") as f:
+            f.write("\n")
         self.wait_for_report(rig, "ファイルが見つかりません(ERR=53)", prompt=True)
-        time.sleep(0.6)
+        rig.wait_for_key_wait()
         self.assertFalse(rig.status()[0], "the keys typed earlier were thrown away")
         rig.send("x")
         self.assertEqual(rig.wait_exit(), 1)
@@ -117,7 +114,7 @@ class FatalReportTest(unittest.TestCase):
                 rig = self.rig(key_file=data)
                 rig.start_with(after="2> err.txt")
                 self.wait_for_report(rig, message, prompt=True)
-                answer_prompt(rig)
+                rig.answer_key_wait()
                 self.assertEqual(rig.wait_exit(), 1)
                 self.assertEqual(read(rig, "err.txt"), line.encode() + b"\n")
                 self.assertEqual(rig.read_key_file(), data, "the load changes nothing")
@@ -155,7 +152,7 @@ class FatalReportTest(unittest.TestCase):
         r = report_rows(rows, "パス名が不適切です(ERR=75)")
         self.assertTrue(any(row.startswith("1.save 2.終了") for row in rows[:r]), "\n".join(rows))
         self.assertTrue(any("ＢＯＭ　" in row for row in rows[:r]), "the action labels still stand")
-        answer_prompt(rig)
+        rig.answer_key_wait()
         self.assertEqual(rig.wait_exit(), 1, "a save that did not happen is no success")
         self.assertEqual(read(rig, "err.txt"), b"tarv: plv_key.dat: Permission denied (error 75); "
                                                b"not saved: the file holds what it held before\n")

@@ -126,7 +126,7 @@ class ProtocolTest(unittest.TestCase):
     def test_a_fatal_report_waits_for_a_real_key_not_the_release_of_the_last(self):
         run = self.start(key_file=False)  # error 53 at start, before the first wait
         run.wait_for(lambda: run.shows("何かキーを押してください"), "the report's prompt")
-        time.sleep(0.6)  # past the report's pause, which throws keys away
+        run.wait_for_key_wait()  # past the report's pause, which throws keys away
         self.assertIsNone(run.proc.poll(), "it waits: the answer to the query at start is no key")
         self.assertEqual(run.output.count(PUSH), run.output.count(POP), "no flags stand while the report waits")
         run.type(b"k")

@@ -9,7 +9,6 @@ import pwd
 import shutil
 import stat
 import subprocess
-import time
 import unittest
 
 from rig_common import DISTINCT_BINDINGS
@@ -131,8 +130,7 @@ class KeyFileTest(unittest.TestCase):
         message = "ディスクに書き込むスペースがありません(ERR=61)"
         rig.wait_for(lambda: report_rows(rig.text_rows(), message) is not None, what="the report")
         rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
-        time.sleep(0.5)
-        rig.send("x")
+        rig.answer_key_wait()
         self.assertEqual(rig.wait_exit(), 1, "a save that did not happen is no success")
         self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n 5 , 5\r\n"))
         self.assertEqual(others_in(rig.directory), [], "the fresh file is removed")
@@ -165,8 +163,7 @@ class KeyFileTest(unittest.TestCase):
                 rig.wait_for(lambda: report_rows(rig.text_rows(), message) is not None,
                              what=f"the report for {why}")
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
-                time.sleep(0.5)
-                rig.send("x")
+                rig.answer_key_wait()
                 self.assertEqual(rig.wait_exit(), 1)
 
     def test_a_link_another_user_puts_in_a_shared_directory_is_not_written_through(self):
@@ -206,8 +203,7 @@ class KeyFileTest(unittest.TestCase):
                     rig.send("F1")
                 rig.wait_for(lambda: refused in rig.text_rows(), what="the report for error 75")
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
-                time.sleep(0.5)
-                rig.send("x")
+                rig.answer_key_wait()
                 self.assertEqual(rig.wait_exit(), 1)
                 with open(protected, "rb") as f:
                     self.assertEqual(f.read(), DISTINCT_BINDINGS, "the file the link leads to is untouched")

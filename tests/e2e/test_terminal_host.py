@@ -11,7 +11,6 @@ import os
 import shutil
 import signal
 import subprocess
-import time
 import unittest
 
 from pty_rig import PtyRun, process_state
@@ -142,7 +141,7 @@ class ScreenDemoTest(unittest.TestCase):
         z_row = next(r for r in range(1, 26) if run.row(r).endswith("Z"))
         self.assertEqual(report_row, z_row + 2, "after the screen's last row, a line end, then the message")
         # The report pauses before its wait and throws away what was typed meanwhile.
-        time.sleep(0.5)
+        run.wait_for_key_wait()
         self.assertIsNone(run.proc.poll(), "it waits for a key")
         run.type(b"k")
         self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
@@ -205,7 +204,7 @@ class ToolOnTerminalTest(unittest.TestCase):
         self.assertEqual(run.row(1), "$ tarv", "nothing cleared the shell's screen")
         self.assertEqual(run.row(2), "ファイルが見つかりません(ERR=53)")
         self.assertTrue(run.row(3).startswith("module=TARV     at address "))
-        time.sleep(0.5)  # past the report's pause, which throws keys away
+        run.wait_for_key_wait()  # past the report's pause, which throws keys away
         self.assertIsNone(run.proc.poll(), "it waits for a key")
         run.type(b"\r")
         self.assertEqual(run.wait_exit(), 1, "a report ends the run as a failure")
