@@ -40,8 +40,28 @@ struct SideCase {
 
 void on(KeyboardSide& s, int trap) { s.trap(trap).on = true; }
 
+// Delivers each case's keys to a fresh keyboard side, with the pause standing or not, and
+// checks what was buffered, pressed and requested, and that the recorded flag goes with
+// every record and only with one.
+void runCases(const std::vector<SideCase>& cases, bool pauseStands) {
+  for (const SideCase& c : cases) {
+    SCOPED_TRACE(c.why);
+    KeyboardSide side;
+    side.pauseOn = pauseStands;
+    if (c.setup) c.setup(side);
+    for (const Keystroke& k : c.keys) side.deliver(k);
+    EXPECT_EQ(buffered(side), c.buffered);
+    EXPECT_EQ(pressedTraps(side), c.pressed);
+    EXPECT_EQ(side.pauseRequest, c.pauseRequest);
+    EXPECT_EQ(side.echoSwitchRequest, c.echoRequest);
+    const bool anything = !c.pressed.empty() || c.pauseRequest || c.echoRequest;
+    EXPECT_EQ(side.takeRecorded(), anything) << "the recorded flag goes with every record, and only with one";
+    EXPECT_FALSE(side.takeRecorded()) << "reading the recorded flag clears it";
+  }
+}
+
 TEST(KeyboardSide, EachMakeIsStoredTrappedOrTakenOut) {
-  const SideCase cases[] = {
+  const std::vector<SideCase> cases = {
       {"an ordinary key is stored", nullptr, {kAKey.press()}, {'a'}, {}, false, false},
       {"a break stores nothing", nullptr, {kAKey.press(), up(key::kA)}, {'a'}, {}, false, false},
       {"STOP stores nothing, and does nothing while trap 30 is off", nullptr, {kStopKey.press()}, {}, {}, false, false},
@@ -84,23 +104,11 @@ TEST(KeyboardSide, EachMakeIsStoredTrappedOrTakenOut) {
        {down(key::kCtrl), text(key::kCopy, 0x10)}, {0x10}, {}, false, true},
       {"COPY alone is no echo switch", nullptr, {down(key::kCopy)}, {}, {}, false, false},
   };
-  for (const SideCase& c : cases) {
-    SCOPED_TRACE(c.why);
-    KeyboardSide side;
-    if (c.setup) c.setup(side);
-    for (const Keystroke& k : c.keys) side.deliver(k);
-    EXPECT_EQ(buffered(side), c.buffered);
-    EXPECT_EQ(pressedTraps(side), c.pressed);
-    EXPECT_EQ(side.pauseRequest, c.pauseRequest);
-    EXPECT_EQ(side.echoSwitchRequest, c.echoRequest);
-    const bool anything = !c.pressed.empty() || c.pauseRequest || c.echoRequest;
-    EXPECT_EQ(side.takeRecorded(), anything) << "the recorded flag goes with every record, and only with one";
-    EXPECT_FALSE(side.takeRecorded()) << "reading the recorded flag clears it";
-  }
+  runCases(cases, false);
 }
 
 TEST(KeyboardSide, PauseRulesWhileThePauseStands) {
-  const SideCase cases[] = {
+  const std::vector<SideCase> cases = {
       {"INS is taken out, the pause goes on", nullptr, {special(key::kIns)}, {}, {}, false, false},
       {"CAPS, カナ and GRPH are taken out, the pause goes on", nullptr,
        {text(key::kCaps, 0x00), text(key::kKana, 0x00), text(key::kGrph, 0x00)}, {}, {}, false, false},
@@ -118,18 +126,7 @@ TEST(KeyboardSide, PauseRulesWhileThePauseStands) {
        {down(key::kCtrl), text(key::kCopy, 0x10)}, {}, {}, true, true},
       {"COPY alone only ends the pause", nullptr, {text(key::kCopy, 0x10)}, {}, {}, true, false},
   };
-  for (const SideCase& c : cases) {
-    SCOPED_TRACE(c.why);
-    KeyboardSide side;
-    side.pauseOn = true;
-    if (c.setup) c.setup(side);
-    for (const Keystroke& k : c.keys) side.deliver(k);
-    EXPECT_EQ(buffered(side), c.buffered);
-    EXPECT_EQ(pressedTraps(side), c.pressed);
-    EXPECT_EQ(side.pauseRequest, c.pauseRequest);
-    EXPECT_EQ(side.echoSwitchRequest, c.echoRequest);
-    EXPECT_EQ(side.takeRecorded(), !c.pressed.empty() || c.pauseRequest || c.echoRequest);
-  }
+  runCases(cases, true);
 }
 
 TEST(KeyboardSide, MatrixFollowsMakesAndBreaksWhateverHappensToTheKeystroke) {
