@@ -78,24 +78,51 @@ def process_state(pid):
         return f.read().rsplit(")", 1)[1].split()[0]
 
 
+# The longest wait with a deadline the tool makes before a key wait: the keyboard
+# protocol's answer, at most 300 ms. Where /proc/PID/syscall cannot be read (another
+# user's process, or ptrace limits such as Yama's), a wait in poll that lasts longer than
+# this is taken as the wait with no deadline.
+_STEADY_POLL = 0.4
+
+
 def waiting_for_input(pid):
     """Whether process `pid` sleeps in a wait for input that has no deadline: in ppoll (its
     wait channel says poll) with no timeout (the call's third argument, the timeout, is
     null). The fatal report's pause sleeps in nanosleep, and a wait for a terminal's answer
     or for the ESC timeout has a deadline, so once the report's prompt is up this tells that
-    its key wait has begun. /proc/PID/syscall is read as the process's own user or root."""
+    its key wait has begun. None when the call cannot be read (see _STEADY_POLL), False when
+    the process is gone."""
     try:
         with open(f"/proc/{pid}/wchan") as f:
             channel = f.read()
-        with open(f"/proc/{pid}/syscall") as f:
-            call = f.read().split()
     except OSError:
         return False  # gone
-    return "poll" in channel and len(call) > 3 and call[3] == "0x0"
+    if "poll" not in channel:
+        return False
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            call = f.read().split()
+    except PermissionError:
+        return None
+    except OSError:
+        return False  # gone
+    return len(call) > 3 and call[3] == "0x0"
 
 
 def wait_until_waiting_for_input(pid, what, timeout, describe=None):
-    wait_until(lambda: waiting_for_input(pid), what, timeout, describe=describe)
+    polling_since = [None]
+
+    def waiting():
+        state = waiting_for_input(pid)
+        if state is not None:
+            polling_since[0] = None
+            return state
+        now = time.monotonic()
+        if polling_since[0] is None:
+            polling_since[0] = now
+        return now - polling_since[0] > _STEADY_POLL
+
+    wait_until(waiting, what, timeout, describe=describe)
 
 
 def wait_until(condition, what, timeout, interval=0.02, describe=None):
