@@ -51,6 +51,11 @@ std::vector<std::string> legendLines(std::string_view legend, int columns) {
 
 }  // namespace
 
+std::vector<machine::KeySpan> textCaps(const machine::KeyboardKey& key) {
+  if (key.hasSecondCap()) return {key.place, key.second};
+  return {key.place};
+}
+
 std::string_view capLegend(const machine::KeyboardKey& key) {
   constexpr std::string_view kKeypadPrefix = "KP ";
   std::string_view legend = key.legend;

@@ -16,6 +16,10 @@ struct CapSegment {
 };
 using CapLine = std::vector<CapSegment>;
 
+// The caps of a key that carry its text: both SHIFT caps, each its own; RETURN's lower part
+// is the same cap as its upper one and carries none.
+std::vector<machine::KeySpan> textCaps(const machine::KeyboardKey& key);
+
 // The legend as the cap shows it: a keypad key's without its "KP " ("7", "-").
 std::string_view capLegend(const machine::KeyboardKey& key);
 

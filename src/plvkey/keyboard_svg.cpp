@@ -138,9 +138,7 @@ std::string keyShapes(const KeyboardKey& key, Origin at, const KeyboardMarks& ma
     out += joinedOutline(key, at, fill);
     return out + capText(key, key.place, at, mark);
   }
-  std::vector<KeySpan> caps = {key.place};
-  if (key.hasSecondCap()) caps.push_back(key.second);
-  for (const KeySpan& cap : caps) {
+  for (const KeySpan& cap : textCaps(key)) {
     out += rectangle(at.x + cap.x * kQuarter + kInset, at.y + cap.row * kRow + kInset, cap.width * kQuarter - 2 * kInset,
                      kRow - 2 * kInset, fill, " class=\"key\" data-code=\"" + number(key.code) + "\"");
     out += capText(key, cap, at, mark);

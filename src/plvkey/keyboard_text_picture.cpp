@@ -31,12 +31,6 @@ std::string_view junction(bool up, bool down, bool left, bool right) {
   return kByArms[(up ? 1 : 0) | (down ? 2 : 0) | (left ? 4 : 0) | (right ? 8 : 0)];
 }
 
-// The caps of a key that carry text: RETURN's lower part is the same cap as its upper one.
-std::vector<KeySpan> textCaps(const KeyboardKey& key) {
-  if (key.hasSecondCap()) return {key.place, key.second};
-  return {key.place};
-}
-
 void drawBlock(TextCanvas& canvas, const BlockPlace& place, int top, const KeyboardMarks& marks) {
   const BlockSize size = blockSize(place.block);
   // Which key covers each quarter of each row; borders run where two neighbours differ.
