@@ -6,26 +6,29 @@
 
 namespace tarv::plvkey {
 
+namespace {
+
+// "1T": the player's digit and the action's mark.
 std::string markOf(const BindingRef& ref) {
   return std::string(1, static_cast<char>('0' + ref.player)) + actionMark(ref.row);
 }
 
+}  // namespace
+
 KeyboardMarks keyboardMarks(const keyfile::KeyFileContents& contents, const std::vector<Problem>& problems) {
+  KeyboardMarks marks;
   std::map<machine::KeyCode, std::vector<BindingRef>> users;
-  std::vector<std::string> severalKeys;
   for (int player = 1; player <= 2; ++player) {
     for (int row = 1; row <= state::kActionCount; ++row) {
       const BindingRef ref{player, row};
       const BindingKeys keys = bindingKeys(bindingAt(contents, ref));
       for (machine::KeyCode code : keys.keys) users[code].push_back(ref);
       if (keys.keys.size() > 1) {
-        severalKeys.push_back(std::string(playerName(player)) + " " + std::string(state::actionOfRow(row).name) + " (" +
-                              markOf(ref) + "): " + bindingLegends(keys));
+        marks.severalKeys.push_back(std::string(playerName(player)) + " " + std::string(state::actionOfRow(row).name) +
+                                    " (" + markOf(ref) + "): " + bindingLegends(keys));
       }
     }
   }
-  KeyboardMarks marks;
-  marks.severalKeys = std::move(severalKeys);
   for (const auto& [code, refs] : users) {
     if (refs.size() > 1) {
       marks.keys[code] = KeyMark{std::string(kConflictMark), Ink::kConflict};
@@ -38,6 +41,11 @@ KeyboardMarks keyboardMarks(const keyfile::KeyFileContents& contents, const std:
     (shared ? marks.shared : marks.offPicture).push_back(describeProblem(problem));
   }
   return marks;
+}
+
+const KeyMark* markOn(const KeyboardMarks& marks, machine::KeyCode code) {
+  const auto found = marks.keys.find(code);
+  return found == marks.keys.end() ? nullptr : &found->second;
 }
 
 }  // namespace tarv::plvkey

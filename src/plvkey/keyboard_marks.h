@@ -32,8 +32,8 @@ struct KeyboardMarks {
 // bindings name (of one player or of both) is marked "!!" and listed in `shared`.
 KeyboardMarks keyboardMarks(const keyfile::KeyFileContents& contents, const std::vector<Problem>& problems);
 
-// "1T": the player's digit and the action's mark.
-std::string markOf(const BindingRef& ref);
+// The mark on the key `code`; nothing for a key that no binding names.
+const KeyMark* markOn(const KeyboardMarks& marks, machine::KeyCode code);
 
 inline constexpr std::string_view kConflictMark = "!!";
 

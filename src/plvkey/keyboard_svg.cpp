@@ -130,8 +130,7 @@ std::string capText(const KeyboardKey& key, const KeySpan& cap, Origin at, const
 }
 
 std::string keyShapes(const KeyboardKey& key, Origin at, const KeyboardMarks& marks) {
-  const auto found = marks.keys.find(key.code);
-  const KeyMark* mark = found == marks.keys.end() ? nullptr : &found->second;
+  const KeyMark* mark = markOn(marks, key.code);
   const std::string_view fill = fillOf(mark ? mark->ink : Ink::kPlain);
   std::string out;
   if (key.spansTwoRows()) {

@@ -64,8 +64,7 @@ void drawBlock(TextCanvas& canvas, const BlockPlace& place, int top, const Keybo
   }
   for (const KeyboardKey& key : machine::keyboardKeys()) {
     if (key.block != place.block) continue;
-    const auto found = marks.keys.find(key.code);
-    const KeyMark* mark = found == marks.keys.end() ? nullptr : &found->second;
+    const KeyMark* mark = markOn(marks, key.code);
     for (const KeySpan& cap : textCaps(key)) {
       const int inner = cap.width - 1;
       const std::vector<CapLine> lines = keyCapLines(key, mark, inner);
