@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "machine/keyboard_layout.h"
-
 namespace tarv::machine {
 
 namespace {
@@ -15,7 +13,7 @@ namespace {
 class LegendTable {
  public:
   LegendTable() {
-    for (const KeyboardKey& key : keyboardKeys()) rows_.push_back({key.code, key.legend, key.asciiName});
+    rows_.assign(keyboardKeys().begin(), keyboardKeys().end());
     std::sort(rows_.begin(), rows_.end(), [](const KeyLegend& a, const KeyLegend& b) { return a.code < b.code; });
     for (const KeyLegend& row : rows_) byCode_[row.code] = &row;
   }

@@ -10,14 +10,12 @@
 #include <string_view>
 
 #include "machine/key_codes.h"
+#include "machine/keyboard_layout.h"
 
 namespace tarv::machine {
 
-struct KeyLegend {
-  KeyCode code;
-  std::string_view legend;     // UTF-8, as on the key cap: "Q", "RETURN", "↑", "f·1", "カナ"
-  std::string_view asciiName;  // the same in ASCII: "Q", "RETURN", "UP", "F1", "KANA"
-};
+// A key's row of the layout table; the legends use its code, legend and ASCII name.
+using KeyLegend = KeyboardKey;
 
 // Every key of the keyboard, in key code order. The codes 0x57-0x5F, 0x6C-0x6F and
 // 0x75-0x7F belong to no key and are not listed.
