@@ -1,11 +1,11 @@
-// The keyboard's layout table: whole, without overlaps, and every cap able to show its
-// legend and a mark in the pictures.
+// The keyboard's layout table as the pictures draw it: parts within their blocks and without
+// overlaps, and every cap able to show its legend and a mark (the table itself:
+// tests/unit/machine/keyboard_layout_test.cpp).
 #include "machine/keyboard_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <set>
 
 #include "machine/key_legends.h"
 #include "plvkey/key_cap_text.h"
@@ -23,18 +23,6 @@ std::vector<KeySpan> partsOf(const KeyboardKey& key) {
   return parts;
 }
 
-TEST(KeyboardLayout, EveryKeyOnceAndTheLegendsComeFromIt) {
-  std::set<machine::KeyCode> seen;
-  for (const KeyboardKey& key : machine::keyboardKeys()) {
-    EXPECT_TRUE(seen.insert(key.code).second) << machine::describeKeyCode(key.code) << " is in the table twice";
-    const machine::KeyLegend* legend = machine::findKeyLegend(key.code);
-    ASSERT_NE(legend, nullptr);
-    EXPECT_EQ(legend->legend.data(), key.legend.data()) << "the legend is the table's own text, not a copy";
-    EXPECT_EQ(legend->asciiName.data(), key.asciiName.data());
-  }
-  EXPECT_EQ(seen.size(), machine::keyLegends().size());
-}
-
 TEST(KeyboardLayout, PartsStayInTheirBlockAndNeverOverlap) {
   std::map<machine::KeyBlock, std::map<std::pair<int, int>, machine::KeyCode>> taken;
   for (const KeyboardKey& key : machine::keyboardKeys()) {
@@ -49,26 +37,6 @@ TEST(KeyboardLayout, PartsStayInTheirBlockAndNeverOverlap) {
       }
     }
   }
-}
-
-TEST(KeyboardLayout, ReturnSpansTwoRowsAndShiftHasTwoCaps) {
-  int joined = 0;
-  int twoCaps = 0;
-  for (const KeyboardKey& key : machine::keyboardKeys()) {
-    if (key.spansTwoRows()) {
-      ++joined;
-      EXPECT_EQ(key.code, machine::key::kReturn);
-      EXPECT_EQ(key.second.row, key.place.row + 1) << "the lower part lies in the next row";
-      EXPECT_LT(key.place.x, key.second.x + key.second.width) << "and touches the upper part";
-      EXPECT_LT(key.second.x, key.place.x + key.place.width);
-    }
-    if (key.hasSecondCap()) {
-      ++twoCaps;
-      EXPECT_EQ(key.code, machine::key::kShift);
-    }
-  }
-  EXPECT_EQ(joined, 1);
-  EXPECT_EQ(twoCaps, 1);
 }
 
 TEST(KeyboardLayout, EveryCapShowsItsWholeLegendAndAMark) {
