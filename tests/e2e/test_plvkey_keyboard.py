@@ -8,12 +8,12 @@ import os
 import shutil
 import struct
 import subprocess
-import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 import zlib
 
 from pty_rig import PtyRun
+from test_plvkey_commands import PlvkeyTestCase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN = os.path.join(HERE, "..", "golden", "plvkey")
@@ -22,13 +22,6 @@ SVG_NAMESPACE = "{http://www.w3.org/2000/svg}"
 # The default layout's keys: 1P Q Z X S W D A C, 2P KP 0 KP 1 KP 2 ↓ ↑ → ← KP 3.
 PLAYER1_KEYS = {0x10, 0x29, 0x2A, 0x1E, 0x11, 0x1F, 0x1D, 0x2B}
 PLAYER2_KEYS = {0x4E, 0x4A, 0x4B, 0x3D, 0x3A, 0x3C, 0x3B, 0x4C}
-
-
-def plvkey_binary():
-    build = os.environ.get("TARV_BUILD_DIR")
-    if not build:
-        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-    return os.path.join(build, "plvkey")
 
 
 def golden(name):
@@ -85,16 +78,11 @@ def read_png(path):
     return width, height, rows
 
 
-class KeyboardTestCase(unittest.TestCase):
+class KeyboardTestCase(PlvkeyTestCase):
     def setUp(self):
-        self.binary = plvkey_binary()
-        self.tmp = tempfile.TemporaryDirectory(prefix="plvkey-keyboard-")
-        self.dir = self.tmp.name
+        super().setUp()
         done = subprocess.run([self.binary, "init"], cwd=self.dir, capture_output=True, timeout=30)
         self.assertEqual(done.returncode, 0, done.stderr)
-
-    def tearDown(self):
-        self.tmp.cleanup()
 
     def on_terminal(self, columns, rows, **env):
         run = PtyRun([self.binary, "show", "--keyboard"], rows=rows, columns=columns, cwd=self.dir,
