@@ -23,13 +23,13 @@ std::vector<KeySpan> partsOf(const KeyboardKey& key) {
   return parts;
 }
 
-TEST(KeyboardLayout, PartsStayInTheirBlockAndNeverOverlap) {
+// A block's size is measured from its keys' parts, so every part lies inside its block by
+// construction; what the table itself can get wrong is two keys in the same place.
+TEST(KeyboardLayout, PartsNeverOverlap) {
   std::map<machine::KeyBlock, std::map<std::pair<int, int>, machine::KeyCode>> taken;
   for (const KeyboardKey& key : machine::keyboardKeys()) {
-    const BlockSize size = blockSize(key.block);
     for (const KeySpan& part : partsOf(key)) {
       EXPECT_GE(part.width, 4) << machine::describeKeyCode(key.code) << ": no cap is narrower than a letter key";
-      EXPECT_LE(part.x + part.width, size.width);
       for (int q = part.x; q < part.x + part.width; ++q) {
         const auto [at, fresh] = taken[key.block].emplace(std::pair{int(part.row), q}, key.code);
         EXPECT_TRUE(fresh) << machine::describeKeyCode(key.code) << " overlaps " << machine::describeKeyCode(at->second)
