@@ -19,27 +19,22 @@ CellStyle styleOfAttribute(std::uint8_t attribute) {
 
 namespace {
 
+void addParameter(std::string& params, std::string_view p) {
+  if (!params.empty()) params += ';';
+  params += p;
+}
+
 // The SGR parameters that turn on what `style` has beyond the plain style.
 void appendSetParameters(std::string& params, CellStyle style) {
-  const auto add = [&](std::string_view p) {
-    if (!params.empty()) params += ';';
-    params += p;
-  };
-  if (style.reverse) add("7");
-  if (style.blink) add("5");
-  if (style.underline) add("4");
-  if (style.color != 7) add(std::string{'3', static_cast<char>('0' + style.color)});
+  if (style.reverse) addParameter(params, "7");
+  if (style.blink) addParameter(params, "5");
+  if (style.underline) addParameter(params, "4");
+  if (style.color != 7) addParameter(params, std::string{'3', static_cast<char>('0' + style.color)});
 }
 
 std::string sgr(std::string_view params) { return "\x1b[" + std::string(params) + "m"; }
 
 }  // namespace
-
-void appendStyle(std::string& out, CellStyle style) {
-  std::string params = "0";
-  appendSetParameters(params, style);
-  out += sgr(params);
-}
 
 void appendStyleChange(std::string& out, CellStyle from, CellStyle to) {
   if (from == to) return;
@@ -49,14 +44,10 @@ void appendStyleChange(std::string& out, CellStyle from, CellStyle to) {
   appendSetParameters(reset, to);
 
   std::string delta;
-  const auto add = [&](std::string_view p) {
-    if (!delta.empty()) delta += ';';
-    delta += p;
-  };
-  if (from.reverse && !to.reverse) add("27");
-  if (from.blink && !to.blink) add("25");
-  if (from.underline && !to.underline) add("24");
-  if (from.color != to.color && to.color == 7) add("39");
+  if (from.reverse && !to.reverse) addParameter(delta, "27");
+  if (from.blink && !to.blink) addParameter(delta, "25");
+  if (from.underline && !to.underline) addParameter(delta, "24");
+  if (from.color != to.color && to.color == 7) addParameter(delta, "39");
   CellStyle added{.color = from.color == to.color ? std::uint8_t{7} : to.color,
                   .reverse = to.reverse && !from.reverse,
                   .blink = to.blink && !from.blink,

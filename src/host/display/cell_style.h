@@ -24,9 +24,6 @@ inline constexpr CellStyle kPlainStyle{};
 // The style of a shown cell with this attribute byte (the "shown" bit is the caller's).
 CellStyle styleOfAttribute(std::uint8_t attribute);
 
-// SGR that sets exactly this style, whatever was in force before.
-void appendStyle(std::string& out, CellStyle style);
-
 // The shortest SGR that turns `from`, the style in force, into `to`: nothing when they are
 // the same; else a reset followed by what `to` adds, or only what differs (turning off with
 // 27, 25, 24 and 39, on with 7, 5, 4 and 30-37), whichever is shorter.
