@@ -23,7 +23,7 @@ std::string alongRow(int from, int to) {
   if (to == 1) {
     best = "\r";
   } else {
-    best = "\x1b[" + std::to_string(to) + "G";
+    sequence::appendCursorColumn(best, to);
   }
   if (from == 0) return best;
   const int distance = std::abs(to - from);
