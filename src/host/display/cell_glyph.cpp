@@ -17,8 +17,8 @@ struct NarrowColumns {
   NarrowColumns() {
     for (int code = 0; code < 256; ++code) {
       const std::optional<char32_t> cp = encoding::singleUtf8Character(pc98Glyph(static_cast<std::uint8_t>(code)));
-      const bool narrow = cp && encoding::eastAsianWidth(*cp) == encoding::EastAsianWidth::Narrow;
-      columns[static_cast<std::size_t>(code)] = narrow ? 1 : 0;
+      columns[static_cast<std::size_t>(code)] =
+          static_cast<std::uint8_t>(cp ? encoding::agreedColumns(encoding::eastAsianWidth(*cp)) : 0);
     }
   }
 };
