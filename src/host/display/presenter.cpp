@@ -11,9 +11,10 @@ namespace tarv::host {
 namespace {
 constexpr int kScreenRows = machine::kTextRows;
 constexpr int kScreenColumns = machine::kTextColumns;
-}  // namespace
 
-std::string Presenter::smallTerminalNotice(TerminalSize size) {
+// The notice a terminal smaller than the screen shows on its last row, in the shorter form
+// or cut when the terminal is too narrow for it.
+std::string smallTerminalNotice(TerminalSize size) {
   const std::string needed = std::to_string(kScreenColumns) + "x" + std::to_string(kViewRows);
   const std::string actual = std::to_string(size.columns) + "x" + std::to_string(size.rows);
   std::string text = "tarv needs an " + needed + " terminal (this one is " + actual + ")";
@@ -21,6 +22,8 @@ std::string Presenter::smallTerminalNotice(TerminalSize size) {
   text.resize(std::min(text.size(), static_cast<std::size_t>(std::max(size.columns, 0))));
   return text;
 }
+
+}  // namespace
 
 void Presenter::resize(TerminalSize size) {
   if (size.rows <= 0 || size.columns <= 0) size = TerminalSize{};
@@ -41,8 +44,8 @@ void Presenter::layout() {
   blank_.assign(shownRows_, shownColumns_);
 }
 
-void Presenter::build(const machine::TextVram& vram) {
-  shownCells_ = 0;
+int Presenter::build(const machine::TextVram& vram) {
+  int shownCells = 0;
   for (int r = 1; r <= shownRows_; ++r) {
     for (int c = 1; c <= shownColumns_; ++c) {
       const int row = r + firstRow_ - 1;
@@ -54,7 +57,7 @@ void Presenter::build(const machine::TextVram& vram) {
       cell.style = styleOfAttribute(attribute);
       if ((code >> 8) == 0) {
         cell.code = code;
-        if (!(cell == kBlankCell)) ++shownCells_;
+        if (!(cell == kBlankCell)) ++shownCells;
         continue;
       }
       // A left half shows its character only with its own right half beside it, inside
@@ -66,11 +69,12 @@ void Presenter::build(const machine::TextVram& vram) {
         ShownCell& right = back_.at(r, c + 1);
         right = cell;
         right.kind = ShownCell::Kind::WideRight;
-        shownCells_ += 2;
+        shownCells += 2;
         ++c;
       }
     }
   }
+  return shownCells;
 }
 
 void Presenter::render(const machine::TextVram& vram, std::string& out) {
@@ -103,7 +107,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     }
     fullRepaint_ = false;
   }
-  build(vram);
+  const int shownCells = build(vram);
   const PaintOptions options{.terminalColumns = size_.columns, .mayEraseBelow = !notice_, .lineFeed = lineFeed_};
   TerminalState state = terminal_;
   std::string bytes;
@@ -124,7 +128,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
         erased += sequence::kEraseScreen;
       }
       // Every cell that is not blank costs at least a byte on an erased screen.
-      if (erased.size() + static_cast<std::size_t>(shownCells_) >= bytes.size()) continue;
+      if (erased.size() + static_cast<std::size_t>(shownCells) >= bytes.size()) continue;
       paintFrame(blank_, back_, options, erasedState, erased);
       if (erased.size() < bytes.size()) {
         bytes.swap(erased);

@@ -61,13 +61,10 @@ class Presenter {
   // the next row). Nothing when no frame was ever drawn.
   void appendFinish(std::string& out, int row, int column);
 
-  // The notice a terminal smaller than the screen shows on its last row, in the shorter
-  // form or cut when the terminal is too narrow for it.
-  static std::string smallTerminalNotice(TerminalSize size);
-
  private:
   void layout();
-  void build(const machine::TextVram& vram);
+  // Builds the back buffer from `vram`; returns how many of its cells are not blank.
+  int build(const machine::TextVram& vram);
   int lowestUsedTerminalRow() const;
   // The notice erased, and style, autowrap and cursor the terminal's own again.
   void appendOwnLook(std::string& out) const;
@@ -81,7 +78,6 @@ class Presenter {
   ShownFrame front_;  // what the terminal shows
   ShownFrame back_;   // the frame being built
   ShownFrame blank_;  // an erased screen
-  int shownCells_ = 0;  // cells of the frame being built that are not blank
   bool fullRepaint_ = true;
   bool hasDrawn_ = false;
   bool handedOver_ = false;
