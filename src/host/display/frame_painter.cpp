@@ -9,9 +9,9 @@ namespace tarv::host {
 
 namespace {
 
-// No cursor move is longer than this ("ESC[25;80H" and shorter): a redraw of the skipped
-// cells that is not shorter is never sent.
-constexpr std::size_t kLongestMove = 10;
+// No cursor move within the screen is longer than ESC [ 2 5 ; 8 0 H, eight bytes: a redraw
+// of the skipped cells that is not shorter is never sent.
+constexpr std::size_t kLongestMove = 8;
 
 // Where the next frame is blank to the end: per row, the first column from which the row is
 // blank; and the first position in reading order from which the whole frame is.
