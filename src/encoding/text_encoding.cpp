@@ -22,7 +22,7 @@ class Converter {
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of `in`; on a byte sequence with no form in the target, calls
-  // onInvalid(out) and skips `skip` input bytes, or fails when onInvalid is null.
+  // onInvalid(out) and skips one input byte, or fails when onInvalid returns false.
   template <typename OnInvalid>
   bool convert(std::string_view in, std::string& out, OnInvalid onInvalid) {
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
