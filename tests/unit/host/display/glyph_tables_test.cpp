@@ -1,35 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cwchar>
-#include <cwctype>
 #include <locale.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "encoding/east_asian_width.h"
+#include "encoding/utf8.h"
 #include "host/display/pc98_glyphs.h"
 #include "host/display/wide_glyphs.h"
 #include "support/vram_text.h"
 
 namespace tarv::host {
 namespace {
-
-// One UTF-8 character -> its code point; -1 when the text is not exactly one.
-long singleCodePoint(std::string_view s) {
-  if (s.empty()) return -1;
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  const std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : b0 >= 0xC0 ? 2 : 0;
-  if (len == 0 || len != s.size()) return -1;
-  long cp = len == 1 ? b0 : (b0 & (0xFF >> (len + 1)));
-  for (std::size_t i = 1; i < len; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  return cp;
-}
 
 class Utf8Locale {
  public:
@@ -50,12 +34,13 @@ TEST(Pc98Glyphs, EveryCodeIsOnePrintableSingleWidthCharacter) {
   Utf8Locale utf8;
   for (int code = 0; code < 256; ++code) {
     const std::string_view glyph = pc98Glyph(static_cast<std::uint8_t>(code));
-    const long cp = singleCodePoint(glyph);
+    const std::optional<char32_t> character = encoding::singleUtf8Character(glyph);
     SCOPED_TRACE("code 0x" + std::to_string(code) + " glyph \"" + std::string(glyph) + "\"");
-    ASSERT_GE(cp, 0);
+    ASSERT_TRUE(character.has_value()) << "not exactly one character";
+    const char32_t cp = *character;
     EXPECT_FALSE(cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) << "a control character";
     EXPECT_EQ(::wcwidth(static_cast<wchar_t>(cp)), 1);
-    EXPECT_NE(encoding::eastAsianWidth(static_cast<char32_t>(cp)), encoding::EastAsianWidth::Wide);
+    EXPECT_NE(encoding::eastAsianWidth(cp), encoding::EastAsianWidth::Wide);
   }
 }
 
