@@ -8,6 +8,7 @@
 #include "host/display/pc98_glyphs.h"
 #include "machine/text_vram.h"
 #include "platform/console/text_screen_cells.h"
+#include "presenter_bytes.h"
 #include "support/screen_model.h"
 #include "support/terminal_check.h"
 #include "support/vram_text.h"
@@ -18,16 +19,6 @@ namespace {
 using machine::TextVram;
 using testing::putText;
 using testing::ScreenModel;
-
-// What every full repaint starts with: plain style, cursor hidden, autowrap off, the
-// whole terminal erased; the first move after it is absolute.
-const std::string kRepaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
-
-std::string render(Presenter& p, const TextVram& vram) {
-  std::string out;
-  p.render(vram, out);
-  return out;
-}
 
 // Renders into a model terminal of the presenter's size, checking nothing unexpected came.
 void show(ScreenModel& model, Presenter& p, const TextVram& vram) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/display/presenter.h"
+#include "presenter_bytes.h"
 #include "support/screen_model.h"
 #include "support/terminal_check.h"
 #include "support/vram_text.h"
@@ -80,12 +81,6 @@ TEST(ScreenView, OnlyAViewOneRowShortHasAChoice) {
   }
 }
 
-std::string render(Presenter& p, const TextVram& vram) {
-  std::string out;
-  p.render(vram, out);
-  return out;
-}
-
 TEST(ScreenView, A24RowTerminalShowsTheSelectionScreenWithItsMenuAndNoNotice) {
   const TextVram vram = selectionScreen();
   Presenter p;
@@ -102,7 +97,6 @@ TEST(ScreenView, A24RowTerminalShowsTheSelectionScreenWithItsMenuAndNoNotice) {
 }
 
 TEST(ScreenView, TheViewSwitchesWithAFullRepaintAsTheScreenChanges) {
-  const std::string repaint = "\x1b[m\x1b[?25l\x1b[?7l\x1b[2J";
   Presenter p;
   p.resize({24, 80});
   ScreenModel model(24, 80);
@@ -115,7 +109,7 @@ TEST(ScreenView, TheViewSwitchesWithAFullRepaintAsTheScreenChanges) {
     return next;
   }();
   const std::string toPrompt = render(p, prompt);
-  EXPECT_EQ(toPrompt.rfind(repaint, 0), 0u) << "a switch repaints in full";
+  EXPECT_EQ(toPrompt.rfind(kRepaint, 0), 0u) << "a switch repaints in full";
   model.feed(toPrompt);
   EXPECT_EQ(p.firstShownRow(), 1);
   EXPECT_EQ(testing::differencesFromVram(model, prompt, 24, 80, 1), "");
@@ -124,14 +118,14 @@ TEST(ScreenView, TheViewSwitchesWithAFullRepaintAsTheScreenChanges) {
   TextVram confirmation = prompt;
   putText(confirmation, 3, 1, "登録します。");
   const std::string change = render(p, confirmation);
-  EXPECT_NE(change.rfind(repaint, 0), 0u);
+  EXPECT_NE(change.rfind(kRepaint, 0), 0u);
   model.feed(change);
   EXPECT_EQ(testing::differencesFromVram(model, confirmation, 24, 80, 1), "");
 
   TextVram back = selectionScreen();
   back.generation = confirmation.generation + 1;
   const std::string toSelection = render(p, back);
-  EXPECT_EQ(toSelection.rfind(repaint, 0), 0u);
+  EXPECT_EQ(toSelection.rfind(kRepaint, 0), 0u);
   model.feed(toSelection);
   EXPECT_EQ(model.rowText(24), "1.save 2.終了");
   EXPECT_EQ(testing::differencesFromVram(model, back, 24, 80, 2), "");
