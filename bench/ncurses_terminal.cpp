@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "host/display/cell_style.h"
 #include "host/display/pc98_glyphs.h"
 #include "host/display/wide_glyphs.h"
 
@@ -127,13 +128,12 @@ std::string NcursesTerminal::draw(const machine::TextVram& frame) {
       const std::uint16_t code = frame.code(r, c);
       const auto attribute = static_cast<std::uint8_t>(frame.attribute(r, c));
       if ((attribute & machine::kAttrShown) == 0) continue;
+      const host::CellStyle style = host::styleOfAttribute(attribute);
       attr_t attrs = A_NORMAL;
-      if (attribute & machine::kAttrReverse) attrs |= A_REVERSE;
-      if (attribute & machine::kAttrBlink) attrs |= A_BLINK;
-      if (attribute & machine::kAttrUnderline) attrs |= A_UNDERLINE;
-      const int color = ((attribute & machine::kAttrRed) ? 1 : 0) | ((attribute & machine::kAttrGreen) ? 2 : 0) |
-                        ((attribute & machine::kAttrBlue) ? 4 : 0);
-      if (color != 7) attrs |= COLOR_PAIR(color + 1);
+      if (style.reverse) attrs |= A_REVERSE;
+      if (style.blink) attrs |= A_BLINK;
+      if (style.underline) attrs |= A_UNDERLINE;
+      if (style.color != 7) attrs |= COLOR_PAIR(style.color + 1);
       wattrset(t.window, static_cast<int>(attrs));
       std::string glyph;
       if ((code >> 8) == 0) {
