@@ -17,7 +17,6 @@ inline constexpr std::string_view kEraseScreen = "\x1b[2J";
 inline constexpr std::string_view kEraseLine = "\x1b[2K";
 inline constexpr std::string_view kEraseBelow = "\x1b[J";
 inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
-inline constexpr char kBell = '\x07';
 // What gives the terminal its own look back when the process dies: style, autowrap and
 // cursor, on a line of its own.
 inline constexpr std::string_view kCrashRestore = "\x1b[m\x1b[?7h\x1b[?25h\r\n";
