@@ -66,6 +66,11 @@ FileError openRefusal(int systemError, FileStep step, const std::string& path) {
   return fileErrorOf(systemError, step);
 }
 
+FileError openAtRefusal(int systemError) {
+  if (systemError == ENOENT) return directoryMissing(systemError);
+  return fileErrorOf(systemError, FileStep::OpenForWriting);
+}
+
 FileError notARegularFile(bool isDirectory) { return {75, isDirectory ? EISDIR : kNotARegularFile}; }
 
 std::string_view reasonText(int reason) {

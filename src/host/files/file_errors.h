@@ -48,6 +48,12 @@ FileError directoryMissing(int systemError);
 // directory is 76, not 53 (see pathDirectoryMissing); anything else as the table says.
 FileError openRefusal(int systemError, FileStep step, const std::string& path);
 
+// An open for writing relative to a directory the caller holds (openat: a name on the
+// path, or a fresh file in the file's directory) refused with `systemError`. ENOENT there
+// means that directory, or one on the way, is missing or went away: 76. Anything else as
+// the table says.
+FileError openAtRefusal(int systemError);
+
 // The refusal of a name that is not a regular file: 75, the reason EISDIR for a directory.
 FileError notARegularFile(bool isDirectory);
 

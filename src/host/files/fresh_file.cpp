@@ -69,8 +69,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       return {};
     }
     if (refusesNameless(errno)) return {kNamelessRefused, errno};
-    if (errno == ENOENT) return directoryMissing(ENOENT);  // the directory went away
-    return fileErrorOf(errno, FileStep::OpenForWriting);
+    return openAtRefusal(errno);
   }
   for (int attempt = 0;; ++attempt) {
     std::string fresh = freshNameOf(name);
@@ -81,8 +80,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       return {};
     }
     if ((errno == EEXIST && attempt < kMostNameAttempts) || errno == EINTR) continue;
-    if (errno == ENOENT) return directoryMissing(ENOENT);
-    return fileErrorOf(errno, FileStep::OpenForWriting);
+    return openAtRefusal(errno);
   }
 }
 

@@ -35,7 +35,7 @@ FileError InputFile::open(const std::string& path) {
 }
 
 InputFile::ReadResult InputFile::read(std::span<std::uint8_t> into) {
-  if (fd_ < 0) return {0, {75, EBADF}};
+  if (fd_ < 0) return {0, fileErrorOf(EBADF, FileStep::Reading)};
   for (;;) {
     const ssize_t n = ::read(fd_, into.data(), into.size());
     if (n >= 0) return {static_cast<std::size_t>(n), {}};

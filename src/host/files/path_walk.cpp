@@ -36,7 +36,7 @@ void pushNames(const std::string& text, PendingNames& pending) {
 
 FileError openDirectoryPath(int at, const char* name, FileDescriptor& into) {
   const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? directoryMissing(ENOENT) : fileErrorOf(errno, FileStep::OpenForWriting);
+  if (fd < 0) return openAtRefusal(errno);
   into.adopt(fd);
   return {};
 }
@@ -88,8 +88,7 @@ FileError walkPath(const std::string& path, WalkedPath& walked) {
     FileDescriptor found(::openat(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!found.valid()) {
-      if (errno != ENOENT) return fileErrorOf(errno, FileStep::OpenForWriting);
-      if (!last) return directoryMissing(ENOENT);
+      if (errno != ENOENT || !last) return openAtRefusal(errno);
       // A directory removed while a process stood in it keeps no links.
       if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) {
         return directoryMissing(ENOENT);
@@ -100,11 +99,11 @@ FileError walkPath(const std::string& path, WalkedPath& walked) {
     }
     if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
     if (S_ISLNK(status.st_mode)) {
-      if (++linksFollowed > kMostLinksFollowed) return {75, ELOOP};
+      if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, FileStep::OpenForWriting);
       struct stat directoryStatus {};
       if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
       // What the kernel answers where its own rule refuses a link.
-      if (!mayFollow(directoryStatus, status)) return {75, EACCES};
+      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, FileStep::OpenForWriting);
       std::string text;
       if (const FileError e = linkText(found.get(), status, text)) return e;
       walked.throughLink = true;

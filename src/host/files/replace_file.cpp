@@ -57,7 +57,7 @@ FileError writeAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return fileErrorOf(errno, FileStep::Writing);
     }
-    if (n == 0) return {61, ENOSPC};  // the disk takes nothing more
+    if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);  // the disk takes nothing more
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -95,7 +95,9 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   WalkedPath walked;
   if (const FileError e = walkPath(path, walked)) return e;
   // A link that was not there, or leads elsewhere now: writing through it is not allowed.
-  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) return {75, EACCES};
+  if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) {
+    return fileErrorOf(EACCES, FileStep::OpenForWriting);
+  }
   const std::string& name = walked.name;
 
   FileDescriptor directory(::openat(walked.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -107,7 +109,7 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
     if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode));
     // No write bit for anyone: the read-only file, refused also to root, as the system
     // refuses it to anyone else.
-    if ((old.st_mode & 0222) == 0) return {75, EACCES};
+    if ((old.st_mode & 0222) == 0) return fileErrorOf(EACCES, FileStep::OpenForWriting);
     // The rename needs only the directory's permission; the file's own must allow writing
     // it too, as opening it for writing would.
     if (::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
@@ -120,7 +122,7 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   if (error.number == FreshFile::kNamelessRefused) error = writeFresh(directory.get(), walked, bytes, false);
   if (error) return error;
   // The rename happened: the fresh name is gone, and the old content with it.
-  if (::fsync(directory.get()) != 0 && errno == EIO) return {57, EIO};
+  if (::fsync(directory.get()) != 0 && errno == EIO) return fileErrorOf(EIO, FileStep::Writing);
   return {};
 }
 
