@@ -5,10 +5,8 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
-
 
 namespace tarv::host::files {
 

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <ctime>
 
-
 namespace tarv::host::files {
 
 namespace {

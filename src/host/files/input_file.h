@@ -33,7 +33,6 @@ class InputFile {
   ReadResult read(std::span<std::uint8_t> into);
 
   void close();
-  bool isOpen() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

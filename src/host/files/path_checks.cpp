@@ -4,6 +4,9 @@
 
 namespace tarv::host::files {
 
+namespace {
+
+// The directory part of `path` ("." for a bare name).
 std::string directoryOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -11,10 +14,7 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string baseNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+}  // namespace
 
 bool pathDirectoryMissing(const std::string& path) {
   struct stat st {};
