@@ -28,10 +28,12 @@ class OpenFileSource : public ByteSource {
   FileError refusal_;
 };
 
+}  // namespace
+
 // Opens, notes where the path led, reads the 34 numbers and closes. The file is closed when
 // this returns or unwinds.
-FileError readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
-                   const std::function<void()>& betweenSteps) {
+FileError readKeyFileInSteps(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
+                             const std::function<void()>& betweenSteps) {
   host::files::InputFile file;
   if (const FileError e = file.open(path)) return e;
   origin = file.origin();
@@ -41,17 +43,10 @@ FileError readFrom(const std::string& path, KeyFileContents& into, KeyFileOrigin
   return {};
 }
 
-}  // namespace
-
-FileError readKeyFileInSteps(const std::string& path, KeyFileContents& into, KeyFileOrigin& origin,
-                             const std::function<void()>& betweenSteps) {
-  return readFrom(path, into, origin, betweenSteps);
-}
-
 FileError readKeyFile(const std::string& path, KeyFileContents& into, KeyFileOrigin* origin) {
   KeyFileContents read;
   KeyFileOrigin from;
-  if (const FileError e = readFrom(path, read, from, {})) return e;
+  if (const FileError e = readKeyFileInSteps(path, read, from, {})) return e;
   into = read;
   if (origin != nullptr) *origin = from;
   return {};
