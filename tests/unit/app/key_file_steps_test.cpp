@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,14 +54,6 @@ int openKeyFiles() {
 
 class ToolKeyFile : public tarv::testing::PlatformFixture {
  protected:
-  ToolKeyFile() : previous_(::open(".", O_RDONLY | O_DIRECTORY)) {
-    if (::chdir(dir.path().c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir.path();
-  }
-  ~ToolKeyFile() override {
-    if (::fchdir(previous_) != 0) ADD_FAILURE() << "cannot go back";
-    ::close(previous_);
-  }
-
   // The report's location line for a failure raised at `line` of this file.
   static std::string locationAtLine(int line, platform::CallSite here = platform::CallSite::current()) {
     const platform::FailureLocation at = platform::failureLocationOf(here);
@@ -71,11 +62,8 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
     return text;
   }
 
-  testing::ScratchDirectory dir;
+  testing::ScratchWorkingDirectory dir;
   KeyFileOrigin origin;
-
- private:
-  int previous_;
 };
 
 TEST_F(ToolKeyFile, LoadsTheKeyFileOfTheCurrentDirectory) {

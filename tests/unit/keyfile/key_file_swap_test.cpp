@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +26,7 @@ namespace {
 using testing::kNobody;
 using testing::kNogroup;
 using testing::readBytes;
-using testing::ScratchDirectory;
+using testing::ScratchWorkingDirectory;
 using testing::writeBytes;
 
 KeyFileContents someContents(float seed) {
@@ -103,7 +102,8 @@ class Scene {
     writeBytes(dir / at, keyFileText(someContents(7.0f)));
   }
 
-  ScratchDirectory dir;
+  // Also the current directory: the key file's path is relative to it, as the tool's is.
+  ScratchWorkingDirectory dir;
   const std::string newBytes = keyFileText(someContents(3.0f));
 };
 
@@ -167,9 +167,6 @@ TEST(KeyFileSwap, TheSaveWritesOnlyWhereTheReadLed) {
       continue;
     }
     Scene t;
-    // Paths relative to the test's directory, as the tool's are to its current one.
-    const int previous = ::open(".", O_RDONLY | O_DIRECTORY);
-    ASSERT_EQ(::chdir(t.dir.path().c_str()), 0);
     if (k.before) k.before(t);
     KeyFileContents read;
     KeyFileOrigin origin;
@@ -178,8 +175,6 @@ TEST(KeyFileSwap, TheSaveWritesOnlyWhereTheReadLed) {
     const Tree beforeSave = treeOf(t.dir.path());
     const int result = writeKeyFile(k.path, someContents(3.0f), &origin).number;
     Tree afterSave = treeOf(t.dir.path());
-    ASSERT_EQ(::fchdir(previous), 0);
-    ::close(previous);
 
     EXPECT_EQ(result, k.error);
     EXPECT_EQ(readBytes(t.dir / "secret"), kSecret);
