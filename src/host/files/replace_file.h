@@ -33,8 +33,8 @@ namespace tarv::host::files {
 // mode 0666 less the umask.
 //
 // The replace is one step: the end signals (posix::endSignals: SIGTERM, SIGINT, SIGHUP,
-// SIGUSR1, ...) are held back while it runs and take effect after it. A write beyond the process's file size limit is a full
-// disk (61), not the end of the process.
+// SIGUSR1, ...) are held back while it runs and take effect after it. A write beyond the
+// process's file size limit is a full disk (61), not the end of the process.
 FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
 
 }  // namespace tarv::host::files
