@@ -6,7 +6,6 @@ there is one, is still the keyboard (STOP, the pause, keys left pending and neve
 import os
 import shutil
 import signal
-import time
 import unittest
 
 from pty_rig import PtyRun
@@ -80,7 +79,9 @@ class RedirectedInputTest(unittest.TestCase):
         run.type(b"\x13")
         run.wait_read()
         os.write(writer, b"\r")
-        time.sleep(0.3)  # the pause stands: nothing is read from standard input meanwhile
+        # The pause stands: the tool, which the write would have woken had it been reading
+        # standard input, sleeps again with nothing to wake it.
+        run.wait_for_key_wait("the tool asleep in the pause")
         run.read()
         self.assertFalse(run.shows(PROMPT), "the tool stands still in the pause")
         run.type(b"q")  # ends the pause, and is consumed
