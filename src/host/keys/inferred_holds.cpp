@@ -2,26 +2,11 @@
 
 namespace tarv::host {
 
-namespace {
-
-// The modifier keys in the order they go down, with their shift-status bits.
-struct Modifier {
-  std::uint8_t bit;
-  machine::KeyCode code;
-};
-constexpr std::array<Modifier, 3> kModifiers{{
-    {machine::shift::kShift, machine::key::kShift},
-    {machine::shift::kGrph, machine::key::kGrph},
-    {machine::shift::kCtrl, machine::key::kCtrl},
-}};
-
-}  // namespace
-
 void InferredHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   // A release says nothing a legacy terminal could: the next keystroke ends the hold.
   if (type == KeyEventType::Release) return;
   releaseAll(keystrokes);
-  for (const Modifier& m : kModifiers) {
+  for (const ModifierKey& m : kModifierKeys) {
     if (key.modifiers & m.bit) {
       keystrokes.arrive(machine::Keystroke::press(m.code));
       held_[heldCount_++] = m.code;

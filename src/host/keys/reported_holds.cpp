@@ -4,24 +4,6 @@
 
 namespace tarv::host {
 
-namespace {
-
-namespace key = machine::key;
-namespace shift = machine::shift;
-
-struct Modifier {
-  std::uint8_t bit;
-  machine::KeyCode code;
-};
-// In the order a PC-9801 keyboard sends them down.
-constexpr std::array<Modifier, 3> kModifiers{{
-    {shift::kShift, key::kShift},
-    {shift::kGrph, key::kGrph},
-    {shift::kCtrl, key::kCtrl},
-}};
-
-}  // namespace
-
 void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   if (type == KeyEventType::Release) return;  // with no host key there is nothing to let go
   const std::uint8_t tapped = pressUnheldModifiers(key.modifiers, keystrokes);
@@ -92,7 +74,7 @@ void ReportedHolds::remove(std::size_t index, KeystrokePacer& keystrokes) {
 
 std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
   std::uint8_t pressed = 0;
-  for (const Modifier& m : kModifiers) {
+  for (const ModifierKey& m : kModifierKeys) {
     if ((modifiers & m.bit) == 0 || holds(m.code)) continue;  // its own key is down
     keystrokes.arrive(machine::Keystroke::press(m.code));
     pressed |= m.bit;
@@ -102,7 +84,7 @@ std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, Keystro
 
 void ReportedHolds::releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
   // In the reverse order of their presses.
-  for (auto m = kModifiers.rbegin(); m != kModifiers.rend(); ++m) {
+  for (auto m = kModifierKeys.rbegin(); m != kModifierKeys.rend(); ++m) {
     if ((modifiers & m->bit) != 0 && !holds(m->code)) keystrokes.arrive(machine::Keystroke::release(m->code));
   }
 }
