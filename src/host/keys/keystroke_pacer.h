@@ -43,7 +43,6 @@ class KeystrokePacer {
 
   // False: every keystroke goes through as it arrives.
   void setPaced(bool paced);
-  bool paced() const { return paced_; }
 
   std::size_t waiting() const { return waiting_.size(); }
   // A step boundary's pump would hand a keystroke over now, so a wait must not block.

@@ -76,7 +76,7 @@ void TerminalDecoder::ground(std::uint8_t byte, std::vector<HostKeyEvent>& out) 
   } else if (byte < 0x80) {
     emitCharacter(byte, out);
   } else {
-    startUtf8(byte, out);
+    startUtf8(byte);
   }
 }
 
@@ -231,8 +231,7 @@ void TerminalDecoder::abandon(std::uint8_t byte, std::vector<HostKeyEvent>& out)
   ground(byte, out);
 }
 
-void TerminalDecoder::startUtf8(std::uint8_t lead, std::vector<HostKeyEvent>& out) {
-  (void)out;
+void TerminalDecoder::startUtf8(std::uint8_t lead) {
   const std::optional<encoding::Utf8Lead> begins = encoding::utf8Lead(lead);
   if (!begins || begins->continuations == 0) {
     // A continuation byte with no lead, or a byte UTF-8 never uses: nothing was typed.

@@ -64,7 +64,7 @@ class TerminalDecoder {
   void utf8(std::uint8_t byte, std::vector<HostKeyEvent>& out);
 
   void startSequence(char introducer);
-  void startUtf8(std::uint8_t lead, std::vector<HostKeyEvent>& out);
+  void startUtf8(std::uint8_t lead);
   void dispatchSequence(std::vector<HostKeyEvent>& out);
   // The sequence cannot go on: it is dropped and `byte` is read as if none had begun.
   void abandon(std::uint8_t byte, std::vector<HostKeyEvent>& out);

@@ -13,7 +13,6 @@ class SignalWatch {
     bool resized = false;  // SIGWINCH
     bool stopRequested = false;  // SIGTSTP
     bool continued = false;      // SIGCONT
-    bool any() const { return endRequests > 0 || resized || stopRequested || continued; }
   };
 
   SignalWatch();

@@ -44,7 +44,6 @@ class TerminalSession {
   void useKeyboardProtocol(std::string_view push, std::string_view pop);
   // Pops the flags now, and no raw mode pushes them again.
   void dropKeyboardProtocol();
-  bool keyboardProtocolPushed() const { return protocolPushed_; }
 
   // Whether a line feed written to the output terminal reaches it as it is (no output
   // processing turns it into CR LF), as raw mode leaves a terminal that is also the input.

@@ -110,8 +110,6 @@ X11HeldKeySource::~X11HeldKeySource() {
   if (!gDisplayLost.load()) xlib_->closeDisplay(display_);
 }
 
-bool X11HeldKeySource::displayLost() { return gDisplayLost.load(); }
-
 std::uint8_t X11HeldKeySource::senseGroup(int group) {
   const std::uint8_t proven = keyboard_.matrix().group(group);
   if (gDisplayLost.load()) return proven;

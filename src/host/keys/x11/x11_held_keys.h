@@ -55,9 +55,6 @@ class X11HeldKeySource : public HeldKeySource {
   std::string_view name() const override { return "x11"; }
   std::uint8_t senseGroup(int group) override;
 
-  // The connection to the display was lost (Xlib reported an I/O error).
-  static bool displayLost();
-
  private:
   std::unique_ptr<XlibCalls> xlib_;
   Display* display_;
