@@ -37,7 +37,7 @@ void TerminalHeldKeys::choose(TerminalSession& keys, TerminalInput& input) {
     log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
     return;
   }
-  TerminalHeldKeyProbes probes(settings_, keys, input, machine_.keyboard, clock_, &queryAhead_);
+  TerminalHeldKeyProbes probes(settings_, keys, input, machine_.keyboard, clock_, queryAhead_);
   const std::optional<std::string_view> forced =
       settings_.forced ? std::optional<std::string_view>(*settings_.forced) : std::nullopt;
   HeldKeyChoice choice = chooseHeldKeySource(forced, probes);

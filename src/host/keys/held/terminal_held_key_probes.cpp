@@ -31,8 +31,8 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
     return {nullptr, "standard input and output are not both a terminal"};
   }
   if (!session_.rawMode()) return {nullptr, "the terminal's modes cannot be set"};
-  const kitty::QueryAnswer answer = ahead_ && ahead_->asked()
-                                        ? ahead_->answer(session_.inputFd(), input_)
+  const kitty::QueryAnswer answer = ahead_.asked()
+                                        ? ahead_.answer(session_.inputFd(), input_)
                                         : kitty::queryKeyboardProtocol(session_.inputFd(), session_.outputFd(), input_, clock_);
   if (!answer.flags) {
     return {nullptr, answer.answered ? "the terminal answered the device attributes query but not the keyboard "

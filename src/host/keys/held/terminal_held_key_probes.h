@@ -15,9 +15,9 @@ namespace tarv::host {
 
 class TerminalHeldKeyProbes : public HeldKeyProbes {
  public:
-  // `ahead`: the query sent at keyboard start, if one was. `clock` times the queries.
+  // `ahead`: the query keyboard start may have sent. `clock` times the queries.
   TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
-                        const machine::KeyboardSide& keyboard, HostClock& clock, kitty::QueryAhead* ahead = nullptr)
+                        const machine::KeyboardSide& keyboard, HostClock& clock, kitty::QueryAhead& ahead)
       : settings_(settings), session_(session), input_(input), keyboard_(keyboard), clock_(clock), ahead_(ahead) {}
 
   HeldKeyOffer probe(HeldKeySourceKind kind) override;
@@ -31,7 +31,7 @@ class TerminalHeldKeyProbes : public HeldKeyProbes {
   TerminalInput& input_;
   const machine::KeyboardSide& keyboard_;
   HostClock& clock_;
-  kitty::QueryAhead* ahead_;
+  kitty::QueryAhead& ahead_;
 };
 
 }  // namespace tarv::host

@@ -48,19 +48,18 @@ QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, HostClock& clock, Hos
 
 }  // namespace
 
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock,
-                                  std::chrono::milliseconds limit) {
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock) {
   if (!writeAll(outputFd, kQuery)) return {};
-  return awaitAnswer(inputFd, input, clock, clock.now() + limit);
+  return awaitAnswer(inputFd, input, clock, clock.now() + kAnswerTime);
 }
 
-void QueryAhead::ask(int outputFd, std::chrono::milliseconds limit) {
+void QueryAhead::ask(int outputFd) {
   if (asked()) return;
   if (!writeAll(outputFd, kQuery)) {
     answer_ = QueryAnswer{};
     return;
   }
-  deadline_ = clock_.now() + limit;
+  deadline_ = clock_.now() + kAnswerTime;
 }
 
 QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {

@@ -41,10 +41,9 @@ struct QueryAnswer {
 };
 
 // Sends the query on `outputFd` and reads `inputFd` until the device attributes arrive or
-// `limit` has passed on `clock`. What is typed meanwhile goes to `input` as usual. The
+// kAnswerTime has passed on `clock`. What is typed meanwhile goes to `input` as usual. The
 // caller checks that both descriptors are terminals and that raw mode is on.
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock,
-                                  std::chrono::milliseconds limit = kAnswerTime);
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock);
 
 // The query sent at keyboard start and answered when the answer is first needed, so the
 // first frame does not wait for the terminal's round trip. Until then the terminal's
@@ -52,8 +51,8 @@ QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& inpu
 class QueryAhead {
  public:
   explicit QueryAhead(HostClock& clock) : clock_(clock) {}
-  // Sends the query on `outputFd` (a terminal in raw mode); the answer may take `limit`.
-  void ask(int outputFd, std::chrono::milliseconds limit = kAnswerTime);
+  // Sends the query on `outputFd` (a terminal in raw mode); the answer may take kAnswerTime.
+  void ask(int outputFd);
   bool asked() const { return deadline_.has_value() || answer_.has_value(); }
   // Reads what the terminal answered, waiting on `inputFd` for it until the time given is
   // up; kept, so the answer is read once.
