@@ -130,9 +130,7 @@ TerminalReader::InputState TerminalReader::pump(PumpPoint where) {
   }
   // Keys typed before the request stay pending: STOP acts at the next step boundary.
   for (int i = 0; i < endRequests; ++i) deliverStop();
-  if (const auto deadline = input_->deadline(); deadline && clock_.now() >= *deadline) {
-    input_->expire(clock_.now());
-  }
+  input_->expire(clock_.now());
   input_->pump(where);
   return InputState::Open;
 }
