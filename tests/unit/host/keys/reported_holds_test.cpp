@@ -10,7 +10,7 @@
 
 #include "host/keys/reported_holds.h"
 #include "host/keys/terminal_input.h"
-#include "machine/key_legends.h"
+#include "key_buffer_takes.h"
 #include "support/held_key_probe.h"
 #include "support/input_test_support.h"
 
@@ -27,13 +27,6 @@ constexpr KeyCode kVf1 = 0x52, kVf3 = 0x54, kVf5 = 0x56;
 constexpr KeyCode kKpMinus = 0x40, kKp7 = 0x42, kKp5 = 0x47, kKpEqual = 0x4D, kKp0 = 0x4E, kKpComma = 0x4F;
 
 using tarv::testing::Binding;
-
-
-std::string describeKeys(const std::set<KeyCode>& keys) {
-  std::string out;
-  for (KeyCode k : keys) out += machine::describeKeyCode(k) + ", ";
-  return out;
-}
 
 // A terminal with the protocol on, and the tool's side of it: reads arrive at step
 // boundaries, where the records are taken as pollEvents takes them; pollKey pumps and then
@@ -73,20 +66,10 @@ class ReportedHoldsTest : public ::testing::Test {
   // pollKey: the pump, then one key string's bytes out of the buffer.
   std::string pollKey() {
     input.pump(PumpPoint::PollKey);
-    machine::KeyBuffer& buffer = keyboard.buffer();
-    std::string taken;
-    if (buffer.empty()) return taken;
-    const std::uint8_t first = buffer.popFront();
-    taken += static_cast<char>(first);
-    const bool pair = first == 0x80 || first == 0xFF || (first >= 0x81 && first <= 0x9F) || first >= 0xE0;
-    if (pair && !buffer.empty()) taken += static_cast<char>(buffer.popFront());
-    return taken;
+    const std::vector<std::uint8_t> taken = takeKeyStringFrom(keyboard.buffer());
+    return std::string(taken.begin(), taken.end());
   }
-  std::string drainBuffer() {
-    std::vector<std::uint8_t> out;
-    while (!keyboard.buffer().empty()) out.push_back(keyboard.buffer().popFront());
-    return hexOf(out);
-  }
+  std::string drainBuffer() { return hexOf(takeAllFrom(keyboard.buffer())); }
   std::set<KeyCode> heldKeys() const { return tarv::testing::heldKeysOf(keyboard); }
   Binding sensed() const { return tarv::testing::sensedBindingOf(keyboard); }
 };

@@ -10,7 +10,7 @@
 #include <set>
 
 #include "host/keys/hold_tracker.h"
-#include "machine/key_legends.h"
+#include "key_buffer_takes.h"
 #include "support/input_test_support.h"
 
 namespace tarv::testing {
@@ -41,33 +41,16 @@ class TerminalInputTest : public ::testing::Test {
   // As pollKey does: the pump, then one keystroke's bytes out of the key buffer.
   std::string takeKeyString() {
     input.pump(platform::Host::PumpPoint::PollKey);
-    machine::KeyBuffer& buffer = keyboard.buffer();
-    std::vector<std::uint8_t> taken;
-    if (buffer.empty()) return "";
-    taken.push_back(buffer.popFront());
-    const std::uint8_t first = taken.front();
-    const bool pair = first == 0x80 || first == 0xFF || (first >= 0x81 && first <= 0x9F) || first >= 0xE0;
-    if (pair && !buffer.empty()) taken.push_back(buffer.popFront());
-    return hexOf(taken);
+    return hexOf(takeKeyStringFrom(keyboard.buffer()));
   }
 
-  std::vector<std::uint8_t> drainBuffer() {
-    std::vector<std::uint8_t> out;
-    while (!keyboard.buffer().empty()) out.push_back(keyboard.buffer().popFront());
-    return out;
-  }
+  std::vector<std::uint8_t> drainBuffer() { return takeAllFrom(keyboard.buffer()); }
 
   std::set<KeyCode> heldKeys() const { return tarv::testing::heldKeysOf(keyboard); }
 
   // What the capture screen's sense stores: the highest group of 1-15 with a key held.
   Binding sensed() const { return tarv::testing::sensedBindingOf(keyboard); }
 };
-
-std::string describeKeys(const std::set<KeyCode>& keys) {
-  std::string out;
-  for (KeyCode k : keys) out += machine::describeKeyCode(k) + ", ";
-  return out;
-}
 
 struct Row {
   const char* sent;
