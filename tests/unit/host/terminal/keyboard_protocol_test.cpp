@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -33,15 +32,12 @@ using namespace std::chrono_literals;
 using testing::AnsweringTerminal;
 using Answers = AnsweringTerminal::Answers;
 using testing::ScriptedClock;
+using testing::sameModes;
 namespace fs = std::filesystem;
 
 const std::string kQuery(kitty::kQuery);
 const std::string kPush(kitty::kPush);
 const std::string kPop(kitty::kPop);
-
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag && a.c_cflag == b.c_cflag;
-}
 
 std::size_t count(const std::string& s, const std::string& what) {
   std::size_t n = 0;
