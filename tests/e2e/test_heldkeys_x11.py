@@ -25,7 +25,6 @@ DEADLINE = 15.0
 ROWS_PROMPT = "のキーを変更します"
 ROW_CONFIRMATION = "押されたキーは"
 SELECTION_MARK = "１Ｐ"
-LINES = DISTINCT_LINES
 
 
 def need(program):
@@ -264,7 +263,7 @@ class XCaptureCases:
 
         keys.tap("F1")
         self.assertEqual(window.wait_exit(), 0)
-        expected = list(LINES)
+        expected = list(DISTINCT_LINES)
         expected[0] = "14,1"
         expected[1] = "3,96"
         expected[2] = "3,32"

@@ -9,11 +9,10 @@ speaks the protocol); every case is one os.write after the prompt shows.
 import threading
 import unittest
 
-from test_heldkeys_protocol import ProtocolTerminal, report
+from rig_common import DISTINCT_LINES
+from test_heldkeys_protocol import CONFIRMATION, SELECTION, ProtocolTerminal, report
 
-SELECTION = "１Ｐ"
 PROMPT = "登録したいキーを押してください"
-CONFIRMATION = "押されたキーは"
 
 
 def tap(code):
@@ -87,8 +86,7 @@ class KeystrokeOrderTest(unittest.TestCase):
         run.type(b"\x1bOP")
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.key_file_lines()[0], "4,4", "h is key code 0x22: group 4, bit 2")
-        self.assertEqual(run.key_file_lines()[1:], [f"{r},{10 * r}" for r in range(2, 9)] + ["5,5"] +
-                         [f"{20 + r},{100 + r}" for r in range(1, 9)])
+        self.assertEqual(run.key_file_lines()[1:], DISTINCT_LINES[1:])
 
 
 if __name__ == "__main__":

@@ -12,7 +12,7 @@ import resource
 import signal
 import unittest
 
-from rig_common import DISTINCT_BINDINGS as KEY_FILE
+from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file
 from test_heldkeys_protocol import POP, PUSH, SELECTION, ProtocolTerminal
 from test_terminal_host import stty_g
 
@@ -61,9 +61,8 @@ class SignalTest(unittest.TestCase):
                     self.assertEqual(stty_g(run.device), run.modes_before, "the terminal's modes as they were")
                     self.assertFalse(run.screen.cursor.hidden, "the cursor shown")
                     self.assertEqual(run.output.count(POP), run.output.count(PUSH), "the protocol's flags popped")
-                    with open(os.path.join(run.directory, "plv_key.dat"), "rb") as f:
-                        self.assertEqual(f.read(), KEY_FILE)
-                    self.assertEqual(sorted(n for n in os.listdir(run.directory) if n != "log"), ["plv_key.dat"])
+                    self.assertEqual(read_key_file(run.directory), DISTINCT_BINDINGS)
+                    self.assertEqual(sorted(n for n in os.listdir(run.directory) if n != "log"), [KEY_FILE])
                 finally:
                     run.close()
 
