@@ -1,9 +1,10 @@
 #pragma once
 // The last line of defence for the terminal: when the process dies of a fault signal
 // (posix::faultSignals: SIGSEGV, SIGABRT, which is also how an uncaught exception ends,
-// SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal modes back and
-// show the cursor, using only async-signal-safe calls, and then let the signal take its
-// course.
+// SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal
+// modes back, pop the keyboard protocol's flags and give the output terminal its own look
+// back (its cursor shown), using only async-signal-safe calls, and then let the signal take
+// its course.
 
 #include <termios.h>
 

@@ -5,9 +5,9 @@
 //
 // - End signals ask the process to end: SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
 //   SIGUSR2, SIGALRM, SIGPWR, the real-time signals, and SIGIO, which the tool never asks
-//   for and so can only come from someone who wants it gone. The tool takes them as the quit key
-//   (or a plain end before the quit trap is on), and a save holds them back until the key
-//   file has been replaced.
+//   for and so can only come from someone who wants it gone. The tool takes them as the
+//   quit key (or a plain end before the quit trap is on), and a save holds them back until
+//   the key file has been replaced.
 // - Fault signals report a fault or a spent resource: SIGSEGV, SIGBUS, SIGILL, SIGFPE,
 //   SIGABRT, SIGSYS, SIGTRAP, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM and SIGPROF. The
 //   process cannot go on as before; the terminal is put back and the signal then ends the
