@@ -1,7 +1,8 @@
 # Installing tarv and plvkey with their manual pages, and the Debian package:
 #   cmake --install BUILD [--prefix DIR]     bin/tarv, bin/plvkey, share/man/man1/{tarv,plvkey}.1.gz,
-#                                            share/doc/tarv/ (README, copyright, changelog)
-#   (cd BUILD && cpack -G DEB)               tarv_<version>_<arch>.deb, installing under /usr
+#                                            share/doc/tarv/ (README, host-keys, copyright, changelog),
+#                                            plvkey's bash completion, the lintian overrides
+#   (cd BUILD && cpack -G DEB)               tarv_<version>-<revision>_<arch>.deb, installing under /usr
 
 include(GNUInstallDirs)
 
