@@ -63,8 +63,10 @@ test-minimal:
 	$(MINIMAL_BUILD)/installed/bin/plvkey --version
 	test -x $(MINIMAL_BUILD)/installed/bin/tarv
 
-# The Debian package, in $(BUILD)/package/, checked by lintian.
-deb: build
+# The Debian package, in $(BUILD)/package/, checked by lintian (which install-deps test brings).
+deb:
+	scripts/install-deps test
+	$(MAKE) build
 	rm -rf $(BUILD)/package
 	cd $(BUILD) && cpack -G DEB -B package
 	lintian --display-info --fail-on error,warning $(BUILD)/package/*.deb
