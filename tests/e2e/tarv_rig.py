@@ -68,8 +68,10 @@ class TarvRig:
             self._started = False
         shutil.rmtree(self.directory, ignore_errors=True)
 
-    def start(self):
-        """Starts tarv in the pane. The pane stays readable after tarv ends."""
+    def start(self, before="", after=""):
+        """Starts tarv in the pane. The pane stays readable after tarv ends. before, after:
+        shell words around tarv's command line (a umask or a limit before it, redirections
+        after it)."""
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", **self.extra_env)
         env.pop("TMUX", None)
         # A placeholder first, so that remain-on-exit is in force before tarv can end.
@@ -78,7 +80,7 @@ class TarvRig:
         self._started = True
         self._run("set", "-g", "remain-on-exit", "on")
         self._run("respawn-pane", "-k", "-t", "t",
-                  f"cd {shell_quote(self.directory)} && exec {shell_quote(self.binary)}")
+                  f"cd {shell_quote(self.directory)} && {before} exec {shell_quote(self.binary)} {after}")
 
     def start_on_selection_screen(self):
         """Starts tarv and waits until its selection screen shows the first highlight."""

@@ -7,26 +7,12 @@ import re
 import stat
 import unittest
 
-from rig_common import DISTINCT_BINDINGS, shell_quote
+from rig_common import DISTINCT_BINDINGS
 from tarv_rig import ROWS, TarvRig, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
 PROMPT = "何かキーを押してください"
 MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout"
-
-
-class CommandRig(TarvRig):
-    """A rig that starts tarv through a shell command line: redirections, limits, a umask."""
-
-    def start_with(self, before="", after=""):
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        env.pop("TMUX", None)
-        self._run("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", str(ROWS),
-                  "sleep 100000", env=env)
-        self._started = True
-        self._run("set", "-g", "remain-on-exit", "on")
-        self._run("respawn-pane", "-k", "-t", "t",
-                  f"cd {shell_quote(self.directory)} && {before} exec {shell_quote(self.binary)} {after}")
 
 
 def report_rows(rows, message):
@@ -44,7 +30,7 @@ def read(rig, name):
 
 class FatalReportTest(unittest.TestCase):
     def rig(self, key_file):
-        rig = CommandRig(key_file=key_file)
+        rig = TarvRig(key_file=key_file)
         self.addCleanup(rig.close)
         return rig
 
@@ -88,7 +74,7 @@ class FatalReportTest(unittest.TestCase):
         # echoed, when tarv starts, reads and fails.
         go = os.path.join(rig.directory, "go")
         os.mkfifo(go)
-        rig.start_with(before="read -r _ < go;")
+        rig.start(before="read -r _ < go;")
         for key in ("a", "b", "Enter", "c"):
             rig.send(key)
         rig.wait_for(lambda: rig.text_rows()[:2] == ["ab", "c"], what="the keys in the terminal's input")
@@ -112,7 +98,7 @@ class FatalReportTest(unittest.TestCase):
         for data, message, line, why in cases:
             with self.subTest(why):
                 rig = self.rig(key_file=data)
-                rig.start_with(after="2> err.txt")
+                rig.start(after="2> err.txt")
                 self.wait_for_report(rig, message, prompt=True)
                 rig.answer_key_wait()
                 self.assertEqual(rig.wait_exit(), 1)
@@ -121,7 +107,7 @@ class FatalReportTest(unittest.TestCase):
 
     def test_with_output_redirected_the_report_goes_to_the_file_and_nothing_waits(self):
         rig = self.rig(key_file=None)
-        rig.start_with(after="> out.bin 2> err.txt")
+        rig.start(after="> out.bin 2> err.txt")
         self.assertEqual(rig.wait_exit(), 1, "no key is awaited")
         message = "ファイルが見つかりません(ERR=53)".encode("cp932")
         self.assertRegex(read(rig, "out.bin"), re.compile(b"^\r\n" + re.escape(message) + b"\r\n" +
@@ -131,7 +117,7 @@ class FatalReportTest(unittest.TestCase):
 
     def test_with_input_redirected_the_report_is_shown_and_nothing_waits(self):
         rig = self.rig(key_file=None)
-        rig.start_with(after="< /dev/null")
+        rig.start(after="< /dev/null")
         self.assertEqual(rig.wait_exit(), 1, "no key is awaited")
         rows = [row_text(rig.final_screen(), r) for r in range(1, ROWS + 1)]
         r = report_rows(rows, "ファイルが見つかりません(ERR=53)")
@@ -142,7 +128,7 @@ class FatalReportTest(unittest.TestCase):
     def test_a_read_only_key_file_fails_the_save_and_stays_as_it_was(self):
         rig = self.rig(key_file=DISTINCT_BINDINGS)
         os.chmod(rig.key_file_path(), 0o444)
-        rig.start_with(after="2> err.txt")
+        rig.start(after="2> err.txt")
         rig.wait_for(rig.selection_screen_shown)
         rig.wait_for(lambda: rig.highlighted(1, 1))
         rig.send("F1")
@@ -165,7 +151,7 @@ class FatalReportTest(unittest.TestCase):
         for key, why in (("F2", "F2"), ("C-c", "STOP"), ("F1", "a save that worked")):
             with self.subTest(why):
                 rig = self.rig(key_file=DISTINCT_BINDINGS)
-                rig.start_with(after="2> err.txt")
+                rig.start(after="2> err.txt")
                 rig.wait_for(rig.selection_screen_shown)
                 rig.wait_for(lambda: rig.highlighted(1, 1))
                 rig.send(key)

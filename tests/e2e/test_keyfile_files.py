@@ -12,7 +12,8 @@ import subprocess
 import unittest
 
 from rig_common import DISTINCT_BINDINGS
-from test_fatal_report import CommandRig, PROMPT, report_rows
+from tarv_rig import TarvRig
+from test_fatal_report import PROMPT, report_rows
 
 ZERO_LINE = b"0,0\r\n"
 
@@ -45,7 +46,7 @@ def as_user(name, argv, cwd):
 
 class KeyFileTest(unittest.TestCase):
     def rig(self, key_file=DISTINCT_BINDINGS):
-        rig = CommandRig(key_file=key_file)
+        rig = TarvRig(key_file=key_file)
         self.addCleanup(rig.close)
         return rig
 
@@ -112,7 +113,7 @@ class KeyFileTest(unittest.TestCase):
 
     def test_a_key_file_removed_while_the_tool_runs_is_created_by_the_save(self):
         rig = self.rig()
-        rig.start_with(before="umask 027;")
+        rig.start(before="umask 027;")
         rig.wait_for(rig.selection_screen_shown)
         os.unlink(rig.key_file_path())
         self.save_and_end(rig)
@@ -123,7 +124,7 @@ class KeyFileTest(unittest.TestCase):
     def test_a_full_disk_fails_the_save_with_the_old_file_whole(self):
         rig = self.rig(key_file=DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n 5 , 5\r\n"))
         # No file may grow: every write of the save fails, as on a full disk.
-        rig.start_with(before="ulimit -f 0;")
+        rig.start(before="ulimit -f 0;")
         rig.wait_for(rig.selection_screen_shown)
         rig.wait_for(lambda: rig.highlighted(1, 1))
         rig.send("F1")
