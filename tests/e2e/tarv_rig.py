@@ -110,6 +110,11 @@ class TarvRig:
         self._run("send-keys", "-t", "t", "-H", *[f"{b:02x}" for b in byte_values])
 
     # --- the pane ----------------------------------------------------------------------
+    def resize(self, rows):
+        """Gives the pane `rows` rows; tarv sees the new size as a terminal's resize."""
+        self.rows = rows
+        self._run("resize-window", "-t", "t", "-y", str(rows))
+
     def status(self):
         """(dead, exit status or None). A pane can read as dead a moment before tmux has
         collected the exit status; the status is None until then."""

@@ -4,7 +4,6 @@ the user needs and no notice. The selection screen is seen from its second row, 
 first. A terminal smaller still gets the notice."""
 
 import os
-import time
 import unittest
 
 from rig_common import DISTINCT_BINDINGS
@@ -14,19 +13,6 @@ MENU = "1.save 2.終了"
 PLAYERS = " " * 19 + "１Ｐ" + " " * 16 + "２Ｐ"
 LABELS = ["タイム　", "レーザー", "ＢＯＭ　", "下　　　", "上　　　", "右　　　", "左　　　", "回転　　"]
 PROMPT = "何かキーを押してください"
-
-
-def press_until_it_ends(rig, key="x", timeout=5.0):
-    """Presses `key` until tarv ends (the report's wait throws away keys that come during
-    its pause); returns the exit status."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        rig.send(key)
-        try:
-            return rig.wait_exit(timeout=0.3)
-        except AssertionError:
-            continue
-    return rig.wait_exit()
 
 
 class ShortTerminalTest(unittest.TestCase):
@@ -97,7 +83,8 @@ class ShortTerminalTest(unittest.TestCase):
         self.assertEqual((rows[r + 2], rows[r + 3]), ("", PROMPT))
         self.assertEqual((rows[r - 2], rows[r - 1]), (MENU, ""),
                          "the screen scrolled up for the report, which begins with a line end")
-        self.assertEqual(press_until_it_ends(rig), 1)
+        rig.answer_key_wait()
+        self.assertEqual(rig.wait_exit(), 1)
         self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS)
 
     def test_a_missing_key_file_is_reported_from_the_top(self):
@@ -106,15 +93,15 @@ class ShortTerminalTest(unittest.TestCase):
         rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the report's prompt")
         rows = rig.text_rows()
         self.assertEqual(rows[1], "ファイルが見つかりません(ERR=53)")
-        self.assertEqual(press_until_it_ends(rig), 1)
+        rig.answer_key_wait()
+        self.assertEqual(rig.wait_exit(), 1)
 
     def test_the_view_follows_a_resize_between_24_and_25_rows(self):
         rig = self.rig(rows=25)
         rig.start_on_selection_screen()
         self.assertEqual(rig.text_rows()[3], PLAYERS)
         for rows, players_row in ((24, 2), (25, 3), (24, 2)):
-            rig.rows = rows
-            rig._run("resize-window", "-t", "t", "-y", str(rows))
+            rig.resize(rows)
             rig.wait_for(lambda: rig.text_rows()[rows - 1] == MENU and rig.text_rows()[players_row] == PLAYERS,
                          what=f"the selection screen repainted for {rows} rows")
             self.assertEqual(rig.highlight(), [(1, 1)])
