@@ -29,6 +29,14 @@ DISTINCT_LINES = key_file_lines([(r, 10 * r) for r in range(1, 9)], 5, [(20 + r,
 DISTINCT_BINDINGS = key_file_bytes(DISTINCT_LINES)
 
 
+def build_directory():
+    """The build tree (TARV_BUILD_DIR); a test without one skips."""
+    build = os.environ.get("TARV_BUILD_DIR")
+    if not build:
+        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
+    return build
+
+
 def tarv_binary():
     path = os.environ.get("TARV")
     if not path:

@@ -7,10 +7,11 @@ cases (tests/support/case_names.h names them from their descriptions).
 """
 
 import json
-import os
 import re
 import subprocess
 import unittest
+
+from rig_common import build_directory
 
 READABLE = re.compile(r"[A-Za-z0-9_.:/-]+")
 
@@ -44,11 +45,8 @@ class NameRuleTest(unittest.TestCase):
 
 class BuildTreeNamesTest(unittest.TestCase):
     def test_every_registered_test_has_a_readable_name(self):
-        build = os.environ.get("TARV_BUILD_DIR")
-        if not build:
-            self.skipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-        listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build, capture_output=True,
-                                timeout=120, check=True)
+        listed = subprocess.run(["ctest", "--show-only=json-v1"], cwd=build_directory(),
+                                capture_output=True, timeout=120, check=True)
         names = [test["name"] for test in json.loads(listed.stdout)["tests"]]
         self.assertIn("e2e.test_ctest_names", names, "the listing is this build's")
         self.assertTrue(any(name.startswith("platform.console.") for name in names),

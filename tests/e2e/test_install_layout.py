@@ -14,15 +14,10 @@ import subprocess
 import tempfile
 import unittest
 
+from rig_common import build_directory
+
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PAGES = ("tarv", "plvkey")
-
-
-def build_dir():
-    build = os.environ.get("TARV_BUILD_DIR")
-    if not build:
-        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-    return build
 
 
 def run(args, **kwargs):
@@ -48,7 +43,7 @@ def documented_layout(text):
 
 def written_layout():
     """What plvkey init writes, read back by plvkey show --json."""
-    plvkey = os.path.join(build_dir(), "plvkey")
+    plvkey = os.path.join(build_directory(), "plvkey")
     with tempfile.TemporaryDirectory(prefix="tarv-layout-") as d:
         path = os.path.join(d, "plv_key.dat")
         assert run([plvkey, "init", path]).returncode == 0
@@ -63,7 +58,7 @@ class InstallTest(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory(prefix="tarv-install-")
         cls.prefix = os.path.join(cls.tmp.name, "prefix")
-        cls.installed = run(["cmake", "--install", build_dir(), "--prefix", cls.prefix])
+        cls.installed = run(["cmake", "--install", build_directory(), "--prefix", cls.prefix])
 
     @classmethod
     def tearDownClass(cls):
@@ -133,7 +128,7 @@ class DebianPackageTest(unittest.TestCase):
                 raise AssertionError(f"{tool} is missing: scripts/install-deps installs it")
         cls.tmp = tempfile.TemporaryDirectory(prefix="tarv-deb-")
         out = cls.tmp.name
-        done = run(["cpack", "-G", "DEB", "-B", out], cwd=build_dir())
+        done = run(["cpack", "-G", "DEB", "-B", out], cwd=build_directory())
         if done.returncode != 0:
             raise AssertionError(done.stdout.decode() + done.stderr.decode())
         (cls.deb,) = glob.glob(os.path.join(out, "*.deb"))

@@ -7,7 +7,7 @@ import os
 import shutil
 import unittest
 
-from rig_common import shell_quote
+from rig_common import build_directory, shell_quote
 from tarv_rig import TarvRig
 
 SOURCE_DIR = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -18,10 +18,7 @@ USER_FILE = b"1,2\r\n" * 8 + b"5,5\r\n" + b"3,4\r\n" * 8
 
 class RunScriptTest(unittest.TestCase):
     def setUp(self):
-        build = os.environ.get("TARV_BUILD_DIR")
-        if not build:
-            self.skipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-        self.build = os.path.abspath(build)
+        self.build = os.path.abspath(build_directory())
         # The rig's directory is the checkout; the pane runs the script with sh.
         self.rig = TarvRig(key_file=None, binary="sh")
         self.addCleanup(self.rig.close)
