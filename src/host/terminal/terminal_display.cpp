@@ -65,8 +65,8 @@ void TerminalDisplay::giveBack(int row, int column) {
   if (!session_.outputIsTerminal() || stage_ == Stage::GivenBack) return;
   present();
   std::string out;
-  // After direct console output the cursor already stands after it.
-  if (!presenter_.handedOver()) presenter_.appendFinish(out, row, column);
+  // After direct console output this adds nothing: the cursor already stands after it.
+  presenter_.appendFinish(out, row, column);
   emit(out);
   consoleText_.reset();
   emergency::forgetDisplay();
