@@ -11,6 +11,8 @@ import subprocess
 import tempfile
 import unittest
 
+from rig_common import build_directory
+
 KEY_FILE = "plv_key.dat"
 
 DEFAULT_LAYOUT = (b"2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
@@ -23,10 +25,7 @@ ODD_FILE = (b"5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n1
 
 
 def plvkey_binary():
-    build = os.environ.get("TARV_BUILD_DIR")
-    if not build:
-        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-    path = os.path.join(build, "plvkey")
+    path = os.path.join(build_directory(), "plvkey")
     if not os.access(path, os.X_OK):
         raise AssertionError(f"no plvkey binary at {path}")
     return path

@@ -14,6 +14,7 @@ import subprocess
 import tempfile
 import unittest
 
+from rig_common import build_directory
 from tarv_rig import TarvRig
 
 COMMANDS = ["check", "help", "init", "keys", "set", "show"]
@@ -21,18 +22,11 @@ ACTIONS = ["time", "laser", "bomb", "down", "up", "right", "left", "rotate"]
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
 
-def build_dir():
-    build = os.environ.get("TARV_BUILD_DIR")
-    if not build:
-        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-    return build
-
-
 def setUpModule():
     global PREFIX, COMPLETION, TMP
     TMP = tempfile.TemporaryDirectory(prefix="tarv-completion-")
     PREFIX = os.path.join(TMP.name, "prefix")
-    done = subprocess.run(["cmake", "--install", build_dir(), "--prefix", PREFIX],
+    done = subprocess.run(["cmake", "--install", build_directory(), "--prefix", PREFIX],
                           capture_output=True, text=True, timeout=300)
     if done.returncode != 0:
         raise AssertionError(done.stdout + done.stderr)

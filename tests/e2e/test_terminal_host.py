@@ -14,18 +14,11 @@ import subprocess
 import unittest
 
 from pty_rig import PtyRun, process_state
-from rig_common import tarv_binary, tool_directory, write_key_file
-
-
-def build_dir():
-    path = os.environ.get("TARV_BUILD_DIR")
-    if not path:
-        raise unittest.SkipTest("TARV_BUILD_DIR is not set (CTest sets it)")
-    return path
+from rig_common import build_directory, tarv_binary, tool_directory, write_key_file
 
 
 def demo_binary():
-    path = os.path.join(build_dir(), "screen_demo")
+    path = os.path.join(build_directory(), "screen_demo")
     if not os.access(path, os.X_OK):
         raise unittest.SkipTest("screen_demo is not built")
     return path
