@@ -10,7 +10,6 @@ attributes) and keeps everything tarv writes.
 import os
 import shutil
 import signal
-import time
 import unittest
 
 from pty_rig import PtyRun, process_state
@@ -91,12 +90,12 @@ class ProtocolTest(unittest.TestCase):
         # 1P row 1: SHIFT down, a down and up, SHIFT up, all in one read: SHIFT is sensed.
         run.type(ENTER + ENTER_UP)
         run.wait_for(lambda: run.shows(PROMPT), "the capture prompt")
-        time.sleep(0.2)
+        run.wait_for_key_wait("the capture's wait for a fresh key, past its drain")
         run.type(report(57441) + report(97, 2) + report(97, 2, 3) + report(57441, 2, 3))
         run.wait_for(lambda: run.shows(CONFIRMATION), "the confirmation")
         run.type(report(120) + report(120, 1, 3))
         run.wait_for(lambda: run.shows(SELECTION), "the selection screen again")
-        time.sleep(0.2)
+        run.wait_for_key_wait("the selection screen's wait for a key")
         run.type(F1 + b"\x1b[1;1:3P")
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.key_file_lines()[0], "14,1")
