@@ -8,7 +8,6 @@ The X rig comes from test_heldkeys_x11; so do the captures both terminals must g
 
 import os
 import subprocess
-import time
 import unittest
 
 from rig_common import DISTINCT_LINES as LINES
@@ -50,8 +49,7 @@ class KittyHeldKeysTest(XCaptureCases, unittest.TestCase):
 
     def capture_while_held(self, window, keys, down_moves, held, key="a"):
         window.open_capture(keys, down_moves)
-        keys.down(held)
-        time.sleep(0.15)
+        keys.press_and_keep(held)
         keys.down(key)
         window.wait_row(1, ROW_CONFIRMATION, f"the confirmation of {held} and {key}")
         keys.up(key)

@@ -22,6 +22,10 @@ import rig_common
 from rig_common import DISTINCT_LINES, key_file_lines_in, shell_quote, tarv_binary, text_of, tool_directory
 
 DEADLINE = 15.0
+# How long a user's finger keeps a key down before the next key or letting it go. A duration
+# the tests mean, not a wait for anything: the X server has a key down in its keymap once
+# xdotool has pressed it.
+FINGER = 0.15
 ROWS_PROMPT = "のキーを変更します"
 ROW_CONFIRMATION = "押されたキーは"
 SELECTION_MARK = "１Ｐ"
@@ -34,8 +38,8 @@ def need(program):
     return path
 
 
-def wait_until(condition, what, timeout=DEADLINE):
-    rig_common.wait_until(condition, what, timeout, interval=0.05)
+def wait_until(condition, what, describe=None):
+    rig_common.wait_until(condition, what, DEADLINE, interval=0.05, describe=describe)
 
 
 class XServer:
@@ -100,9 +104,15 @@ class XKeys:
         """As xdotool key does: held for about 11 ms, far less than a finger."""
         self.run("key", key)
 
-    def hold(self, key, seconds=0.15):
+    def press_and_keep(self, key):
+        """Presses `key` a finger's time before whatever comes next, as a hand presses the
+        key (a modifier, say) it holds with another."""
         self.down(key)
-        time.sleep(seconds)
+        time.sleep(FINGER)
+
+    def hold(self, key):
+        """Pressed and let go after a finger's time."""
+        self.press_and_keep(key)
         self.up(key)
 
     def point_at_window(self):
@@ -121,6 +131,7 @@ class TarvWindow:
         self.log_path = os.path.join(self.directory, "held-keys.log")
         self.extra_env = dict(extra_env or {})
         self.proc = None
+        self.tarv_pid = None
 
     def tarv_env(self):
         return dict(TARV_LOG=self.log_path, **self.extra_env)
@@ -145,11 +156,35 @@ class TarvWindow:
         rows = self.screen_rows()
         return rows[r - 1] if len(rows) >= r else ""
 
+    def describe(self):
+        return "screen:\n" + "\n".join(self.screen_rows())
+
     def wait_row(self, r, text, what):
-        try:
-            wait_until(lambda: text in self.row(r), what)
-        except AssertionError:
-            raise AssertionError(f"timed out waiting for {what}; screen:\n" + "\n".join(self.screen_rows()))
+        wait_until(lambda: text in self.row(r), what, self.describe)
+
+    def wait_for_key_wait(self, what):
+        """Waits until tarv sleeps waiting for a key. Once a screen shows, that is when tarv
+        has drawn all of it and is past what it does before the wait (the capture's drain,
+        the choice of the held-key source at the start)."""
+        if self.tarv_pid is None:
+            wait_until(self.found_tarv, "tarv's process", self.describe)
+        rig_common.wait_until_waiting_for_input(self.tarv_pid, what, DEADLINE, describe=self.describe)
+
+    def found_tarv(self):
+        """Whether tarv's process is found, and its id kept: whichever terminal started it,
+        it runs the binary in this run's own directory."""
+        binary = os.path.realpath(self.binary)
+        directory = os.path.realpath(self.directory)
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.readlink(f"/proc/{entry}/cwd") == directory and os.readlink(f"/proc/{entry}/exe") == binary:
+                    self.tarv_pid = int(entry)
+                    return True
+            except OSError:
+                continue  # gone, or not ours
+        return False
 
     def wait_exit(self):
         self.proc.wait(DEADLINE)
@@ -157,35 +192,36 @@ class TarvWindow:
 
     # --- the tool's screens, driven by `keys` ----------------------------------------
     def wait_selection(self):
+        """The selection screen drawn, and tarv waiting for its next key."""
         self.wait_row(4, SELECTION_MARK, "the selection screen")
+        self.wait_for_key_wait("the selection screen's wait for a key")
 
     def wait_first_screen(self):
-        """The selection screen after the start. A terminal that could not open its window
-        on this display ends before tarv has logged anything: that is no fault of tarv's."""
-        end = time.monotonic() + DEADLINE
-        while time.monotonic() < end:
+        """The selection screen after the start, and tarv waiting for its first key, the
+        held-key source chosen and logged. A terminal that could not open its window on this
+        display ends before tarv has logged anything: that is no fault of tarv's."""
+        def shown():
             if self.proc.poll() is not None and not self.log():
                 raise unittest.SkipTest(f"{type(self).__name__}: the terminal could not run on Xvfb "
                                         f"(it ended with {self.proc.returncode} before tarv started)")
-            if SELECTION_MARK in self.row(4):
-                return
-            time.sleep(0.05)
-        raise AssertionError("timed out waiting for the selection screen; screen:\n" + "\n".join(self.screen_rows()))
+            return SELECTION_MARK in self.row(4)
+        wait_until(shown, "the selection screen", self.describe)
+        self.wait_for_key_wait("the first wait for a key")
 
     def open_capture(self, keys, down_moves):
+        """Opens the capture `down_moves` rows down and returns once it waits for a fresh key,
+        past its drain. The moves and RETURN go in one after another: tarv takes keys in the
+        order they come, however fast."""
         for _ in range(down_moves):
             keys.tap("Down")
-            time.sleep(0.15)
         keys.tap("Return")
         self.wait_row(1, ROWS_PROMPT, "the capture prompt")
-        # Past the drain: the capture now waits for a fresh key.
-        time.sleep(0.3)
+        self.wait_for_key_wait("the capture's wait for a fresh key, past its drain")
 
     def acknowledge(self, keys):
         self.wait_row(1, ROW_CONFIRMATION, "the confirmation")
         keys.tap("x")
         self.wait_selection()
-        time.sleep(0.2)
 
 
 class XtermTarv(TarvWindow):
@@ -229,7 +265,6 @@ class XCaptureCases:
         keys = XKeys(self.server)
         window.wait_first_screen()
         keys.point_at_window()
-        time.sleep(0.2)
         return window, keys
 
     def test_held_keys_are_captured_as_a_pc9801_senses_them(self):
@@ -238,8 +273,7 @@ class XCaptureCases:
 
         # 1P row 1: SHIFT held, then A: group 14 mask 1, SHIFT's group being the higher.
         window.open_capture(keys, 0)
-        keys.down("shift")
-        time.sleep(0.15)
+        keys.press_and_keep("shift")
         keys.down("a")
         window.wait_row(1, ROW_CONFIRMATION, "the confirmation of SHIFT+A")
         keys.up("a")
@@ -247,8 +281,7 @@ class XCaptureCases:
         window.acknowledge(keys)
 
         # 1P row 2: S held from before the capture, then A: both keys of group 3.
-        keys.down("s")
-        time.sleep(0.15)
+        keys.press_and_keep("s")
         window.open_capture(keys, 1)
         keys.down("a")
         window.wait_row(1, ROW_CONFIRMATION, "the confirmation of S and A")
@@ -278,8 +311,7 @@ class XtermHeldKeysTest(XCaptureCases, unittest.TestCase):
         # The same two keys with X not asked: only the key whose bytes came is sensed.
         window, keys = self.start_tarv({"TARV_HELD_KEYS": "inferred"})
         self.assertIn("held keys: using inferred", window.log())
-        keys.down("s")
-        time.sleep(0.15)
+        keys.press_and_keep("s")
         window.open_capture(keys, 0)
         keys.down("a")
         window.wait_row(1, ROW_CONFIRMATION, "the confirmation")
@@ -300,7 +332,7 @@ class XtermHeldKeysTest(XCaptureCases, unittest.TestCase):
         subprocess.run(["tmux", "-S", socket, "send-keys", "a"], check=True)
         wait_until(lambda: any(ROW_CONFIRMATION in r for r in window.screen_rows()), "the confirmation")
         subprocess.run(["tmux", "-S", socket, "send-keys", "x"], check=True)
-        time.sleep(0.3)
+        window.wait_selection()
         subprocess.run(["tmux", "-S", socket, "send-keys", "F1"], check=True)
         wait_until(lambda: subprocess.run(["tmux", "-S", socket, "has-session"],
                                           capture_output=True).returncode != 0, "tarv to end")
