@@ -5,6 +5,7 @@
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/platform_context.h"
 

@@ -33,11 +33,11 @@ void BM_PastedBurstThroughThePollingLoop(benchmark::State& state) {
   for (auto _ : state) {
     input.feed(burst, now);
     for (;;) {
-      input.pump(PumpPoint::PollKey);
+      input.handOver(PumpPoint::PollKey);
       if (keyboard.buffer().empty()) break;
       keyboard.buffer().popFront();  // the text is one byte per key string
       ++taken;
-      input.pump(PumpPoint::StepBoundary);
+      input.handOver(PumpPoint::StepBoundary);
     }
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

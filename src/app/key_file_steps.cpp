@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/files/file_errors.h"
-#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/run/fatal_error.h"
 
 namespace tarv::app {

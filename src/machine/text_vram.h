@@ -30,11 +30,19 @@ inline constexpr std::uint8_t kAttrGreen = 0x80;
 // The right cell of a double-width character is the left cell's word with this bit set.
 inline constexpr std::uint16_t kRightHalfBit = 0x0080;
 
+// One bit per row, bit r - 1 for row r.
+inline constexpr std::uint32_t kAllRows = (std::uint32_t{1} << kTextRows) - 1;
+inline constexpr std::uint32_t rowBit(int row) { return std::uint32_t{1} << (row - 1); }
+
 struct TextVram {
   std::array<std::uint16_t, kTextCells> codes;
   std::array<std::uint16_t, kTextCells> attributes;
-  // Bumped by every write; lets the presenter skip a frame when nothing changed.
+  // Bumped by every write: whether anything was drawn between two moments.
   std::uint64_t generation = 0;
+  // The rows written since the last frame was shown (rowBit). Whoever shows the frames
+  // clears it once a frame is out; the presenter looks only at these rows. A new VRAM has
+  // every row changed.
+  std::uint32_t changedRows = kAllRows;
 
   TextVram() { clearAll(); }
 
@@ -50,11 +58,15 @@ struct TextVram {
     const std::size_t i = cellIndex(row, column);
     codes[i] = code;
     attributes[i] = attribute;
-    ++generation;
+    markWritten(row, row);
   }
 
-  // Cells were written directly (a block, a scroll): the next frame must look at them.
-  void markWritten() { ++generation; }
+  // Cells of rows first..last were written directly (a block, a scroll): the next frame
+  // must look at them.
+  void markWritten(int first, int last) {
+    if (first <= last) changedRows |= rowBit(last + 1) - rowBit(first);
+    ++generation;
+  }
 
   // Rows first..last become blank cells.
   void blankRows(int first, int last) {
@@ -63,13 +75,13 @@ struct TextVram {
       std::fill_n(codes.begin() + static_cast<std::ptrdiff_t>(begin), kTextColumns, kBlankCode);
       std::fill_n(attributes.begin() + static_cast<std::ptrdiff_t>(begin), kTextColumns, kBlankAttribute);
     }
-    ++generation;
+    markWritten(first, last);
   }
 
   void clearAll() {
     codes.fill(kBlankCode);
     attributes.fill(kBlankAttribute);
-    ++generation;
+    markWritten(1, kTextRows);
   }
 };
 

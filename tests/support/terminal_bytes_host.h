@@ -30,7 +30,7 @@ class TerminalBytesHost : public host::HeadlessHost {
 
   InputState pumpInput(PumpPoint where) override {
     const InputState state = HeadlessHost::pumpInput(where);
-    input_.pump(where);
+    input_.handOver(where);
     return state;
   }
 

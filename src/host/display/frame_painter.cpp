@@ -1,7 +1,5 @@
 #include "host/display/frame_painter.h"
 
-#include <vector>
-
 #include "host/display/cell_glyph.h"
 #include "host/display/terminal_sequences.h"
 
@@ -14,24 +12,23 @@ namespace {
 constexpr std::size_t kLongestMove = 8;
 
 // Where the next frame is blank to the end: per row, the first column from which the row is
-// blank; and the first position in reading order from which the whole frame is.
+// blank (which the frame keeps); and the first position in reading order from which the
+// whole frame is.
 struct BlankTails {
-  std::vector<int> rowFrom;  // index row - 1
+  const ShownFrame& next;
   int screenRow = 1;
   int screenColumn = 1;
 
-  explicit BlankTails(const ShownFrame& next) : rowFrom(static_cast<std::size_t>(next.rows())) {
-    for (int r = 1; r <= next.rows(); ++r) {
-      int from = next.columns() + 1;
-      while (from > 1 && next.at(r, from - 1) == kBlankCell) --from;
-      rowFrom[static_cast<std::size_t>(r - 1)] = from;
-      if (from > 1) {
+  explicit BlankTails(const ShownFrame& frame) : next(frame) {
+    for (int r = next.rows(); r >= 1; --r) {
+      if (next.blankFrom(r) > 1) {
         screenRow = r;
-        screenColumn = from;
+        screenColumn = next.blankFrom(r);
+        break;
       }
     }
   }
-  int row(int r) const { return rowFrom[static_cast<std::size_t>(r - 1)]; }
+  int row(int r) const { return next.blankFrom(r); }
   bool screenBlankFrom(int r, int c) const { return r > screenRow || (r == screenRow && c >= screenColumn); }
 };
 
@@ -44,6 +41,7 @@ class Painter {
   // The rest of the frame from (row, column) in reading order.
   void paintFrom(int row, int column, bool mayEraseBelow) {
     for (int r = row; r <= next_.rows(); ++r) {
+      if ((options_.rows & (std::uint32_t{1} << (r - 1))) == 0) continue;
       for (int c = r == row ? column : 1; c <= next_.columns(); ++c) {
         if (!changed(r, c)) continue;
         if (mayEraseBelow && tails_.screenBlankFrom(r, c)) {

@@ -6,8 +6,10 @@
 // column is known; after any other it is not, and the next move is absolute on its row.
 // A pair whose width is in doubt has its right column blanked first, so it ends up right
 // whichever width the terminal gives it. Where the rest of a row, or of the screen, is blank
-// in the next frame, an erase is sent instead of the blanks when that is shorter.
+// in the next frame, an erase is sent instead of the blanks when that is shorter. Only the
+// rows said to have changed are looked at; the others are the same in both frames.
 
+#include <cstdint>
 #include <string>
 
 #include "host/display/cell_style.h"
@@ -30,6 +32,8 @@ struct PaintOptions {
   bool mayEraseBelow = true;
   // A line feed only moves the cursor down (MoveOptions).
   bool lineFeed = false;
+  // The rows whose cells may differ, bit r - 1 for row r.
+  std::uint32_t rows = ~std::uint32_t{0};
 };
 
 // Appends to `out` what turns `shown` into `next` (frames of the same size) and updates

@@ -44,42 +44,50 @@ void Presenter::layout() {
   blank_.assign(shownRows_, shownColumns_);
 }
 
-int Presenter::build(const machine::TextVram& vram) {
-  int shownCells = 0;
-  for (int r = 1; r <= shownRows_; ++r) {
-    for (int c = 1; c <= shownColumns_; ++c) {
-      const int row = r + firstRow_ - 1;
-      const std::uint16_t code = vram.code(row, c);
-      const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
-      ShownCell& cell = back_.at(r, c);
-      cell = ShownCell{};
-      if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
-      cell.style = styleOfAttribute(attribute);
-      if ((code >> 8) == 0) {
-        cell.code = code;
-        if (!(cell == kBlankCell)) ++shownCells;
-        continue;
-      }
-      // A left half shows its character only with its own right half beside it, inside
-      // what the terminal shows; any half on its own is a blank.
-      if ((code & machine::kRightHalfBit) == 0 && c < shownColumns_ &&
-          vram.code(row, c + 1) == (code | machine::kRightHalfBit)) {
-        cell.kind = ShownCell::Kind::WideLeft;
-        cell.code = code;
-        ShownCell& right = back_.at(r, c + 1);
-        right = cell;
-        right.kind = ShownCell::Kind::WideRight;
-        shownCells += 2;
-        ++c;
-      }
+std::uint32_t Presenter::terminalRowsOf(std::uint32_t screenRows) const {
+  const std::uint32_t shown = shownRows_ >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << shownRows_) - 1;
+  return (screenRows >> (firstRow_ - 1)) & shown;
+}
+
+void Presenter::buildRow(const machine::TextVram& vram, int r) {
+  const int row = r + firstRow_ - 1;
+  for (int c = 1; c <= shownColumns_; ++c) {
+    const std::uint16_t code = vram.code(row, c);
+    const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
+    ShownCell& cell = back_.at(r, c);
+    cell = ShownCell{};
+    if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
+    cell.style = styleOfAttribute(attribute);
+    if ((code >> 8) == 0) {
+      cell.code = code;
+      continue;
+    }
+    // A left half shows its character only with its own right half beside it, inside
+    // what the terminal shows; any half on its own is a blank.
+    if ((code & machine::kRightHalfBit) == 0 && c < shownColumns_ &&
+        vram.code(row, c + 1) == (code | machine::kRightHalfBit)) {
+      cell.kind = ShownCell::Kind::WideLeft;
+      cell.code = code;
+      ShownCell& right = back_.at(r, c + 1);
+      right = cell;
+      right.kind = ShownCell::Kind::WideRight;
+      ++c;
     }
   }
-  return shownCells;
+  back_.settleRow(r);
+}
+
+void Presenter::build(const machine::TextVram& vram, std::uint32_t rows) {
+  for (int r = 1; r <= shownRows_; ++r) {
+    if ((rows & machine::rowBit(r)) != 0) buildRow(vram, r);
+  }
 }
 
 void Presenter::render(const machine::TextVram& vram, std::string& out) {
-  if (handedOver_) return;
-  if (!fullRepaint_ && hasDrawn_ && vram.generation == drawnGeneration_) return;
+  if (stage_ == Stage::Ended) return;
+  // Nothing changed: the terminal shows the frame already, or, before the first frame, the
+  // shell's screen, which stays until the tool has written something.
+  if (vram.changedRows == 0 && (!fullRepaint_ || stage_ == Stage::ShellScreen)) return;
   if (fullRepaint_) layout();
   // The rows in view follow what the screen holds (with a notice, the screen shows from its
   // top); a switch repaints in full, so that no row of the old view is left standing
@@ -107,14 +115,19 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     }
     fullRepaint_ = false;
   }
-  const int shownCells = build(vram);
-  const PaintOptions options{.terminalColumns = size_.columns, .mayEraseBelow = !notice_, .lineFeed = lineFeed_};
+  // The front and the back buffer are the same frame but for the rows built now.
+  const std::uint32_t rows = repainting ? terminalRowsOf(machine::kAllRows) : terminalRowsOf(vram.changedRows);
+  build(vram, rows);
+  const PaintOptions options{
+      .terminalColumns = size_.columns, .mayEraseBelow = !notice_, .lineFeed = lineFeed_, .rows = rows};
   TerminalState state = terminal_;
   std::string bytes;
   paintFrame(front_, back_, options, state, bytes);
   if (!repainting && !notice_) {
     // The same frame on an erased screen, for when most of it changes: the whole screen
     // erased where the cursor stands, or the cursor sent home and all below it erased.
+    // Every cell that is not blank costs at least a byte on an erased screen.
+    const auto shownCells = static_cast<std::size_t>(back_.shownCells());
     for (const bool fromHome : {false, true}) {
       TerminalState erasedState = terminal_;
       std::string erased;
@@ -127,9 +140,10 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
       } else {
         erased += sequence::kEraseScreen;
       }
-      // Every cell that is not blank costs at least a byte on an erased screen.
-      if (erased.size() + static_cast<std::size_t>(shownCells) >= bytes.size()) continue;
-      paintFrame(blank_, back_, options, erasedState, erased);
+      if (erased.size() + shownCells >= bytes.size()) continue;
+      PaintOptions everyRow = options;
+      everyRow.rows = terminalRowsOf(machine::kAllRows);
+      paintFrame(blank_, back_, everyRow, erasedState, erased);
       if (erased.size() < bytes.size()) {
         bytes.swap(erased);
         state = erasedState;
@@ -138,9 +152,10 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
   }
   out += bytes;
   terminal_ = state;
-  std::swap(front_, back_);
-  hasDrawn_ = true;
-  drawnGeneration_ = vram.generation;
+  for (int r = 1; r <= shownRows_; ++r) {
+    if ((rows & machine::rowBit(r)) != 0) front_.copyRow(back_, r);
+  }
+  stage_ = Stage::Frames;
 }
 
 int Presenter::lowestUsedTerminalRow() const {
@@ -169,9 +184,10 @@ void Presenter::appendOwnLook(std::string& out) const {
 }
 
 void Presenter::appendHandOver(std::string& out) {
-  if (handedOver_) return;
-  handedOver_ = true;
-  if (!hasDrawn_) return;  // the shell's cursor is where the output belongs
+  if (stage_ == Stage::Ended) return;
+  const bool drawn = stage_ == Stage::Frames;
+  stage_ = Stage::Ended;
+  if (!drawn) return;  // the shell's cursor is where the output belongs
   const int below = lowestUsedTerminalRow() + 1;
   appendOwnLook(out);
   // Below the frame; when the frame reaches the terminal's last row, a line scrolls in.
@@ -184,7 +200,7 @@ void Presenter::appendHandOver(std::string& out) {
 }
 
 void Presenter::appendFinish(std::string& out, int row, int column) {
-  if (!hasDrawn_ || handedOver_) return;
+  if (stage_ != Stage::Frames) return;
   appendOwnLook(out);
   // A screen row above the view stands on the terminal's first row.
   row = std::clamp(row - (firstRow_ - 1), 1, size_.rows);

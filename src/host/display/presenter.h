@@ -2,7 +2,8 @@
 // Text VRAM -> terminal bytes. Keeps the frame the terminal shows (the front buffer) and the
 // terminal's cursor and style as the bytes sent leave them, and sends only what changed,
 // by the cheapest bytes from there (frame_painter.h); a frame that costs less drawn on an
-// erased screen is drawn so. Autowrap is off while frames are drawn, so no write can scroll
+// erased screen is drawn so. Only the rows the VRAM marks as changed are built and compared
+// (TextVram::changedRows): a frame with none costs nothing. Autowrap is off while frames are drawn, so no write can scroll
 // the terminal.
 // The 80x25 screen stands at the terminal's top-left. A terminal of 24 rows shows the 24 rows
 // of the screen that are in use (screen_view.h), the view switching as the screen changes;
@@ -38,12 +39,24 @@ class Presenter {
   // The next frame repaints everything (the terminal's contents are unknown: first frame,
   // resize, resume after a stop).
   void invalidate() { fullRepaint_ = true; }
+  bool repaintPending() const { return fullRepaint_; }
 
-  // Appends what brings the terminal from the last frame to `vram`; nothing when nothing
-  // changed.
+  // How far the frames have come.
+  enum class Stage : std::uint8_t {
+    ShellScreen,  // nothing drawn yet: the terminal shows what it showed before the tool
+    Frames,       // the VRAM's frames are on the terminal
+    Ended,        // no frame any more: direct console output took the terminal over, or
+                  // the run gave it back
+  };
+  Stage stage() const { return stage_; }
+  // The run gives the terminal back: no frame is drawn any more.
+  void endFrames() { stage_ = Stage::Ended; }
+
+  // Appends what brings the terminal from the last frame to `vram`, whose changed rows are
+  // those written since that frame (all of them, for a VRAM the last frame was not drawn
+  // from); nothing when nothing changed. Until a row has changed, the shell's screen stays.
   void render(const machine::TextVram& vram, std::string& out);
 
-  bool hasDrawn() const { return hasDrawn_; }
   // The lowest screen row that the terminal shows anything of; 0 when it is all blank.
   int lowestUsedRow() const;
   bool noticeShown() const { return notice_; }
@@ -55,16 +68,19 @@ class Presenter {
   // modes come back, and the cursor goes to column 1 of the row below the frame. No frame
   // is drawn afterwards.
   void appendHandOver(std::string& out);
-  bool handedOver() const { return handedOver_; }
-  // The end of the run: the notice goes, style, autowrap and cursor are the terminal's own
-  // again, and the cursor stands at the tool's cursor, a screen row (column 81: column 1 of
-  // the next row). Nothing when no frame was ever drawn.
+  // The terminal's own look back (the end of the run, a stop): the notice goes, style,
+  // autowrap and cursor are the terminal's own again, and the cursor stands at the tool's
+  // cursor, a screen row (column 81: column 1 of the next row). Nothing unless frames are
+  // on the terminal.
   void appendFinish(std::string& out, int row, int column);
 
  private:
   void layout();
-  // Builds the back buffer from `vram`; returns how many of its cells are not blank.
-  int build(const machine::TextVram& vram);
+  // The terminal rows that show a screen row of `screenRows` (rowBit of screen rows).
+  std::uint32_t terminalRowsOf(std::uint32_t screenRows) const;
+  // Builds the back buffer's `rows` (terminal rows, rowBit) from `vram`.
+  void build(const machine::TextVram& vram, std::uint32_t rows);
+  void buildRow(const machine::TextVram& vram, int r);
   int lowestUsedTerminalRow() const;
   // The notice erased, and style, autowrap and cursor the terminal's own again.
   void appendOwnLook(std::string& out) const;
@@ -76,13 +92,11 @@ class Presenter {
   bool notice_ = false;
 
   ShownFrame front_;  // what the terminal shows
-  ShownFrame back_;   // the frame being built
+  ShownFrame back_;   // the frame being built; between frames the same as the front
   ShownFrame blank_;  // an erased screen
   bool fullRepaint_ = true;
-  bool hasDrawn_ = false;
-  bool handedOver_ = false;
+  Stage stage_ = Stage::ShellScreen;
   bool lineFeed_ = false;
-  std::uint64_t drawnGeneration_ = 0;
 
   TerminalState terminal_{};
 };

@@ -40,12 +40,8 @@ platform::Host::StandardInputRead HeadlessHost::readStandardInputByte() {
   using Kind = StandardInputRead::Kind;
   if (inputPosition_ < standardInput.size()) return {Kind::Byte, standardInput[inputPosition_++]};
   if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
-  while (!batches_.empty()) {
-    Batch next = std::move(batches_.front());
-    batches_.pop_front();
-    deliver(next);
-    if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
-  }
+  // The next batch arrives at the wait that follows.
+  if (!batches_.empty()) return {Kind::NotYet, 0};
   return {Kind::End, 0};
 }
 

@@ -39,8 +39,8 @@ class HeadlessHost : public platform::Host {
   platform::ConsoleStart start{};
   bool inputIsConsole = true;
   // Read when inputIsConsole is false. When it runs out, the scripted batches arrive one by
-  // one as the wait for more goes on (keys of the console's keyboard); the first that
-  // records an event ends that wait, and the input ends when none is left.
+  // one at the waits for more (keys of the console's keyboard), and the input ends when
+  // none is left.
   std::vector<std::uint8_t> standardInput;
   bool printerFails = false;
   // From the first pumpInput or waitForInput on which it is set, the host can take no more

@@ -41,7 +41,7 @@ void TerminalInput::expire(Clock::time_point now) {
 
 std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return impl_->decoder.deadline(); }
 
-void TerminalInput::pump(platform::Host::PumpPoint where) { impl_->keystrokes.advance(where); }
+void TerminalInput::handOver(platform::Host::PumpPoint where) { impl_->keystrokes.advance(where); }
 
 std::size_t TerminalInput::keystrokesWaiting() const { return impl_->keystrokes.waiting(); }
 

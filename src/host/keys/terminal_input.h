@@ -36,9 +36,9 @@ class TerminalInput {
   void expire(Clock::time_point now);
   // When expire must next be called; nothing when no sequence is pending.
   std::optional<Clock::time_point> deadline() const;
-  // Called at every pumpInput of the host, before the machine is read: the keystrokes whose
-  // turn has come reach the keyboard side.
-  void pump(platform::Host::PumpPoint where);
+  // The host's pump, before the machine is read: the keystrokes whose turn has come reach
+  // the keyboard side.
+  void handOver(platform::Host::PumpPoint where);
   // Keystrokes decoded and not yet handed to the keyboard side.
   std::size_t keystrokesWaiting() const;
   // A step boundary's pump would hand a keystroke to the keyboard side now.

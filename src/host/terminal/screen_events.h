@@ -7,8 +7,6 @@ namespace tarv::host {
 class ScreenEvents {
  public:
   virtual ~ScreenEvents() = default;
-  // The reader is about to block: the screen shows where the tool stands.
-  virtual void beforeWait() = 0;
   // The process stops (the stop key, SIGTSTP): the shell gets the terminal, with its cursor
   // below the frame.
   virtual void stopping() = 0;

@@ -6,29 +6,25 @@
 
 namespace tarv::host {
 
-TerminalDisplay::TerminalDisplay(const machine::TextVram& vram, const TerminalSession& session)
+using Stage = Presenter::Stage;
+
+TerminalDisplay::TerminalDisplay(machine::TextVram& vram, const TerminalSession& session)
     : vram_(vram), session_(session) {}
 
 TerminalDisplay::~TerminalDisplay() {
-  if (stage_ == Stage::Frames) leaveBelowFrame();
+  if (presenter_.stage() == Stage::Frames) leaveBelowFrame();
   emergency::forgetDisplay();
 }
 
-void TerminalDisplay::start() {
-  if (stage_ == Stage::Off) stage_ = Stage::ShellScreen;
-  untouchedGeneration_ = vram_.generation;
-  resizePresenter();
-}
+void TerminalDisplay::start() { resizePresenter(); }
 
 void TerminalDisplay::present() {
-  if (!session_.outputIsTerminal() || (stage_ != Stage::ShellScreen && stage_ != Stage::Frames)) return;
-  // Until the tool has written to its screen there is nothing to show, and the shell's
-  // screen stays as it is (a report before any screen appears where the shell left off).
-  if (stage_ == Stage::ShellScreen && vram_.generation == untouchedGeneration_) return;
+  if (!session_.outputIsTerminal() || failed_) return;
+  // How the cursor may move follows the terminal's modes, which change with raw mode, and
+  // from outside only across a stop, after which everything is drawn anew.
+  if (presenter_.repaintPending()) presenter_.useLineFeed(session_.lineFeedReachesTerminal());
   std::string out;
-  presenter_.useLineFeed(session_.lineFeedReachesTerminal());
   presenter_.render(vram_, out);
-  if (presenter_.hasDrawn()) stage_ = Stage::Frames;
   if (out.empty()) return;
   emergency::keepDisplay(session_.outputFd(), sequence::kCrashRestore);
   emit(out);
@@ -49,48 +45,55 @@ void TerminalDisplay::directConsoleOutput(std::span<const std::uint8_t> bytes) {
     return;
   }
   std::string out;
-  if (!presenter_.handedOver() && ConsoleText::marksScreen(bytes)) {
+  if (presenter_.stage() != Stage::Ended && ConsoleText::marksScreen(bytes)) {
     // The report follows what the screen shows now, below it; from here on it owns the
     // terminal. Before any frame it goes where the shell's cursor is.
-    if (stage_ == Stage::Frames) present();
+    if (presenter_.stage() == Stage::Frames) present();
     presenter_.appendHandOver(out);
     emergency::forgetDisplay();
-    if (stage_ != Stage::GivenBack && stage_ != Stage::Failed) stage_ = Stage::Report;
   }
   consoleText_.convert(bytes, out);
   emit(out);
 }
 
 void TerminalDisplay::giveBack(int row, int column) {
-  if (!session_.outputIsTerminal() || stage_ == Stage::GivenBack) return;
+  if (!session_.outputIsTerminal()) return;
   present();
   std::string out;
   // After direct console output this adds nothing: the cursor already stands after it.
   presenter_.appendFinish(out, row, column);
+  presenter_.endFrames();
   emit(out);
   consoleText_.reset();
   emergency::forgetDisplay();
-  if (stage_ != Stage::Failed) stage_ = Stage::GivenBack;
 }
 
 void TerminalDisplay::stopping() {
-  if (stage_ == Stage::Frames) leaveBelowFrame();
+  if (presenter_.stage() == Stage::Frames) leaveBelowFrame();
   emergency::forgetDisplay();
 }
 
+void TerminalDisplay::resumed() { drawAllAnew(); }
+
 void TerminalDisplay::resized() {
   resizePresenter();
+  drawAllAnew();
+}
+
+void TerminalDisplay::drawAllAnew() {
   presenter_.invalidate();
+  // Before the first frame the shell's screen stays as it is.
+  if (presenter_.stage() == Stage::Frames) vram_.changedRows = machine::kAllRows;
 }
 
 void TerminalDisplay::emit(const std::string& bytes) {
-  if (bytes.empty() || stage_ == Stage::Failed) return;
-  if (!writeAll(session_.outputFd(), bytes)) stage_ = Stage::Failed;
+  if (bytes.empty() || failed_) return;
+  if (!writeAll(session_.outputFd(), bytes)) failed_ = true;
 }
 
 // Output that is no terminal gets every write, whatever failed before.
 void TerminalDisplay::writeUnchanged(std::span<const std::uint8_t> bytes) {
-  if (!writeAll(session_.outputFd(), bytes)) stage_ = Stage::Failed;
+  if (!writeAll(session_.outputFd(), bytes)) failed_ = true;
 }
 
 void TerminalDisplay::resizePresenter() {

@@ -12,9 +12,8 @@
 namespace tarv::host {
 
 namespace {
+// As much as a terminal's line discipline holds.
 constexpr std::size_t kReadChunk = 4096;
-// A burst of pasted text is taken in slices, so one pump never holds the tool for long.
-constexpr int kMaxReadsPerPump = 16;
 }  // namespace
 
 TerminalReader::OwnedFd::~OwnedFd() {
@@ -31,7 +30,8 @@ TerminalReader::TerminalReader(machine::Machine& machine, HostClock& clock, Term
       screen_(screen),
       keyboardFdOwner_{ownsKeyboardFd ? keyboardFd : -1},
       input_(std::make_unique<TerminalInput>(machine.keyboard)),
-      heldKeys_(machine, clock, std::move(heldKeys)) {
+      heldKeys_(machine, clock, std::move(heldKeys)),
+      wokeAt_(clock.now()) {
   if (keyboardFd >= 0 && !session.inputIsTerminal()) {
     keyboardTerminal_ = std::make_unique<TerminalSession>(keyboardFd, keyboardFd);
   }
@@ -93,25 +93,23 @@ void TerminalReader::suspend() {
   screen_.resumed();
 }
 
-bool TerminalReader::readTerminal() {
-  if (!readsTerminal()) return true;
+bool TerminalReader::readArrivedKeys() {
+  if (!keysReadable_ || !readsTerminal() || keystrokesBackedUp()) return true;
+  keysReadable_ = false;
   std::array<std::uint8_t, kReadChunk> buffer;
-  for (int i = 0; i < kMaxReadsPerPump && !keystrokesBackedUp(); ++i) {
-    pollfd p{keys().inputFd(), POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return true;
-    if ((p.revents & POLLIN) == 0) {
-      ending_ = Ending::HungUp;  // POLLHUP, POLLERR or POLLNVAL with nothing left to read
-      return false;
-    }
-    const long n = readSome(keys().inputFd(), buffer);
-    if (n == -1) return true;
-    if (n <= 0) {
-      ending_ = Ending::HungUp;
-      return false;
-    }
-    input_->feed(std::span(buffer.data(), static_cast<std::size_t>(n)), clock_.now());
+  const long n = readSome(keys().inputFd(), buffer);
+  if (n == -1) return true;  // someone else read it first
+  if (n <= 0) {
+    ending_ = Ending::HungUp;  // the end of its input, or an error: it sends nothing more
+    return false;
   }
+  // More may wait behind a full read; the next wait finds it at once.
+  input_->feed(std::span(buffer.data(), static_cast<std::size_t>(n)), wokeAt_);
   return true;
+}
+
+void TerminalReader::expireSequences() {
+  if (input_->deadline()) input_->expire(wokeAt_);
 }
 
 // An end request is no key of the terminal's: STOP comes at once, past the keys waiting.
@@ -124,53 +122,60 @@ TerminalReader::InputState TerminalReader::pump(PumpPoint where) {
   int endRequests = actOnSignals();
   // Before the quit trap is on, an end request ends the run plainly.
   if (endRequests > 0 && !quitTrapOn()) return InputState::Over;
-  if (!readTerminal()) {
+  if (!readArrivedKeys()) {
     if (!quitTrapOn()) return InputState::Over;
     ++endRequests;
   }
   // Keys typed before the request stay pending: STOP acts at the next step boundary.
   for (int i = 0; i < endRequests; ++i) deliverStop();
-  input_->expire(clock_.now());
-  input_->pump(where);
+  expireSequences();
+  input_->handOver(where);
   return InputState::Open;
 }
 
-TerminalReader::Woken TerminalReader::wait(int fd, std::optional<HostClock::TimePoint> deadline, int keyboardFd) {
+TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
+                                           std::optional<HostClock::TimePoint> deadline) {
   std::array<pollfd, 3> fds{};
   std::size_t count = 0;
-  const bool watchesSignals = signals_.fd() >= 0;
-  if (watchesSignals) fds[count++] = pollfd{signals_.fd(), POLLIN, 0};
-  const std::size_t inputSlot = count;
-  if (fd >= 0) fds[count++] = pollfd{fd, POLLIN, 0};
-  if (keyboardFd >= 0) fds[count++] = pollfd{keyboardFd, POLLIN, 0};
-  if (deadline && clock_.now() >= *deadline) return {};
-  if (count == 0 && !deadline) return {};  // nothing could ever wake this wait
-  if (clock_.waitFor(std::span(fds.data(), count), deadline) == 0) return {};  // the deadline, or a signal
+  const auto watch = [&](int fd) {
+    if (fd < 0) return fds.size();
+    fds[count] = pollfd{fd, POLLIN, 0};
+    return count++;
+  };
+  const std::size_t signalSlot = watch(signals_.fd());
+  const std::size_t keysSlot = watch(keysFd);
+  const std::size_t standardInputSlot = watch(standardInputFd);
+  const auto found = [&](std::size_t slot) { return slot < count && fds[slot].revents != 0; };
   Woken woken;
-  if (watchesSignals && fds[0].revents != 0) {
-    signals_.drain();
-    woken.signal = true;
+  if (deadline && clock_.now() >= *deadline) {
+    // The deadline has passed already: it is what woke the wait.
+  } else if (count == 0 && !deadline) {
+    return woken;  // nothing could ever wake this wait
+  } else if (clock_.waitFor(std::span(fds.data(), count), deadline) > 0) {
+    if (found(signalSlot)) signals_.drain();
+    woken.keys = found(keysSlot);
+    woken.standardInput = found(standardInputSlot);
   }
-  woken.input = fd >= 0 && fds[inputSlot].revents != 0;
+  wokeAt_ = clock_.now();
   return woken;
 }
 
 TerminalReader::InputState TerminalReader::waitForInput() {
-  screen_.beforeWait();
   // The screen shows: now the held-key source may take the terminal's time.
   heldKeys_.choose(keys(), *input_);
   // A terminal that hung up sends nothing more, and the wait could never end; the quit
   // key it was given has not ended the run, so the run ends here.
   if (ending_ == Ending::HungUp && !input_->deadline()) return InputState::Over;
-  // Keystrokes read before and waiting their turn are input that has arrived.
-  if (input_->keystrokeReady()) return InputState::Open;
-  int fd = -1;
-  if (readsTerminal()) {
-    if (!keystrokesBackedUp()) fd = keys().inputFd();
-  } else if (!session_.inputIsTerminal() && !standardInput_.ended()) {
-    fd = session_.inputFd();
+  // Keystrokes read before and waiting their turn are input that has arrived, and so is a
+  // descriptor found readable and not read yet.
+  if (input_->keystrokeReady() || (keysReadable_ && readsTerminal() && !keystrokesBackedUp())) {
+    return InputState::Open;
   }
-  wait(fd, input_->deadline());
+  const int keysFd = readsTerminal() && !keystrokesBackedUp() ? keys().inputFd() : -1;
+  const bool awaitsStandardInput = !session_.inputIsTerminal() && !standardInput_.ended() && !standardInputReadable_;
+  const Woken woken = wait(keysFd, awaitsStandardInput ? session_.inputFd() : -1, input_->deadline());
+  keysReadable_ = keysReadable_ || woken.keys;
+  standardInputReadable_ = standardInputReadable_ || woken.standardInput;
   return InputState::Open;
 }
 
@@ -179,16 +184,11 @@ TerminalReader::StandardInputRead TerminalReader::readStandardInputByte() {
   for (;;) {
     if (const std::optional<std::uint8_t> byte = standardInput_.next()) return {Kind::Byte, *byte};
     if (standardInput_.ended()) return {Kind::End, 0};
-    // What the keyboard recorded at the last pump is acted on before any wait.
+    // What the keyboard recorded at the last pump is acted on before the next byte.
     if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
-    // About to wait for the next byte: the screen shows where the tool stands.
-    screen_.beforeWait();
-    const int keyboardFd = readsTerminal() && !keystrokesBackedUp() ? keys().inputFd() : -1;
-    const Woken woken = wait(session_.inputFd(), input_->deadline(), keyboardFd);
-    // The keyboard's side first: its keys, an expired ESC, end requests as STOP.
-    if (pump(PumpPoint::StepBoundary) == InputState::Over) return {Kind::End, 0};
-    if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
-    if (woken.input) standardInput_.refill(session_.inputFd());
+    if (!standardInputReadable_) return {Kind::NotYet, 0};
+    standardInputReadable_ = false;
+    standardInput_.refill(session_.inputFd());
   }
 }
 
@@ -213,12 +213,9 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
   machine_.keyboard.buffer().clear();
   std::array<std::uint8_t, 256> buffer;
   while (ending_ == Ending::None) {
-    const Woken woken = wait(session_.inputFd(), std::nullopt);
-    if (woken.signal) {
-      actOnSignals();
-      continue;
-    }
-    if (!woken.input) continue;
+    const Woken woken = wait(session_.inputFd(), -1, std::nullopt);
+    actOnSignals();
+    if (!woken.keys || ending_ != Ending::None) continue;
     // The whole of what one key sent (an escape sequence comes in one piece).
     const long n = readSome(session_.inputFd(), buffer);
     if (n == -1) continue;

@@ -4,9 +4,11 @@
 // keys then only play the keyboard while key strings come from standard input. The bytes
 // become keystrokes (terminal_input.h) that reach the keyboard side in their turn
 // (keystroke_pacer.h); held keys come from the best source there is (terminal_held_keys.h).
-// Signals act at a pump or a wait, never in their handlers: an end request is STOP once
-// the quit trap is on and ends the run before; a stop gives the terminal to the shell until
-// the continue; what concerns the screen goes to the display (screen_events.h).
+// A descriptor is read when a wait found it readable, and a pump makes no system call
+// otherwise; the clock is read once a wait ends, and that time stands for the bytes read
+// until the next. Signals act at a pump or a wait, never in their handlers: an end request
+// is STOP once the quit trap is on and ends the run before; a stop gives the terminal to the
+// shell until the continue; what concerns the screen goes to the display (screen_events.h).
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +49,9 @@ class TerminalReader {
   // The keyboard is given back: every held key goes up, the modes are the saved ones.
   void giveBack();
 
-  // The platform seam's input calls (platform/run/host.h).
+  // The platform seam's input calls (platform/run/host.h). The pump's stages, in order:
+  // the signals that arrived, the bytes the last wait found, the sequences that have waited
+  // long enough, the keystrokes whose turn has come.
   InputState pump(PumpPoint where);
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
@@ -61,10 +65,10 @@ class TerminalReader {
     Requested,  // an end signal came (SIGTERM, SIGHUP, SIGINT, ...)
     HungUp,     // the keyboard's terminal hung up: no key comes any more
   };
-  // What ended a wait.
+  // What ended a wait: the descriptors waited on that have something (or hung up).
   struct Woken {
-    bool signal = false;  // a signal arrived
-    bool input = false;   // the descriptor waited on has something (or hung up)
+    bool keys = false;
+    bool standardInput = false;
   };
 
   // The terminal the keys come from: standard input, or the keyboard terminal.
@@ -77,12 +81,14 @@ class TerminalReader {
   // Acts on the signals that arrived; how many asked for the end.
   int actOnSignals();
   void suspend();
-  // Takes what the terminal has sent. False when it hung up just now.
-  bool readTerminal();
+  // Takes what the terminal has sent, when the last wait found it readable. False when it
+  // hung up just now.
+  bool readArrivedKeys();
+  void expireSequences();
   void deliverStop();
-  // Blocks until `fd` or `keyboardFd` (-1: none) is readable, a signal arrives or the
-  // deadline passes.
-  Woken wait(int fd, std::optional<HostClock::TimePoint> deadline, int keyboardFd = -1);
+  // Blocks until `keysFd` or `standardInputFd` (-1: none) is readable, a signal arrives or
+  // the deadline passes; then notes the time.
+  Woken wait(int keysFd, int standardInputFd, std::optional<HostClock::TimePoint> deadline);
 
   machine::Machine& machine_;
   HostClock& clock_;
@@ -100,6 +106,11 @@ class TerminalReader {
   TerminalHeldKeys heldKeys_;
   StandardInputBytes standardInput_;
   Ending ending_ = Ending::None;
+  // When the last wait ended.
+  HostClock::TimePoint wokeAt_;
+  // What the last wait found readable and nobody has read since.
+  bool keysReadable_ = false;
+  bool standardInputReadable_ = false;
 };
 
 }  // namespace tarv::host

@@ -62,6 +62,9 @@ void initConsole() {
   c.cursorColumn = std::clamp(start.cursorColumn, 1, kColumns);
   c.color = 7;
   c.redirected = !start.outputIsConsole;
+  // Until the tool writes to its screen, the terminal shows what it showed (the shell's
+  // screen), which is what the VRAM stands for: no row of it is new.
+  ctx.machine.vram.changedRows = 0;
 }
 
 void setTextWindow(int top, int bottom, CallSite site) {

@@ -67,7 +67,7 @@ void putCharacters(TextVram& vram, int row, int column, std::string_view bytes,
                  [](char ch) { return static_cast<std::uint16_t>(static_cast<std::uint8_t>(ch)); });
   std::fill_n(vram.attributes.begin() + static_cast<std::ptrdiff_t>(first), bytes.size(),
               std::uint16_t{attribute});
-  vram.markWritten();
+  vram.markWritten(row, row);
 }
 
 void scrollRowsUp(TextVram& vram, int top, int bottom) {
@@ -77,7 +77,7 @@ void scrollRowsUp(TextVram& vram, int top, int bottom) {
   std::copy(vram.codes.begin() + from, vram.codes.begin() + to, vram.codes.begin() + dest);
   std::copy(vram.attributes.begin() + from, vram.attributes.begin() + to,
             vram.attributes.begin() + dest);
-  vram.markWritten();
+  vram.markWritten(top, bottom - 1);
   vram.blankRows(bottom, bottom);
 }
 

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/keyboard/host_input.h"
 #include "platform/run/fatal_error.h"
-#include "platform/run/platform_context.h"
 
 namespace tarv::platform {
 
 namespace {
-
-using PumpPoint = Host::PumpPoint;
 
 bool validTrapNumber(int n) { return (n >= 1 && n <= 25) || n == 30 || n == 31; }
 
@@ -29,22 +25,8 @@ int dequeue(EventState& events) {
   return number;
 }
 
-void presentIfChanged(PlatformContext& ctx) {
-  const std::uint64_t generation = ctx.machine.vram.generation;
-  if (generation == ctx.events.presentedGeneration) return;
-  ctx.events.presentedGeneration = generation;
-  ctx.host.present();
-}
+}  // namespace
 
-// Nothing to act on: show the current frame and block until input may have arrived.
-void waitAndPump(PlatformContext& ctx) {
-  presentIfChanged(ctx);
-  waitForHostInput();
-  pumpHostInput(PumpPoint::StepBoundary);
-}
-
-// Everything the keyboard side recorded, in its order of priority: the echo switch, the
-// pressed traps in ascending number, the pause.
 void takeRecordedItems(PlatformContext& ctx) {
   machine::KeyboardSide& keyboard = ctx.machine.keyboard;
   EventState& events = ctx.events;
@@ -81,8 +63,6 @@ void runFirstQueuedTrap(PlatformContext& ctx) {
   if (t.pending && t.handler) enqueue(events, number);
 }
 
-}  // namespace
-
 void armKeyTrap(int number, TrapHandler handler, CallSite site) {
   if (!validTrapNumber(number)) raiseFatalError(5, site);
   PlatformContext& ctx = context();
@@ -94,37 +74,6 @@ void armKeyTrap(int number, TrapHandler handler, CallSite site) {
 void enableKeyTrap(int number, CallSite site) {
   if (!validTrapNumber(number)) raiseFatalError(5, site);
   context().machine.keyboard.trap(number).on = true;
-}
-
-void pollEvents() {
-  PlatformContext& ctx = context();
-  pumpHostInput(PumpPoint::StepBoundary);
-  // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
-  // spinning.
-  // The screen is shown only here, when the tool has caught up with its input: what the
-  // user sees is never a state the tool has already moved past, so a key pressed as soon
-  // as a prompt shows is never taken for a key typed ahead of it.
-  // A record the last pump brought (a STOP behind the key the tool took) is acted on first.
-  machine::KeyboardSide& keyboard = ctx.machine.keyboard;
-  if (ctx.keyboard.idle) {
-    ctx.keyboard.idle = false;
-    if (!keyboard.hasRecords()) waitAndPump(ctx);
-  }
-
-  if (keyboard.takeRecorded()) {
-    takeRecordedItems(ctx);
-    // The tool stands still here while the pause lasts; only the keyboard side's records
-    // are taken, as they come.
-    while (keyboard.pauseOn) {
-      if (keyboard.takeRecorded()) {
-        takeRecordedItems(ctx);
-      } else {
-        waitAndPump(ctx);
-      }
-    }
-  }
-
-  if (ctx.events.queueLength > 0 && !ctx.ending) runFirstQueuedTrap(ctx);
 }
 
 }  // namespace tarv::platform

@@ -1,8 +1,10 @@
 #pragma once
-// Key traps and the step-boundary event poll.
+// Key traps: armed and enabled by the tool, acted on at the step boundary
+// (step_boundary.h).
 
 #include "platform/run/call_site.h"
 #include "platform/run/event_state.h"
+#include "platform/run/platform_context.h"
 
 namespace tarv::platform {
 
@@ -10,8 +12,11 @@ namespace tarv::platform {
 void armKeyTrap(int number, TrapHandler handler, CallSite site = CallSite::current());
 void enableKeyTrap(int number, CallSite site = CallSite::current());
 
-// Acts on what the keyboard side recorded since the last call: the echo switch, pressed
-// traps, the pause (standing still while it lasts), then at most one queued handler.
-void pollEvents();
+// What the step boundary does with the keyboard side's records.
+// Takes them all, in their order of priority: the echo switch, the pressed traps in
+// ascending number, the pause.
+void takeRecordedItems(PlatformContext& ctx);
+// Starts the first queued trap's handler; there is one.
+void runFirstQueuedTrap(PlatformContext& ctx);
 
 }  // namespace tarv::platform

@@ -4,8 +4,7 @@
 
 #include "encoding/shift_jis.h"
 #include "machine/key_codes.h"
-#include "platform/keyboard/host_input.h"
-#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
@@ -106,9 +105,12 @@ std::uint8_t readStandardInput(PlatformContext& ctx) {
   using Kind = Host::StandardInputRead::Kind;
   for (;;) {
     const Host::StandardInputRead read = ctx.host.readStandardInputByte();
-    if (read.kind == Kind::Byte) return read.byte;
-    if (read.kind == Kind::End) endRun(ProgramEnd{0});
-    pollEvents();
+    switch (read.kind) {
+      case Kind::Byte: return read.byte;
+      case Kind::End: endRun(ProgramEnd{0});
+      case Kind::KeyboardEvent: pollEvents(); break;
+      case Kind::NotYet: waitForInput(); break;
+    }
   }
 }
 
@@ -129,7 +131,7 @@ void initKeyboard() {
 
 KeyString pollKey() {
   PlatformContext& ctx = context();
-  pumpHostInput(PumpPoint::PollKey);
+  pumpInput(PumpPoint::PollKey);
   if (!ctx.keyboard.inputIsConsole) return pollStandardInput(ctx);
   const KeyString key = pollConsole(ctx);
   KeyboardState& state = ctx.keyboard;

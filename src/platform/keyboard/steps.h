@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 
 namespace tarv::platform {
 

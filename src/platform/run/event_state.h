@@ -26,8 +26,6 @@ struct EventState {
   std::array<std::uint8_t, machine::kTrapCount> queue{};
   int queueLength = 0;
   bool echoOn = false;
-  // The VRAM generation the host last presented; pollEvents presents when it differs.
-  std::uint64_t presentedGeneration = 0;
 };
 
 }  // namespace tarv::platform

@@ -45,29 +45,33 @@ class Host {
   enum class InputState : std::uint8_t { Open, Over };
   // Hands every keystroke that has arrived to the machine's keyboard side. Never blocks.
   virtual InputState pumpInput(PumpPoint where) = 0;
-  // Called when a pass of the tool found nothing to do: shows the current frame, then
-  // blocks until input (or a signal, or an internal deadline such as the ESC timeout) may
-  // have arrived. Returns without having handed anything to the machine; pumpInput does.
+  // Called when a pass of the tool found nothing to do, once the platform has shown the
+  // frame: blocks until input (or a signal, or an internal deadline such as the ESC
+  // timeout) may have arrived, on the keyboard or, when it is not the console, on standard
+  // input. Returns without having handed anything to the machine; pumpInput does.
   virtual InputState waitForInput() = 0;
   // What a read of standard input that is not the console found.
   struct StandardInputRead {
     enum class Kind : std::uint8_t {
       Byte,           // `byte` came
-      End,            // the input is over, or the run is (InputState::Over)
-      KeyboardEvent,  // the keyboard side recorded something while the byte was awaited
+      End,            // the input is over
+      KeyboardEvent,  // the keyboard side has recorded something, to act on first
+      NotYet,         // no byte yet: the tool waits for input (waitForInput) and asks again
     };
     Kind kind = Kind::End;
     std::uint8_t byte = 0;
   };
-  // Standard input that is not the console: the next byte, waiting for it. The keyboard is
-  // still there while it waits (the console's own keyboard, end requests as STOP); when the
-  // keyboard side records something, the wait gives way so that pollEvents can act on it.
+  // Standard input that is not the console: the next byte, without waiting for it. The
+  // keyboard is still there meanwhile (the console's own keyboard, end requests as STOP);
+  // what it recorded is acted on before the next byte is taken.
   virtual StandardInputRead readStandardInputByte() = 0;
   // INT 18h function 04h: the mask of held keys of group g (0-15) at this moment.
   virtual std::uint8_t senseKeyGroup(int group) = 0;
 
   // --- output -----------------------------------------------------------------------
-  // Brings the terminal up to date with the VRAM (only what changed since the last frame).
+  // Brings the terminal up to date with the VRAM: the rows the VRAM marks as changed since
+  // the last frame (TextVram::changedRows), which the platform clears once this returns.
+  // The platform asks for a frame before each wait, when a row changed.
   virtual void present() = 0;
   // Standard output that is not the console (handle 1): these bytes, unchanged.
   virtual void writeStandardOutput(std::span<const std::uint8_t> bytes) = 0;

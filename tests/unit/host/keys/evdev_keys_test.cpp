@@ -218,11 +218,11 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
     EvdevHeldKeySource source(std::move(devices), scan.keyboards, side);
     const auto now = std::chrono::steady_clock::now();
     input.feed(std::vector<std::uint8_t>{'a', 0x1b, '[', '2', '3', '~'}, now);
-    input.pump(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::Host::PumpPoint::PollKey);
     ASSERT_EQ(side.buffer().popFront(), 'a');
     int group = 0, mask = 0;
     for (int g = 1; g <= 15; ++g) {
-      input.pump(platform::Host::PumpPoint::StepBoundary);
+      input.handOver(platform::Host::PumpPoint::StepBoundary);
       if (const int m = source.senseGroup(g)) {
         group = g;
         mask = m;

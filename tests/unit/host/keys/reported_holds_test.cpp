@@ -47,25 +47,25 @@ class ReportedHoldsTest : public ::testing::Test {
   // A step boundary: the pump, and what the keyboard side recorded taken as pollEvents
   // takes it, until nothing more comes.
   void boundary() {
-    input.pump(PumpPoint::StepBoundary);
+    input.handOver(PumpPoint::StepBoundary);
     while (keyboard.takeRecorded()) {
       if (keyboard.echoSwitchRequest) ++echoSwitches;
       keyboard.echoSwitchRequest = false;
       for (int n = 1; n <= machine::kTrapCount; ++n) keyboard.trap(n).pressed = false;
       if (keyboard.pauseRequest) keyboard.pauseOn = !keyboard.pauseOn;
       keyboard.pauseRequest = false;
-      input.pump(PumpPoint::StepBoundary);
+      input.handOver(PumpPoint::StepBoundary);
     }
   }
   // The tool starts over: nothing held, nothing buffered, and it is back for a key.
   void restart() {
     input.releaseHeldKeys();
     keyboard.reset();
-    input.pump(PumpPoint::PollKey);
+    input.handOver(PumpPoint::PollKey);
   }
   // pollKey: the pump, then one key string's bytes out of the buffer.
   std::string pollKey() {
-    input.pump(PumpPoint::PollKey);
+    input.handOver(PumpPoint::PollKey);
     const std::vector<std::uint8_t> taken = takeKeyStringFrom(keyboard.buffer());
     return std::string(taken.begin(), taken.end());
   }

@@ -35,12 +35,12 @@ class TerminalInputTest : public ::testing::Test {
   void type(const std::vector<std::uint8_t>& bytes) {
     input.feed(bytes, kT0);
     input.expire(kT0 + milliseconds(50));
-    input.pump(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::Host::PumpPoint::PollKey);
   }
 
   // As pollKey does: the pump, then one keystroke's bytes out of the key buffer.
   std::string takeKeyString() {
-    input.pump(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::Host::PumpPoint::PollKey);
     return hexOf(takeKeyStringFrom(keyboard.buffer()));
   }
 
@@ -181,7 +181,7 @@ TEST_F(TerminalInputTest, KeysTypedTogetherReachTheKeyboardOneAtATime) {
   for (const Turn& t : turns) {
     EXPECT_EQ(takeKeyString(), t.keyString);
     EXPECT_EQ(heldKeys(), t.held) << t.keyString << "\n  held: " << describeKeys(heldKeys());
-    input.pump(platform::Host::PumpPoint::StepBoundary);
+    input.handOver(platform::Host::PumpPoint::StepBoundary);
     EXPECT_EQ(heldKeys(), t.held) << t.keyString << ": a step boundary (the capture's sense) changes nothing";
   }
 }
@@ -208,10 +208,10 @@ TEST_F(TerminalInputTest, LoneEscIsDeliveredByExpireAtItsDeadline) {
   input.feed(hex("1b"), kT0);
   ASSERT_EQ(input.deadline(), kT0 + milliseconds(50));
   input.expire(kT0 + milliseconds(49));
-  input.pump(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::Host::PumpPoint::PollKey);
   EXPECT_TRUE(keyboard.buffer().empty()) << "not yet: it may start a sequence";
   input.expire(kT0 + milliseconds(50));
-  input.pump(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(hexOf(drainBuffer()), "1b");
   EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kEsc}));
   EXPECT_FALSE(input.deadline().has_value());

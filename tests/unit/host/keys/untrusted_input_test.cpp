@@ -88,7 +88,7 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
     input.feed(bytes, now);
     // The tool takes each key and acts on each record, so every keystroke gets its turn.
     do {
-      input.pump(platform::Host::PumpPoint::PollKey);
+      input.handOver(platform::Host::PumpPoint::PollKey);
       keyboard.buffer().clear();
       keyboard.takeRecorded();
       keyboard.pauseRequest = false;
@@ -101,7 +101,7 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
   keyboard.reset();
   input.releaseHeldKeys();
   input.feed(bytesOf("a"), now + milliseconds(100));
-  input.pump(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::Host::PumpPoint::PollKey);
   ASSERT_EQ(keyboard.buffer().size(), 1u);
   EXPECT_EQ(keyboard.buffer().front(), 'a');
 }

@@ -96,11 +96,14 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
       << log();
 
   // Left Shift down, then a with Shift: a report the decoder now reads with its release.
+  // The terminal is read once a wait finds it readable, as the tool waits when idle.
   terminal.type("\x1b[57441u\x1b[97;2u");
+  host.waitForInput();
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "A");
   EXPECT_EQ(host.senseKeyGroup(14), 1) << "SHIFT is really down";
   terminal.type("\x1b[97;2:3u\x1b[57441;2:3u");
+  host.waitForInput();
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(host.senseKeyGroup(14), 0) << "and really up";
 
@@ -266,6 +269,7 @@ TEST_F(KeyboardProtocolTest, KeysTypedWhileTheQueryWaitsAreKept) {
   host.startConsole();
   host.startKeyboard();
   terminal.answer();  // the answer comes after the key, before the host reads either
+  host.waitForInput();
   host.pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "x");
 }

@@ -149,6 +149,7 @@ TEST_F(TerminalHostTest, EndRequestsWhileTheQuitTrapIsOnPressStopAfterTheKeysTyp
     EXPECT_FALSE(m.keyboard.matrix().isHeld(machine::key::kStop)) << "STOP is pressed and released";
     EXPECT_EQ(bufferText(m), "") << "STOP comes at once, before the key typed before it";
     ASSERT_TRUE(m.keyboard.takeRecorded());
+    host.waitForInput();
     host.pumpInput(platform::Host::PumpPoint::PollKey);
     EXPECT_EQ(bufferText(m), "a") << "the key typed before is still pending";
   }
@@ -160,17 +161,22 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
   pty.type("q\r");
   host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(bufferText(machine), "") << "the terminal is read once a wait has found bytes in it, not polled";
+  host->waitForInput();
+  EXPECT_EQ(clock.blockedWaits(), 0) << "the bytes were there: the wait did not block";
+  host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "q") << "one key at a time";
   host->pumpInput(platform::Host::PumpPoint::StepBoundary);
   EXPECT_EQ(bufferText(machine), "") << "the next comes when the tool is back for a key";
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "\r");
   pty.type("\x03");  // CTRL+C, a byte in raw mode, is the STOP key
+  host->waitForInput();
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
 }
 
-TEST_F(TerminalHostTest, WaitingPresentsFirstThenBlocksUntilAKeyArrives) {
+TEST_F(TerminalHostTest, WaitingBlocksUntilAKeyArrivesAndDrawsNothingItself) {
   auto host = makeHost();
   start(*host);
   putText(machine.vram, 2, 1, "waiting");
@@ -182,7 +188,7 @@ TEST_F(TerminalHostTest, WaitingPresentsFirstThenBlocksUntilAKeyArrives) {
   EXPECT_EQ(host->waitForInput(), platform::Host::InputState::Open);
   EXPECT_EQ(clock.blockedWaits(), 1) << "it waited, and the key ended the wait";
   EXPECT_EQ(clock.eventsLeft(), 0u);
-  EXPECT_NE(shownWhileWaiting.find("waiting"), std::string::npos) << "the frame was out before the wait";
+  EXPECT_EQ(shownWhileWaiting, "") << "the platform asks for the frame before it waits; the wait adds none";
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "x");
   EXPECT_THROW(host->waitForInput(), ScriptedClock::WaitsForever) << "with nothing more to come, it waits for ever";
@@ -201,6 +207,7 @@ TEST_F(TerminalHostTest, ALoneEscWaitsForItsTimeoutAndThenIsTheEscKey) {
   auto host = makeHost();
   start(*host);
   pty.type("\x1b");
+  host->waitForInput();
   host->pumpInput(platform::Host::PumpPoint::PollKey);
   const auto typed = clock.now();
   EXPECT_EQ(bufferText(machine), "") << "it may still begin a sequence";
@@ -369,6 +376,7 @@ TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = c.quitTrapOn;
     line.hangUp();
+    EXPECT_EQ(host.waitForInput(), platform::Host::InputState::Open) << c.why << ": the wait finds the hang-up";
     if (c.quitTrapOn) {
       host.pumpInput(platform::Host::PumpPoint::StepBoundary);
       EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << c.why;
@@ -419,11 +427,19 @@ TEST_F(RedirectedTest, OutputThatIsNoTerminalGetsTheBytesUnchangedAndNoFrame) {
   EXPECT_EQ(written(), encoding::sjis("\r\n引数が許される範囲ではありません(ERR=5)\r\n\x1b") + "line\r\n");
 }
 
-// "a" for the byte a, "end", or "keyboard".
-std::string readOf(platform::Host::StandardInputRead r) {
+// "a" for the byte a, "end", "keyboard", or "over" for a run the host can take no more
+// input for; the next byte as pollKey reads it, waiting for input while there is none yet.
+std::string nextRead(platform::Host& host) {
   using Kind = platform::Host::StandardInputRead::Kind;
-  if (r.kind == Kind::Byte) return std::string(1, static_cast<char>(r.byte));
-  return r.kind == Kind::End ? "end" : "keyboard";
+  using platform::Host;
+  for (;;) {
+    const Host::StandardInputRead r = host.readStandardInputByte();
+    if (r.kind == Kind::Byte) return std::string(1, static_cast<char>(r.byte));
+    if (r.kind == Kind::End) return "end";
+    if (r.kind == Kind::KeyboardEvent) return "keyboard";
+    if (host.waitForInput() == Host::InputState::Over) return "over";
+    if (host.pumpInput(Host::PumpPoint::StepBoundary) == Host::InputState::Over) return "over";
+  }
 }
 
 TEST_F(RedirectedTest, InputThatIsNoTerminalIsReadToItsEnd) {
@@ -432,10 +448,10 @@ TEST_F(RedirectedTest, InputThatIsNoTerminalIsReadToItsEnd) {
   ASSERT_EQ(::write(in[1], "ab", 2), 2);
   ::close(in[1]);
   in[1] = -1;
-  EXPECT_EQ(readOf(host.readStandardInputByte()), "a");
-  EXPECT_EQ(readOf(host.readStandardInputByte()), "b");
-  EXPECT_EQ(readOf(host.readStandardInputByte()), "end");
-  EXPECT_EQ(readOf(host.readStandardInputByte()), "end") << "and stays ended";
+  EXPECT_EQ(nextRead(host), "a");
+  EXPECT_EQ(nextRead(host), "b");
+  EXPECT_EQ(nextRead(host), "end");
+  EXPECT_EQ(nextRead(host), "end") << "and stays ended";
 }
 
 TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
@@ -446,7 +462,7 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
     clock.meanwhile([sig] { ::raise(sig); });
-    EXPECT_EQ(readOf(host.readStandardInputByte()), "keyboard")
+    EXPECT_EQ(nextRead(host), "keyboard")
         << "signal " << sig << ": the wait gives way to the step boundary";
     EXPECT_EQ(clock.eventsLeft(), 0u) << "signal " << sig << ": it came while the host waited";
     EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
@@ -462,7 +478,7 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
     ::raise(SIGINT);
     host.pumpInput(platform::Host::PumpPoint::PollKey);
     const int waitsBefore = clock.blockedWaits();
-    EXPECT_EQ(readOf(host.readStandardInputByte()), "keyboard");
+    EXPECT_EQ(nextRead(host), "keyboard");
     EXPECT_EQ(clock.blockedWaits(), waitsBefore) << "it did not wait for the byte";
     ::close(other[0]);
     ::close(other[1]);
@@ -471,7 +487,7 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
   TerminalHost host(machine, clock, in[0], out[1]);
   host.startKeyboard();
   clock.meanwhile([] { ::raise(SIGTERM); });
-  EXPECT_EQ(host.readStandardInputByte().kind, platform::Host::StandardInputRead::Kind::End);
+  EXPECT_EQ(nextRead(host), "over");
   EXPECT_EQ(clock.eventsLeft(), 0u);
 }
 
@@ -515,12 +531,12 @@ TEST(KeyboardTerminal, ItsKeysPlayTheKeyboardWhileKeyStringsComeFromStandardInpu
       clock.meanwhile([&] {
         if (::write(in[1], "s", 1) != 1) ADD_FAILURE() << "write";
       });
-      EXPECT_EQ(readOf(host.readStandardInputByte()), c.read);
+      EXPECT_EQ(nextRead(host), c.read);
       EXPECT_EQ(m.keyboard.trap(machine::kQuitTrapNumber).pressed, c.stop);
       EXPECT_EQ(m.keyboard.pauseRequest, c.pause);
       if (c.stop || c.pause) {
         EXPECT_TRUE(m.keyboard.takeRecorded());  // as pollEvents does
-        EXPECT_EQ(readOf(host.readStandardInputByte()), "s") << "the byte is still there after the step boundary";
+        EXPECT_EQ(nextRead(host), "s") << "the byte is still there after the step boundary";
       } else {
         EXPECT_EQ(bufferText(m), "z") << "left pending in the key buffer";
         EXPECT_EQ(host.senseKeyGroup(5), 0x02) << "and held: Z is key code 0x29";

@@ -18,7 +18,7 @@ class KeyStringsTest : public PlatformFixture {
   std::string read(const std::vector<std::uint8_t>& bytes) {
     input.feed(bytes, kT0);
     input.expire(kT0 + milliseconds(50));
-    input.pump(platform::Host::PumpPoint::PollKey);  // the terminal host's pump in pollKey
+    input.handOver(platform::Host::PumpPoint::PollKey);  // the terminal host's pump in pollKey
     std::vector<std::uint8_t> out;
     const platform::KeyString k = platform::pollKey();
     for (std::size_t i = 0; i < k.size(); ++i) out.push_back(k[i]);

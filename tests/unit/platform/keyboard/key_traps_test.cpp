@@ -7,6 +7,7 @@
 
 #include "encoding/text_encoding.h"
 #include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/program_end.h"
 #include "support/keystrokes.h"
@@ -53,7 +54,7 @@ TEST_F(KeyTrapsTest, AHostThatCanTakeNoMoreInputEndsTheRunAsEndProgramDoes) {
       pollKey();
       pollKey();  // two empty polls with nothing drawn: the next boundary waits
       // The frame shown before the wait: from then on the input is over.
-      machine.vram.markWritten();
+      machine.vram.markWritten(1, 1);
       host.onPresent = [this] { host.inputOver = true; };
     }
     int exitCode = -1;
@@ -390,6 +391,8 @@ TEST_F(PollEventsHostTest, FirstEmptyPassStillDrawsBeforeTheLoopWaits) {
   // The selection screen's polling loop: its first pass finds no key and then draws the
   // highlight. The drawing must be on the screen before the tool waits for a key.
   bool drawn = false;
+  bool shownDrawn = false;
+  host.onPresent = [&] { shownDrawn = machine.vram.code(6, 20) == 'X'; };
   EXPECT_THROW(
       for (;;) {
         pollEvents();
@@ -404,8 +407,7 @@ TEST_F(PollEventsHostTest, FirstEmptyPassStillDrawsBeforeTheLoopWaits) {
       },
       HeadlessHost::ScriptExhausted);
   EXPECT_TRUE(drawn);
-  EXPECT_EQ(context().events.presentedGeneration, machine.vram.generation)
-      << "the frame shown while waiting holds the drawing";
+  EXPECT_TRUE(shownDrawn) << "the frame shown while waiting holds the drawing";
 }
 
 }  // namespace

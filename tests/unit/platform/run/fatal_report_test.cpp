@@ -12,6 +12,7 @@
 #include "machine/key_codes.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/call_site.h"
 #include "platform/run/fatal_error.h"

@@ -1,0 +1,25 @@
+#pragma once
+// The step boundary: where the host's input reaches the machine, where the tool waits when
+// it has nothing to do, the one place that decides when a frame is shown, and pollEvents,
+// which acts on what the keyboard side recorded.
+
+#include "platform/run/host.h"
+
+namespace tarv::platform {
+
+// The host hands what has arrived to the machine's keyboard side: at every step boundary
+// and at every pollKey. When the host can take no more (Host::InputState::Over), the run
+// ends here, as endProgram ends it (endRun).
+void pumpInput(Host::PumpPoint where);
+
+// The tool has nothing to do until input comes. The screen is shown first when a row of it
+// changed since the last frame; then the host blocks until input may have come, and what
+// came is pumped.
+void waitForInput();
+
+// Acts on what the keyboard side recorded since the last call: the echo switch, pressed
+// traps, the pause (standing still while it lasts), then at most one queued handler. The
+// boundary of a loop that found nothing to do waits for input first.
+void pollEvents();
+
+}  // namespace tarv::platform
