@@ -9,9 +9,13 @@ std::uint64_t storedEnd(const machine::KeyBuffer& buffer) { return buffer.takenC
 }  // namespace
 
 void KeystrokePacer::arrive(const machine::Keystroke& keystroke) {
-  if (!paced_ && waiting_.empty()) {
+  if (!paced_ && waiting() == 0) {
     deliver(keystroke);
     return;
+  }
+  if (next_ == waiting_.size()) {
+    waiting_.clear();
+    next_ = 0;
   }
   waiting_.push_back(keystroke);
 }
@@ -19,19 +23,11 @@ void KeystrokePacer::arrive(const machine::Keystroke& keystroke) {
 void KeystrokePacer::advance(platform::Host::PumpPoint where) {
   // The tool is back for its next key string: it has moved past every one it took.
   if (where == platform::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
-  while (!waiting_.empty() && mayDeliverNext()) {
-    const machine::Keystroke next = waiting_.front();
-    waiting_.pop_front();
-    deliver(next);
-  }
+  while (waiting() > 0 && mayDeliverNext()) deliverNext();
 }
 
 void KeystrokePacer::deliverAll() {
-  while (!waiting_.empty()) {
-    const machine::Keystroke next = waiting_.front();
-    waiting_.pop_front();
-    deliver(next);
-  }
+  while (waiting() > 0) deliverNext();
 }
 
 void KeystrokePacer::setPaced(bool paced) {
@@ -39,12 +35,13 @@ void KeystrokePacer::setPaced(bool paced) {
   if (!paced_) deliverAll();
 }
 
-bool KeystrokePacer::ready() const { return !waiting_.empty() && mayDeliverNext(); }
-
-bool KeystrokePacer::mayDeliverNext() const {
-  if (!paced_) return true;
-  if (keyboard_.hasRecords()) return false;
-  return keyboard_.pauseOn || takenAtPollKey_ >= lastStoredEnd_;
+void KeystrokePacer::deliverNext() {
+  const machine::Keystroke next = waiting_[next_++];
+  if (next_ == waiting_.size()) {
+    waiting_.clear();
+    next_ = 0;
+  }
+  deliver(next);
 }
 
 void KeystrokePacer::deliver(const machine::Keystroke& keystroke) {

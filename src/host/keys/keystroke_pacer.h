@@ -19,7 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
@@ -44,16 +44,23 @@ class KeystrokePacer {
   // False: every keystroke goes through as it arrives.
   void setPaced(bool paced);
 
-  std::size_t waiting() const { return waiting_.size(); }
+  std::size_t waiting() const { return waiting_.size() - next_; }
   // A step boundary's pump would hand a keystroke over now, so a wait must not block.
-  bool ready() const;
+  bool ready() const { return waiting() > 0 && mayDeliverNext(); }
 
  private:
-  bool mayDeliverNext() const;
+  bool mayDeliverNext() const {
+    if (!paced_) return true;
+    if (keyboard_.hasRecords()) return false;
+    return keyboard_.pauseOn || takenAtPollKey_ >= lastStoredEnd_;
+  }
   void deliver(const machine::Keystroke& keystroke);
+  void deliverNext();
 
   machine::KeyboardSide& keyboard_;
-  std::deque<machine::Keystroke> waiting_;
+  // The keystrokes from next_ on wait their turn; those before it have gone.
+  std::vector<machine::Keystroke> waiting_;
+  std::size_t next_ = 0;
   bool paced_ = true;
   // Where the key buffer's next byte stood after the last keystroke that stored bytes, and
   // how far the tool had taken from it at the last pollKey pump (key buffer taken counts).

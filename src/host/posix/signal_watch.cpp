@@ -34,6 +34,8 @@ struct sigaction gPrevious[NSIG];
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "signal handlers may only touch lock-free atomics");
 
+}  // namespace
+
 void onSignal(int signal) {
   const int savedErrno = errno;
   switch (signal) {
@@ -42,11 +44,14 @@ void onSignal(int signal) {
     case SIGCONT: gContinued.store(true); break;
     default: gEndRequests.fetch_add(1); break;  // an end signal
   }
+  SignalWatch::arrived_.store(true);
   const char byte = 1;
   // A full pipe already wakes the reader; nothing to do about a failed write.
   [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
   errno = savedErrno;
 }
+
+namespace {
 
 void install() {
   if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
@@ -86,7 +91,10 @@ SignalWatch::SignalWatch() {
 }
 
 SignalWatch::~SignalWatch() {
-  if (--gWatchers == 0) uninstall();
+  if (--gWatchers == 0) {
+    uninstall();
+    arrived_.store(false);
+  }
 }
 
 int SignalWatch::fd() const { return gPipe[0]; }
@@ -98,12 +106,11 @@ void SignalWatch::drain() {
 }
 
 SignalWatch::Arrived SignalWatch::take() {
-  // The common case, called on every pump: nothing arrived, and no system call is made. A
-  // byte the pipe may still hold from a signal taken meanwhile wakes one wait, which
-  // drains it.
-  if (gEndRequests.load() == 0 && !gResized.load() && !gStopRequested.load() && !gContinued.load()) {
-    return {};
-  }
+  // The common case, called on every pump: nothing arrived, one flag says so, and no
+  // system call is made. A byte the pipe may still hold from a signal taken meanwhile
+  // wakes one wait, which drains it. A signal that comes after the flag is cleared sets it
+  // again, for the next take.
+  if (!pending() || !arrived_.exchange(false)) return {};
   drain();
   Arrived a;
   a.endRequests = gEndRequests.exchange(0);

@@ -4,6 +4,8 @@
 // pumpInput, and a wait in poll() wakes at once. Broken pipes are ignored while a watch
 // exists. One watch serves the whole process; a second one shares the first's state.
 
+#include <atomic>
+
 namespace tarv::host {
 
 class SignalWatch {
@@ -24,11 +26,18 @@ class SignalWatch {
   int fd() const;
   // What arrived since the last call; clears it.
   Arrived take();
+  // Whether anything arrived that take() has not taken: one flag, looked at on every pump.
+  static bool pending() { return arrived_.load(std::memory_order_relaxed); }
   // Empties the pipe once a wait saw it readable; the flags keep what arrived.
   void drain();
 
   // Stops the process as the terminal's stop key would, and returns once it is continued.
   void stopProcess();
+
+ private:
+  friend void onSignal(int signal);
+  // Set after any other flag of what arrived.
+  static inline std::atomic<bool> arrived_{false};
 };
 
 }  // namespace tarv::host

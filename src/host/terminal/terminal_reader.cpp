@@ -119,6 +119,17 @@ void TerminalReader::deliverStop() {
 }
 
 TerminalReader::InputState TerminalReader::pump(PumpPoint where) {
+  // Between two waits only a signal brings anything new: the bytes are read, and the time
+  // moves on, when a wait ends. The keystrokes read before go on in their turn.
+  if (woken_ || signals_.pending()) {
+    woken_ = false;
+    if (takeArrivals() == InputState::Over) return InputState::Over;
+  }
+  input_->handOver(where);
+  return InputState::Open;
+}
+
+TerminalReader::InputState TerminalReader::takeArrivals() {
   int endRequests = actOnSignals();
   // Before the quit trap is on, an end request ends the run plainly.
   if (endRequests > 0 && !quitTrapOn()) return InputState::Over;
@@ -129,7 +140,6 @@ TerminalReader::InputState TerminalReader::pump(PumpPoint where) {
   // Keys typed before the request stay pending: STOP acts at the next step boundary.
   for (int i = 0; i < endRequests; ++i) deliverStop();
   expireSequences();
-  input_->handOver(where);
   return InputState::Open;
 }
 
@@ -166,6 +176,7 @@ TerminalReader::InputState TerminalReader::waitForInput() {
   // A terminal that hung up sends nothing more, and the wait could never end; the quit
   // key it was given has not ended the run, so the run ends here.
   if (ending_ == Ending::HungUp && !input_->deadline()) return InputState::Over;
+  woken_ = true;
   // Keystrokes read before and waiting their turn are input that has arrived, and so is a
   // descriptor found readable and not read yet.
   if (input_->keystrokeReady() || (keysReadable_ && readsTerminal() && !keystrokesBackedUp())) {

@@ -78,6 +78,8 @@ class TerminalReader {
   bool keystrokesBackedUp() const;
   bool quitTrapOn() const;
 
+  // The pump's stages that follow a wait or a signal: what arrived is taken.
+  InputState takeArrivals();
   // Acts on the signals that arrived; how many asked for the end.
   int actOnSignals();
   void suspend();
@@ -106,8 +108,9 @@ class TerminalReader {
   TerminalHeldKeys heldKeys_;
   StandardInputBytes standardInput_;
   Ending ending_ = Ending::None;
-  // When the last wait ended.
+  // When the last wait ended; whether a pump has taken what it found.
   HostClock::TimePoint wokeAt_;
+  bool woken_ = false;
   // What the last wait found readable and nobody has read since.
   bool keysReadable_ = false;
   bool standardInputReadable_ = false;

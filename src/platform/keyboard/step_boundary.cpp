@@ -12,6 +12,8 @@ void endIfOver(Host::InputState state) {
   if (state == Host::InputState::Over) endRun(ProgramEnd{0});
 }
 
+void pump(PlatformContext& ctx, Host::PumpPoint where) { endIfOver(ctx.host.pumpInput(where)); }
+
 // The frame is shown only here, before a wait, when the tool has caught up with its input:
 // what the user sees is never a state the tool has already moved past, so a key pressed as
 // soon as a prompt shows is never taken for a key typed ahead of it. The rows changed since
@@ -25,18 +27,18 @@ void showChangedScreen(PlatformContext& ctx) {
 
 }  // namespace
 
-void pumpInput(Host::PumpPoint where) { endIfOver(context().host.pumpInput(where)); }
+void pumpInput(Host::PumpPoint where) { pump(context(), where); }
 
 void waitForInput() {
   PlatformContext& ctx = context();
   showChangedScreen(ctx);
   endIfOver(ctx.host.waitForInput());
-  pumpInput(Host::PumpPoint::StepBoundary);
+  pump(ctx, Host::PumpPoint::StepBoundary);
 }
 
 void pollEvents() {
   PlatformContext& ctx = context();
-  pumpInput(Host::PumpPoint::StepBoundary);
+  pump(ctx, Host::PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning. A record the last pump brought (a STOP behind the key the tool took) is
   // acted on first.
