@@ -1,5 +1,7 @@
 #include "host/display/frame_painter.h"
 
+#include <algorithm>
+
 #include "host/display/cell_glyph.h"
 #include "host/display/terminal_sequences.h"
 
@@ -41,8 +43,8 @@ class Painter {
   // The rest of the frame from (row, column) in reading order.
   void paintFrom(int row, int column, bool mayEraseBelow) {
     for (int r = row; r <= next_.rows(); ++r) {
-      if ((options_.rows & (std::uint32_t{1} << (r - 1))) == 0) continue;
-      for (int c = r == row ? column : 1; c <= next_.columns(); ++c) {
+      const ChangedColumns span = changedIn(r);
+      for (int c = std::max(r == row ? column : 1, span.first); c <= span.last; ++c) {
         if (!changed(r, c)) continue;
         if (mayEraseBelow && tails_.screenBlankFrom(r, c)) {
           Painter erase = fork();
@@ -76,9 +78,14 @@ class Painter {
   }
 
   bool changed(int r, int c) const { return !(next_.at(r, c) == shown_.at(r, c)); }
+  ChangedColumns changedIn(int r) const {
+    if (options_.changed.empty()) return ChangedColumns{1, next_.columns()};
+    return options_.changed[static_cast<std::size_t>(r - 1)];
+  }
 
   void drawRowFrom(int r, int column) {
-    for (int c = column; c <= next_.columns(); ++c) {
+    const int last = changedIn(r).last;
+    for (int c = column; c <= last; ++c) {
       if (changed(r, c)) c = drawChanged(r, c);
     }
   }

@@ -7,9 +7,9 @@
 // A pair whose width is in doubt has its right column blanked first, so it ends up right
 // whichever width the terminal gives it. Where the rest of a row, or of the screen, is blank
 // in the next frame, an erase is sent instead of the blanks when that is shorter. Only the
-// rows said to have changed are looked at; the others are the same in both frames.
+// columns said to have changed are looked at; the others are the same in both frames.
 
-#include <cstdint>
+#include <span>
 #include <string>
 
 #include "host/display/cell_style.h"
@@ -17,6 +17,12 @@
 #include "host/display/shown_frame.h"
 
 namespace tarv::host {
+
+// The columns of a row whose cells may differ between the two frames; none when first > last.
+struct ChangedColumns {
+  int first = 1;
+  int last = 0;
+};
 
 // The terminal's cursor and style as the bytes sent so far leave them.
 struct TerminalState {
@@ -32,8 +38,8 @@ struct PaintOptions {
   bool mayEraseBelow = true;
   // A line feed only moves the cursor down (MoveOptions).
   bool lineFeed = false;
-  // The rows whose cells may differ, bit r - 1 for row r.
-  std::uint32_t rows = ~std::uint32_t{0};
+  // Per row (index row - 1), the columns whose cells may differ; empty: every cell may.
+  std::span<const ChangedColumns> changed;
 };
 
 // Appends to `out` what turns `shown` into `next` (frames of the same size) and updates

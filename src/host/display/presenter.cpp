@@ -49,15 +49,39 @@ std::uint32_t Presenter::terminalRowsOf(std::uint32_t screenRows) const {
   return (screenRows >> (firstRow_ - 1)) & shown;
 }
 
-void Presenter::buildRow(const machine::TextVram& vram, int r) {
-  const int row = r + firstRow_ - 1;
+ChangedColumns Presenter::columnsToBuild(const machine::TextVram& vram, int r) const {
+  const std::size_t begin = machine::TextVram::cellIndex(r + firstRow_ - 1, 1);
+  int first = 0;
+  int last = 0;
   for (int c = 1; c <= shownColumns_; ++c) {
+    const std::size_t i = begin + static_cast<std::size_t>(c - 1);
+    if (vram.codes[i] == builtCodes_[i] && vram.attributes[i] == builtAttributes_[i]) continue;
+    if (first == 0) first = c;
+    last = c;
+  }
+  if (first == 0) return {};
+  // A cell's look depends on its right neighbour (whether they are a pair) and so on its
+  // left one; a cell that is the right half of a pair is built from its left half.
+  first = std::max(first - 1, 1);
+  if (first > 1 && back_.at(r, first).kind == ShownCell::Kind::WideRight) --first;
+  return {first, std::min(last + 1, shownColumns_)};
+}
+
+void Presenter::buildCells(const machine::TextVram& vram, int r, ChangedColumns columns) {
+  const int row = r + firstRow_ - 1;
+  std::uint8_t styledAttribute = 0;
+  CellStyle style = styleOfAttribute(styledAttribute);
+  for (int c = columns.first; c <= columns.last; ++c) {
     const std::uint16_t code = vram.code(row, c);
     const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
     ShownCell& cell = back_.at(r, c);
     cell = ShownCell{};
     if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
-    cell.style = styleOfAttribute(attribute);
+    if (attribute != styledAttribute) {
+      styledAttribute = attribute;
+      style = styleOfAttribute(attribute);
+    }
+    cell.style = style;
     if ((code >> 8) == 0) {
       cell.code = code;
       continue;
@@ -74,12 +98,23 @@ void Presenter::buildRow(const machine::TextVram& vram, int r) {
       ++c;
     }
   }
+  const std::size_t begin = machine::TextVram::cellIndex(row, 1);
+  const auto from = static_cast<std::ptrdiff_t>(begin) + columns.first - 1;
+  const auto to = static_cast<std::ptrdiff_t>(begin) + std::min(columns.last + 1, shownColumns_);
+  std::copy(vram.codes.begin() + from, vram.codes.begin() + to, builtCodes_.begin() + from);
+  std::copy(vram.attributes.begin() + from, vram.attributes.begin() + to, builtAttributes_.begin() + from);
   back_.settleRow(r);
 }
 
-void Presenter::build(const machine::TextVram& vram, std::uint32_t rows) {
+void Presenter::build(const machine::TextVram& vram, bool everything) {
+  changed_.fill(ChangedColumns{});
+  const std::uint32_t rows = terminalRowsOf(everything ? machine::kAllRows : vram.changedRows);
   for (int r = 1; r <= shownRows_; ++r) {
-    if ((rows & machine::rowBit(r)) != 0) buildRow(vram, r);
+    if ((rows & machine::rowBit(r)) == 0) continue;
+    const ChangedColumns columns = everything ? ChangedColumns{1, shownColumns_} : columnsToBuild(vram, r);
+    if (columns.first > columns.last) continue;
+    buildCells(vram, r, columns);
+    changed_[static_cast<std::size_t>(r - 1)] = columns;
   }
 }
 
@@ -115,11 +150,12 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     }
     fullRepaint_ = false;
   }
-  // The front and the back buffer are the same frame but for the rows built now.
-  const std::uint32_t rows = repainting ? terminalRowsOf(machine::kAllRows) : terminalRowsOf(vram.changedRows);
-  build(vram, rows);
-  const PaintOptions options{
-      .terminalColumns = size_.columns, .mayEraseBelow = !notice_, .lineFeed = lineFeed_, .rows = rows};
+  // The front and the back buffer are the same frame but for the cells built now.
+  build(vram, repainting);
+  const PaintOptions options{.terminalColumns = size_.columns,
+                             .mayEraseBelow = !notice_,
+                             .lineFeed = lineFeed_,
+                             .changed = std::span(changed_.data(), static_cast<std::size_t>(shownRows_))};
   TerminalState state = terminal_;
   std::string bytes;
   paintFrame(front_, back_, options, state, bytes);
@@ -141,9 +177,9 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
         erased += sequence::kEraseScreen;
       }
       if (erased.size() + shownCells >= bytes.size()) continue;
-      PaintOptions everyRow = options;
-      everyRow.rows = terminalRowsOf(machine::kAllRows);
-      paintFrame(blank_, back_, everyRow, erasedState, erased);
+      PaintOptions everyCell = options;
+      everyCell.changed = {};
+      paintFrame(blank_, back_, everyCell, erasedState, erased);
       if (erased.size() < bytes.size()) {
         bytes.swap(erased);
         state = erasedState;
@@ -153,7 +189,9 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
   out += bytes;
   terminal_ = state;
   for (int r = 1; r <= shownRows_; ++r) {
-    if ((rows & machine::rowBit(r)) != 0) front_.copyRow(back_, r);
+    if (changed_[static_cast<std::size_t>(r - 1)].first <= changed_[static_cast<std::size_t>(r - 1)].last) {
+      front_.copyRow(back_, r);
+    }
   }
   stage_ = Stage::Frames;
 }

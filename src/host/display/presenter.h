@@ -2,14 +2,16 @@
 // Text VRAM -> terminal bytes. Keeps the frame the terminal shows (the front buffer) and the
 // terminal's cursor and style as the bytes sent leave them, and sends only what changed,
 // by the cheapest bytes from there (frame_painter.h); a frame that costs less drawn on an
-// erased screen is drawn so. Only the rows the VRAM marks as changed are built and compared
-// (TextVram::changedRows): a frame with none costs nothing. Autowrap is off while frames are drawn, so no write can scroll
+// erased screen is drawn so. Only the rows the VRAM marks as changed are looked at
+// (TextVram::changedRows), and in them only the cells whose words differ from those the
+// last frame was built from, with their neighbours: a frame with none costs nothing. Autowrap is off while frames are drawn, so no write can scroll
 // the terminal.
 // The 80x25 screen stands at the terminal's top-left. A terminal of 24 rows shows the 24 rows
 // of the screen that are in use (screen_view.h), the view switching as the screen changes;
 // a terminal still smaller shows what fits and a notice on its last row. Pure: it only
 // produces bytes; the host writes them.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -78,9 +80,13 @@ class Presenter {
   void layout();
   // The terminal rows that show a screen row of `screenRows` (rowBit of screen rows).
   std::uint32_t terminalRowsOf(std::uint32_t screenRows) const;
-  // Builds the back buffer's `rows` (terminal rows, rowBit) from `vram`.
-  void build(const machine::TextVram& vram, std::uint32_t rows);
-  void buildRow(const machine::TextVram& vram, int r);
+  // Builds the back buffer from `vram`: every cell, or only those of the changed rows
+  // whose words changed; notes the columns built in changed_.
+  void build(const machine::TextVram& vram, bool everything);
+  // The columns of terminal row `r` to build anew: those whose words differ from the ones
+  // the last frame was built from, and the cells whose look depends on them.
+  ChangedColumns columnsToBuild(const machine::TextVram& vram, int r) const;
+  void buildCells(const machine::TextVram& vram, int r, ChangedColumns columns);
   int lowestUsedTerminalRow() const;
   // The notice erased, and style, autowrap and cursor the terminal's own again.
   void appendOwnLook(std::string& out) const;
@@ -94,6 +100,11 @@ class Presenter {
   ShownFrame front_;  // what the terminal shows
   ShownFrame back_;   // the frame being built; between frames the same as the front
   ShownFrame blank_;  // an erased screen
+  // The VRAM's words the back buffer was built from, by screen cell.
+  std::array<std::uint16_t, machine::kTextCells> builtCodes_{};
+  std::array<std::uint16_t, machine::kTextCells> builtAttributes_{};
+  // Per terminal row, the columns the last build wrote.
+  std::array<ChangedColumns, machine::kTextRows> changed_{};
   bool fullRepaint_ = true;
   Stage stage_ = Stage::ShellScreen;
   bool lineFeed_ = false;

@@ -266,51 +266,79 @@ TEST(Presenter, ASmallTerminalsNoticeOutlivesEveryErase) {
 // Frames of random cells, each drawn over the last, on terminals that draw characters of
 // doubtful width narrow and wide: what shows is the VRAM after every frame. A terminal that
 // draws them wide cannot show a one-column look-alike in one column, so there the single
-// cells are ASCII and half-width katakana only.
+// cells are ASCII and half-width katakana only. The frames come as the platform shows them,
+// no row marked changed after each, and with every row still marked, as a copy of a VRAM
+// is.
 TEST(Presenter, RandomFramesShowTheVramOnEitherTerminal) {
   const std::uint16_t pairs[] = {testing::leftCodeOf("あ"), testing::leftCodeOf("漢"), testing::leftCodeOf("Ｂ"),
                                  testing::leftCodeOf("　"), testing::leftCodeOf("Α"), testing::leftCodeOf("─"),
                                  testing::leftCodeOf("①"), 0x2109};
   const std::uint8_t attributes[] = {0xE1, 0xE1, 0xE1, 0xE5, 0xE5, 0xE3, 0xE9, 0x41, 0x21, 0xE0, 0x81};
   for (const auto ambiguous : {ScreenModel::AmbiguousWidth::Narrow, ScreenModel::AmbiguousWidth::Wide}) {
-    const bool wide = ambiguous == ScreenModel::AmbiguousWidth::Wide;
-    std::uint32_t seed = wide ? 7u : 11u;
-    const auto next = [&seed](std::uint32_t n) {
-      seed = seed * 1664525u + 1013904223u;
-      return (seed >> 8) % n;
-    };
-    Presenter p;
-    ScreenModel model(25, 80, ambiguous);
-    TextVram vram;
-    for (int frame = 0; frame < 300; ++frame) {
-      // A few runs of changes, some whole rows blanked, now and then most of the screen.
-      const int changes = frame % 25 == 0 ? 400 : 1 + static_cast<int>(next(30));
-      for (int i = 0; i < changes; ++i) {
-        const int row = 1 + static_cast<int>(next(25));
-        const int column = 1 + static_cast<int>(next(80));
-        const std::uint8_t attribute = attributes[next(std::size(attributes))];
-        const std::uint32_t kind = next(10);
-        if (kind < 4) {
-          std::uint8_t code = static_cast<std::uint8_t>(0x20 + next(0x5F));
-          if (kind == 0) code = static_cast<std::uint8_t>(0xA1 + next(0x3F));
-          if (kind == 1 && !wide) code = static_cast<std::uint8_t>(next(256));
-          platform::putCharacter(vram, row, column, code, attribute);
-        } else if (kind < 8 && column < 80) {
-          const std::uint16_t left = pairs[next(std::size(pairs))];
-          platform::putDoubleWidth(vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)},
-                                   attribute);
-        } else if (kind == 8) {
-          vram.blankRows(row, row);
-        } else {
-          vram.setCell(row, column, static_cast<std::uint16_t>(pairs[0] | machine::kRightHalfBit), attribute);
+    for (const bool marksCleared : {true, false}) {
+      const bool wide = ambiguous == ScreenModel::AmbiguousWidth::Wide;
+      std::uint32_t seed = wide ? 7u : 11u;
+      const auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+      };
+      Presenter p;
+      ScreenModel model(25, 80, ambiguous);
+      TextVram vram;
+      for (int frame = 0; frame < 300; ++frame) {
+        // A few runs of changes, some whole rows blanked, now and then most of the screen.
+        const int changes = frame % 25 == 0 ? 400 : 1 + static_cast<int>(next(30));
+        for (int i = 0; i < changes; ++i) {
+          const int row = 1 + static_cast<int>(next(25));
+          const int column = 1 + static_cast<int>(next(80));
+          const std::uint8_t attribute = attributes[next(std::size(attributes))];
+          const std::uint32_t kind = next(10);
+          if (kind < 4) {
+            std::uint8_t code = static_cast<std::uint8_t>(0x20 + next(0x5F));
+            if (kind == 0) code = static_cast<std::uint8_t>(0xA1 + next(0x3F));
+            if (kind == 1 && !wide) code = static_cast<std::uint8_t>(next(256));
+            platform::putCharacter(vram, row, column, code, attribute);
+          } else if (kind < 8 && column < 80) {
+            const std::uint16_t left = pairs[next(std::size(pairs))];
+            platform::putDoubleWidth(vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)},
+                                     attribute);
+          } else if (kind == 8) {
+            vram.blankRows(row, row);
+          } else {
+            vram.setCell(row, column, static_cast<std::uint16_t>(pairs[0] | machine::kRightHalfBit), attribute);
+          }
         }
+        show(model, p, vram);
+        if (marksCleared) vram.changedRows = 0;
+        ASSERT_EQ(testing::differencesFromVram(model, vram, 25, 80), "")
+            << "frame " << frame << (wide ? ", ambiguous drawn wide" : ", ambiguous drawn narrow")
+            << (marksCleared ? ", marks cleared" : ", every row marked");
+        ASSERT_EQ(model.scrolls(), 0);
       }
-      show(model, p, vram);
-      ASSERT_EQ(testing::differencesFromVram(model, vram, 25, 80), "")
-          << "frame " << frame << (wide ? ", ambiguous drawn wide" : ", ambiguous drawn narrow");
-      ASSERT_EQ(model.scrolls(), 0);
     }
   }
+}
+
+TEST(Presenter, OnlyTheRowsMarkedChangedAreLookedAt) {
+  TextVram vram;
+  putText(vram, 1, 1, "menu");
+  Presenter p;
+  ScreenModel model(25, 80);
+  show(model, p, vram);
+  vram.changedRows = 0;  // shown, as the platform clears the marks
+  EXPECT_EQ(render(p, vram), "") << "no row changed: the frame costs nothing";
+  vram.codes[TextVram::cellIndex(3, 1)] = 'x';  // written behind the marks' back
+  EXPECT_EQ(render(p, vram), "") << "a row not marked is not looked at";
+  putText(vram, 5, 2, "y");
+  const std::string bytes = render(p, vram);
+  EXPECT_NE(bytes.find('y'), std::string::npos);
+  EXPECT_EQ(bytes.find('x'), std::string::npos) << "only the marked row is drawn";
+  model.feed(bytes);
+  EXPECT_EQ(model.rowText(5), " y");
+  EXPECT_EQ(model.rowText(3), "");
+  vram.changedRows = 0;
+  putText(vram, 5, 2, "y");
+  EXPECT_EQ(render(p, vram), "") << "a row written with what it held already sends nothing";
 }
 
 TEST(Presenter, AFullScreenNeverScrollsTheTerminal) {

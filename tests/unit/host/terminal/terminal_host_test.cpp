@@ -227,8 +227,10 @@ TEST_F(TerminalHostTest, AResizeRepaintsInFullAtTheNextFrame) {
   host->present();
   pty.output();
   pty.resize(20, 60);
+  machine.vram.changedRows = 0;  // the frame is out, as the platform leaves it
   ::raise(SIGWINCH);
   host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  EXPECT_EQ(machine.vram.changedRows, machine::kAllRows) << "every row is to be shown anew: the platform asks for it";
   host->present();
   const std::string frame = pty.output();
   EXPECT_EQ(frame.rfind(kRepaint, 0), 0u);
