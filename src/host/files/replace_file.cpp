@@ -12,6 +12,7 @@
 #include "host/files/file_errors.h"
 #include "host/files/fresh_file.h"
 #include "host/files/path_walk.h"
+#include "host/posix/file_size_signal.h"
 #include "host/posix/signal_kinds.h"
 
 namespace tarv::host::files {
@@ -19,25 +20,20 @@ namespace tarv::host::files {
 namespace {
 
 // For the life of the object: holds back the signals that ask the process to end, so that
-// they act once the replace is done; and ignores SIGXFSZ, so that a write beyond the file
-// size limit fails as a full disk does instead of ending the process. The fault signals
-// are not held: a process that faults cannot go on, and the old file is whole until the
-// rename.
+// they act once the replace is done; and SIGXFSZ, so that a write beyond the file size
+// limit fails as a full disk does instead of ending the process (file_size_signal.h). The
+// fault signals are not held: a process that faults cannot go on, and the old file is
+// whole until the rename.
 class ReplaceIsOneStep {
  public:
   ReplaceIsOneStep() {
     sigset_t held;
     sigemptyset(&held);
     for (const int s : posix::endSignals()) sigaddset(&held, s);
+    posix::holdFileSizeSignal(held);
     held_ = ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_) == 0;
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    ignoring_ = ::sigaction(SIGXFSZ, &ignore, &previousFileSizeAction_) == 0;
   }
   ~ReplaceIsOneStep() {
-    // A SIGXFSZ raised meanwhile was discarded, since it was ignored.
-    if (ignoring_) ::sigaction(SIGXFSZ, &previousFileSizeAction_, nullptr);
     if (held_) ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
   }
   ReplaceIsOneStep(const ReplaceIsOneStep&) = delete;
@@ -45,9 +41,7 @@ class ReplaceIsOneStep {
 
  private:
   sigset_t previousMask_{};
-  struct sigaction previousFileSizeAction_ {};
   bool held_ = false;
-  bool ignoring_ = false;
 };
 
 FileError writeAll(int fd, std::string_view bytes) {
@@ -55,6 +49,7 @@ FileError writeAll(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EFBIG) posix::takeOwnFileSizeSignal();
       return fileErrorOf(errno, FileStep::Writing);
     }
     if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);  // the disk takes nothing more

@@ -11,8 +11,9 @@
 // - Fault signals report a fault or a spent resource: SIGSEGV, SIGBUS, SIGILL, SIGFPE,
 //   SIGABRT, SIGSYS, SIGTRAP, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM and SIGPROF. The
 //   process cannot go on as before; the terminal is put back and the signal then ends the
-//   process as it would have (a save ignores SIGXFSZ, so that a write past the file size
-//   limit fails as a full disk does).
+//   process as it would have (a save holds SIGXFSZ back and takes the one its own write
+//   raised, so that a write past the file size limit fails as a full disk does:
+//   file_size_signal.h).
 
 #include <span>
 
