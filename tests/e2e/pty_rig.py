@@ -20,9 +20,9 @@ DEADLINE = 10.0
 
 
 class PtyRun:
-    def __init__(self, argv, rows=25, columns=80, cwd=None, env=None, stdin=None, session=None):
-        """stdin: what the program reads as standard input instead of the pty (a file
-        object or descriptor). session: None, the program runs in a process group of its
+    def __init__(self, argv, rows=25, columns=80, cwd=None, env=None, stdin=None, session=None, stdout=None):
+        """stdin, stdout: what the program reads as standard input, and writes to as
+        standard output, instead of the pty (a file object or descriptor). session: None, the program runs in a process group of its
         own; "controlling", in a session of its own whose controlling terminal is the pty;
         "none", in a session of its own with no controlling terminal at all."""
         self.controller, self.terminal = os.openpty()
@@ -41,7 +41,8 @@ class PtyRun:
         elif session == "none":
             placement = {"start_new_session": True}
         self.proc = subprocess.Popen(argv, stdin=self.terminal if stdin is None else stdin,
-                                     stdout=self.terminal, stderr=self.terminal, cwd=cwd, env=env,
+                                     stdout=self.terminal if stdout is None else stdout,
+                                     stderr=self.terminal, cwd=cwd, env=env,
                                      close_fds=True, **placement)
 
     def before_start(self):

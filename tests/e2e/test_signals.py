@@ -4,15 +4,20 @@ time, its modes as they were (stty -g), the cursor shown and the protocol's flag
 
 A signal that asks for the end works as the quit key does: the exit screen, exit status 0.
 A signal that reports a fault or a spent resource gives the terminal back and then ends tarv
-as it would have ended it. The key file is unchanged either way.
+as it would have ended it. The key file is unchanged either way. An end signal ends tarv
+within a moment also while nobody takes its output.
 """
 
+import fcntl
 import os
 import resource
+import shutil
 import signal
+import time
 import unittest
 
-from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file
+from pty_rig import PtyRun
+from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file, tarv_binary, tool_directory, wait_until
 from test_heldkeys_protocol import POP, PUSH, SELECTION, ProtocolTerminal
 from test_terminal_host import stty_g
 
@@ -32,6 +37,50 @@ def name_of(number):
         return signal.Signals(number).name
     except ValueError:
         return f"SIGRTMIN+{number - signal.SIGRTMIN}"
+
+
+class StalledRun(PtyRun):
+    """tarv on a pty, its modes noted before it starts. `stdout`: its standard output
+    instead of the pty."""
+
+    def __init__(self, stdout=None):
+        self.directory = tool_directory("tarv-stalled-")
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_HELD_KEYS="inferred")
+        super().__init__([tarv_binary()], cwd=self.directory, env=env, stdout=stdout)
+
+    def before_start(self):
+        self.modes_before = stty_g(self.device)
+
+    def stall_terminal(self):
+        """From now on the terminal takes nothing more from tarv: what it was sent stays
+        unread, and its room is filled up (from a descriptor of its own, so that tarv's
+        stays blocking)."""
+        other = os.open(self.device, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
+        try:
+            fill(other)
+        finally:
+            os.close(other)
+
+    def writing(self):
+        """Whether tarv sleeps in write(2), the system call numbered 1."""
+        try:
+            with open(f"/proc/{self.proc.pid}/syscall") as f:
+                return f.read().split()[0] == "1"
+        except (OSError, IndexError):
+            return False
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.directory, ignore_errors=True)
+
+
+def fill(fd):
+    """Writes to the non-blocking `fd` until it takes nothing more."""
+    try:
+        while True:
+            os.write(fd, b"x" * 4096)
+    except BlockingIOError:
+        pass
 
 
 class SignalTest(unittest.TestCase):
@@ -65,6 +114,42 @@ class SignalTest(unittest.TestCase):
                     self.assertEqual(sorted(n for n in os.listdir(run.directory) if n != "log"), [KEY_FILE])
                 finally:
                     run.close()
+
+    def test_an_end_signal_ends_tarv_at_once_while_nobody_takes_its_output(self):
+        # What tarv writes never arrives: a moment after the signal it is gone, the
+        # terminal's modes given back and the rest of its output dropped.
+        def full_pipe():
+            reader, writer = os.pipe()
+            fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, 4096)
+            os.set_blocking(writer, False)
+            fill(writer)
+            os.set_blocking(writer, True)
+            return reader, writer
+
+        for what in ("standard output a full pipe nobody reads", "a terminal that takes nothing"):
+            with self.subTest(what):
+                pipe = full_pipe() if what.startswith("standard") else None
+                run = StalledRun(stdout=pipe[1] if pipe else None)
+                try:
+                    if pipe:
+                        os.close(pipe[1])
+                    else:
+                        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+                        run.wait_for_key_wait()
+                        run.stall_terminal()
+                        run.type(b"\x1b[B")  # a move, whose frame the terminal does not take
+                    wait_until(run.writing, "tarv's write to block", 10.0)
+                    self.assertNotEqual(stty_g(run.device), run.modes_before, "raw mode while tarv runs")
+                    sent = time.monotonic()
+                    run.proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(run.proc.wait(timeout=10), 0, "the end the quit key makes")
+                    self.assertLess(time.monotonic() - sent, 2.0, "within a moment")
+                    self.assertEqual(stty_g(run.device), run.modes_before, "the terminal's modes as they were")
+                    self.assertEqual(read_key_file(run.directory), DISTINCT_BINDINGS)
+                finally:
+                    run.close()
+                    if pipe:
+                        os.close(pipe[0])
 
 
 if __name__ == "__main__":

@@ -1,16 +1,62 @@
 #include "host/posix/fd_io.h"
 
 #include <poll.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+
+#include "host/posix/signal_watch.h"
 
 namespace tarv::host {
+
+namespace {
+
+using EndingClock = std::chrono::steady_clock;
+
+// A write of an ending run may block where a descriptor takes less than it is given; a
+// timer ends it at the deadline. Its SIGALRM is an end signal, which interrupts the write.
+class EndingTimer {
+ public:
+  explicit EndingTimer(EndingClock::duration left) {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+    itimerval timer{};
+    timer.it_value.tv_sec = static_cast<time_t>(us / 1'000'000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(us % 1'000'000);
+    if (us == 0) timer.it_value.tv_usec = 1;
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+  }
+  ~EndingTimer() {
+    const int savedErrno = errno;
+    const itimerval off{};
+    ::setitimer(ITIMER_REAL, &off, nullptr);
+    errno = savedErrno;
+  }
+  EndingTimer(const EndingTimer&) = delete;
+  EndingTimer& operator=(const EndingTimer&) = delete;
+};
+
+ssize_t writeSome(int fd, std::span<const std::uint8_t> bytes, bool ending) {
+  if (!ending) return ::write(fd, bytes.data(), bytes.size());
+  const EndingClock::duration left = SignalWatch::endingTimeLeft();
+  if (left <= EndingClock::duration::zero()) {
+    errno = ETIMEDOUT;
+    return -1;
+  }
+  const EndingTimer timer(left);
+  return ::write(fd, bytes.data(), bytes.size());
+}
+
+}  // namespace
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    // Looked at again for each part: an end signal that interrupted a write makes the rest
+    // an ending run's.
+    const bool ending = SignalWatch::ending();
+    const ssize_t n = writeSome(fd, bytes.subspan(done), ending);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
       continue;
@@ -18,8 +64,11 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       // Someone made the descriptor non-blocking: wait until it takes more.
+      const int timeout = ending ? static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(SignalWatch::endingTimeLeft()).count())
+                                 : -1;
+      if (ending && timeout <= 0) return false;
       pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+      if (::poll(&p, 1, timeout) < 0 && errno != EINTR) return false;
       continue;
     }
     return false;

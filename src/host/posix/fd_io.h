@@ -1,6 +1,9 @@
 #pragma once
 // Reads and writes on file descriptors that survive signals: EINTR is retried, a short
-// write is continued.
+// write is continued. Once the run is ending (an end signal came: SignalWatch::ending), a
+// write waits no longer for a descriptor that takes nothing (a full pipe nobody reads, a
+// stalled terminal) than the ending's moment, SignalWatch::kEndingWrites for all writes
+// together; what it did not take by then is dropped.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +12,8 @@
 
 namespace tarv::host {
 
-// Writes all of `bytes`; false when the descriptor failed (hung-up terminal, closed pipe).
+// Writes all of `bytes`; false when the descriptor failed (hung-up terminal, closed pipe)
+// or, while the run is ending, took no more within the ending's moment.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes);
 bool writeAll(int fd, std::string_view bytes);
 

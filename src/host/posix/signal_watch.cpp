@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "host/posix/signal_kinds.h"
@@ -27,6 +28,7 @@ std::atomic<bool> gResized{false};
 std::atomic<bool> gStopRequested{false};
 std::atomic<bool> gContinued{false};
 int gPipe[2] = {-1, -1};
+std::optional<std::chrono::steady_clock::time_point> gEndingDeadline;
 int gWatchers = 0;
 std::vector<int> gWatched;
 struct sigaction gPrevious[NSIG];
@@ -42,7 +44,10 @@ void onSignal(int signal) {
     case SIGWINCH: gResized.store(true); break;
     case SIGTSTP: gStopRequested.store(true); break;
     case SIGCONT: gContinued.store(true); break;
-    default: gEndRequests.fetch_add(1); break;  // an end signal
+    default:  // an end signal
+      gEndRequests.fetch_add(1);
+      SignalWatch::ending_.store(true);
+      break;
   }
   SignalWatch::arrived_.store(true);
   const char byte = 1;
@@ -65,7 +70,9 @@ void install() {
       action.sa_handler = SIG_IGN;
     } else {
       action.sa_handler = onSignal;
-      action.sa_flags = SA_RESTART;
+      // An end signal ends a blocked write or wait; what ends waits for nothing.
+      const bool ends = s != SIGWINCH && s != SIGTSTP && s != SIGCONT;
+      action.sa_flags = ends ? 0 : SA_RESTART;
     }
     ::sigaction(s, &action, &gPrevious[s]);
   }
@@ -94,10 +101,18 @@ SignalWatch::~SignalWatch() {
   if (--gWatchers == 0) {
     uninstall();
     arrived_.store(false);
+    ending_.store(false);
+    gEndingDeadline.reset();
   }
 }
 
 int SignalWatch::fd() const { return gPipe[0]; }
+
+std::chrono::steady_clock::duration SignalWatch::endingTimeLeft() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!gEndingDeadline) gEndingDeadline = now + kEndingWrites;
+  return *gEndingDeadline - now;
+}
 
 void SignalWatch::drain() {
   char bytes[64];

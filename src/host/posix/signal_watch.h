@@ -1,10 +1,13 @@
 #pragma once
 // The signals the terminal host answers, turned into flags and a readable descriptor (the
 // self-pipe), so that nothing happens inside a handler: the host acts on them at its next
-// pumpInput, and a wait in poll() wakes at once. Broken pipes are ignored while a watch
-// exists. One watch serves the whole process; a second one shares the first's state.
+// pumpInput, and a wait in poll() wakes at once. An end signal also interrupts a system call
+// it comes during (no restart), so that a write to output nobody takes gives way (fd_io.h).
+// Broken pipes are ignored while a watch exists. One watch serves the whole process; a
+// second one shares the first's state.
 
 #include <atomic>
+#include <chrono>
 
 namespace tarv::host {
 
@@ -28,6 +31,11 @@ class SignalWatch {
   Arrived take();
   // Whether anything arrived that take() has not taken: one flag, looked at on every pump.
   static bool pending() { return arrived_.load(std::memory_order_relaxed); }
+  // An end signal came while a watch stands: the run is ending, for good.
+  static bool ending() { return ending_.load(std::memory_order_relaxed); }
+  // How long the ending run's writes have left, kEndingWrites from the first time asked.
+  static std::chrono::steady_clock::duration endingTimeLeft();
+  static constexpr std::chrono::milliseconds kEndingWrites{250};
   // Empties the pipe once a wait saw it readable; the flags keep what arrived.
   void drain();
 
@@ -38,6 +46,7 @@ class SignalWatch {
   friend void onSignal(int signal);
   // Set after any other flag of what arrived.
   static inline std::atomic<bool> arrived_{false};
+  static inline std::atomic<bool> ending_{false};
 };
 
 }  // namespace tarv::host
