@@ -74,6 +74,15 @@ class StalledRun(PtyRun):
         shutil.rmtree(self.directory, ignore_errors=True)
 
 
+def wait_briefly(condition, seconds=0.1):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if condition():
+            return True
+        time.sleep(0.005)
+    return False
+
+
 def fill(fd):
     """Writes to the non-blocking `fd` until it takes nothing more."""
     try:
@@ -137,7 +146,12 @@ class SignalTest(unittest.TestCase):
                         run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
                         run.wait_for_key_wait()
                         run.stall_terminal()
-                        run.type(b"\x1b[B")  # a move, whose frame the terminal does not take
+                        # Moves, whose frames the terminal does not take, until one blocks:
+                        # the terminal may still have had room for the first few.
+                        for _ in range(200):
+                            run.type(b"\x1b[B")
+                            if wait_briefly(run.writing):
+                                break
                     wait_until(run.writing, "tarv's write to block", 10.0)
                     self.assertNotEqual(stty_g(run.device), run.modes_before, "raw mode while tarv runs")
                     sent = time.monotonic()
