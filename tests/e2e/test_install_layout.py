@@ -152,6 +152,12 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(self.field("Recommends"), "libx11-6", "tarv reads the X keymap when libX11 is there")
         self.assertIn("plvkey", self.field("Description"))
 
+    def test_the_cpp_runtime_is_a_shared_library_the_package_depends_on(self):
+        for binary in ("tarv", "plvkey"):
+            dynamic = run(["readelf", "-d", os.path.join(self.root, "usr", "bin", binary)]).stdout.decode()
+            self.assertIn("[libstdc++.so.6]", dynamic, f"{binary} links the C++ runtime as Debian's packages do")
+        self.assertRegex(self.field("Depends"), r"(^|, )libstdc\+\+6( |,|$)")
+
     def test_contents_install_under_usr_and_run(self):
         contents = run(["dpkg-deb", "-c", self.deb]).stdout.decode()
         for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",

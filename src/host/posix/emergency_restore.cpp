@@ -50,17 +50,25 @@ void onCrash(int signal) {
 
 void installOnce() {
   if (gInstalled.exchange(true)) return;
+  struct sigaction action {};
+  action.sa_handler = onCrash;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  // Held back while the handlers go in, so that none comes to ours in the moment before
+  // the one it had is put back.
+  sigset_t faults;
+  sigemptyset(&faults);
+  for (const int s : posix::faultSignals()) sigaddset(&faults, s);
+  sigset_t previousMask;
+  const bool held = ::pthread_sigmask(SIG_BLOCK, &faults, &previousMask) == 0;
   for (const int s : posix::faultSignals()) {
     struct sigaction previous {};
-    ::sigaction(s, nullptr, &previous);
-    // Someone else's handler (a sanitizer, a debugger's) stays in charge.
-    if (previous.sa_handler != SIG_DFL) continue;
-    struct sigaction action {};
-    action.sa_handler = onCrash;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    ::sigaction(s, &action, nullptr);
+    if (::sigaction(s, &action, &previous) != 0) continue;
+    // Someone else's handler (a sanitizer, a debugger's) stays in charge: put back at once,
+    // which is rarer than a look first for every signal.
+    if (previous.sa_handler != SIG_DFL) ::sigaction(s, &previous, nullptr);
   }
+  if (held) ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
 }  // namespace
