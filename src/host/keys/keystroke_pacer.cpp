@@ -20,12 +20,6 @@ void KeystrokePacer::arrive(const machine::Keystroke& keystroke) {
   waiting_.push_back(keystroke);
 }
 
-void KeystrokePacer::advance(platform::Host::PumpPoint where) {
-  // The tool is back for its next key string: it has moved past every one it took.
-  if (where == platform::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
-  while (waiting() > 0 && mayDeliverNext()) deliverNext();
-}
-
 void KeystrokePacer::deliverAll() {
   while (waiting() > 0) deliverNext();
 }

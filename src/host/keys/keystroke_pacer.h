@@ -36,8 +36,13 @@ class KeystrokePacer {
 
   // A keystroke arrives; it reaches the keyboard side in its turn (advance).
   void arrive(const machine::Keystroke& keystroke);
-  // The host's pumpInput: the keystrokes whose turn has come reach the keyboard side.
-  void advance(platform::Host::PumpPoint where);
+  // The host's pumpInput: the keystrokes whose turn has come reach the keyboard side. Called
+  // at every step boundary, so what it does when nothing is due is inline.
+  void advance(platform::Host::PumpPoint where) {
+    // The tool is back for its next key string: it has moved past every one it took.
+    if (where == platform::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
+    while (waiting() > 0 && mayDeliverNext()) deliverNext();
+  }
   // Every waiting keystroke reaches the keyboard side now, in order.
   void deliverAll();
 

@@ -11,7 +11,7 @@
 namespace tarv::host {
 
 struct TerminalInput::Impl {
-  explicit Impl(machine::KeyboardSide& k) : keystrokes(k), holds(std::make_unique<InferredHolds>()) {}
+  explicit Impl(KeystrokePacer& k) : keystrokes(k), holds(std::make_unique<InferredHolds>()) {}
 
   void play() {
     for (const HostKeyEvent& event : events) {
@@ -20,13 +20,14 @@ struct TerminalInput::Impl {
     events.clear();
   }
 
-  KeystrokePacer keystrokes;
+  KeystrokePacer& keystrokes;
   TerminalDecoder decoder;
   std::unique_ptr<HoldTracker> holds;
   std::vector<HostKeyEvent> events;  // reused: one read's keys
 };
 
-TerminalInput::TerminalInput(machine::KeyboardSide& keyboard) : impl_(std::make_unique<Impl>(keyboard)) {}
+TerminalInput::TerminalInput(machine::KeyboardSide& keyboard)
+    : keystrokes_(keyboard), impl_(std::make_unique<Impl>(keystrokes_)) {}
 TerminalInput::~TerminalInput() = default;
 
 void TerminalInput::feed(std::span<const std::uint8_t> bytes, Clock::time_point now) {
@@ -41,21 +42,15 @@ void TerminalInput::expire(Clock::time_point now) {
 
 std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return impl_->decoder.deadline(); }
 
-void TerminalInput::handOver(platform::Host::PumpPoint where) { impl_->keystrokes.advance(where); }
-
-std::size_t TerminalInput::keystrokesWaiting() const { return impl_->keystrokes.waiting(); }
-
-bool TerminalInput::keystrokeReady() const { return impl_->keystrokes.ready(); }
-
-void TerminalInput::keyStringsFromElsewhere() { impl_->keystrokes.setPaced(false); }
+void TerminalInput::keyStringsFromElsewhere() { keystrokes_.setPaced(false); }
 
 void TerminalInput::expectCursorReport() { impl_->decoder.expectCursorReport(); }
 
 std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return impl_->decoder.replies().take(); }
 
 void TerminalInput::releaseHeldKeys() {
-  impl_->holds->releaseAll(impl_->keystrokes);
-  impl_->keystrokes.deliverAll();
+  impl_->holds->releaseAll(keystrokes_);
+  keystrokes_.deliverAll();
 }
 
 void TerminalInput::useKeyboardProtocol() {

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "host/keys/control_sequence.h"
+#include "host/keys/keystroke_pacer.h"
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
@@ -38,11 +39,11 @@ class TerminalInput {
   std::optional<Clock::time_point> deadline() const;
   // The host's pump, before the machine is read: the keystrokes whose turn has come reach
   // the keyboard side.
-  void handOver(platform::Host::PumpPoint where);
+  void handOver(platform::Host::PumpPoint where) { keystrokes_.advance(where); }
   // Keystrokes decoded and not yet handed to the keyboard side.
-  std::size_t keystrokesWaiting() const;
+  std::size_t keystrokesWaiting() const { return keystrokes_.waiting(); }
   // A step boundary's pump would hand a keystroke to the keyboard side now.
-  bool keystrokeReady() const;
+  bool keystrokeReady() const { return keystrokes_.ready(); }
   // The tool takes its key strings from elsewhere (standard input), never from the key
   // buffer: keystrokes then reach the keyboard side as they arrive.
   void keyStringsFromElsewhere();
@@ -65,6 +66,8 @@ class TerminalInput {
 
  private:
   struct Impl;
+  // Before the rest, which hands keystrokes to it.
+  KeystrokePacer keystrokes_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -118,18 +118,8 @@ void TerminalReader::deliverStop() {
   machine_.keyboard.deliver(machine::Keystroke::release(machine::key::kStop));
 }
 
-TerminalReader::InputState TerminalReader::pump(PumpPoint where) {
-  // Between two waits only a signal brings anything new: the bytes are read, and the time
-  // moves on, when a wait ends. The keystrokes read before go on in their turn.
-  if (woken_ || signals_.pending()) {
-    woken_ = false;
-    if (takeArrivals() == InputState::Over) return InputState::Over;
-  }
-  input_->handOver(where);
-  return InputState::Open;
-}
-
 TerminalReader::InputState TerminalReader::takeArrivals() {
+  woken_ = false;
   int endRequests = actOnSignals();
   // Before the quit trap is on, an end request ends the run plainly.
   if (endRequests > 0 && !quitTrapOn()) return InputState::Over;

@@ -51,8 +51,14 @@ class TerminalReader {
 
   // The platform seam's input calls (platform/run/host.h). The pump's stages, in order:
   // the signals that arrived, the bytes the last wait found, the sequences that have waited
-  // long enough, the keystrokes whose turn has come.
-  InputState pump(PumpPoint where);
+  // long enough, the keystrokes whose turn has come. Between two waits only a signal
+  // brings anything new (the bytes are read, and the time moves on, when a wait ends), so
+  // then the pump hands keystrokes over and nothing more.
+  InputState pump(PumpPoint where) {
+    if ((woken_ || SignalWatch::pending()) && takeArrivals() == InputState::Over) return InputState::Over;
+    input_->handOver(where);
+    return InputState::Open;
+  }
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
   std::uint8_t senseKeyGroup(int group);
