@@ -42,8 +42,14 @@ struct SelectionRig {
     }
     platform::locate(25, 1);
     platform::printText(encoding::sjis("1.save 2.終了"));
-    presenter.render(machine.vram, out);
+    show();
     out.clear();
+  }
+
+  // A frame, as the platform asks for one: then no row is changed any more.
+  void show() {
+    presenter.render(machine.vram, out);
+    machine.vram.changedRows = 0;
   }
 
   void drawCell(int row, int column, bool highlighted) {
@@ -64,7 +70,7 @@ void BM_HighlightMove(benchmark::State& state) {
     rig.drawCell(next, 20, true);
     row = next;
     rig.out.clear();
-    rig.presenter.render(rig.machine.vram, rig.out);
+    rig.show();
     bytes += rig.out.size();
     benchmark::DoNotOptimize(rig.out.data());
   }

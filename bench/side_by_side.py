@@ -19,8 +19,8 @@ program and round:
   that key is drawn (MB/s);
 - CPU while it waits, over a second with no key.
 
-Prints the medians over the rounds and tarv's ratio to the better peer. Needs python3-pyte
-and strace (scripts/install-deps).
+Prints the medians over the rounds, tarv's ratio to each peer and to the better of the two.
+Needs python3-pyte and strace (scripts/install-deps).
 """
 
 import os
@@ -267,14 +267,20 @@ def main():
         shutil.rmtree(directory, ignore_errors=True)
 
     print(f"{rounds} rounds of {moves} moves each ({STRACED_MOVES} under strace), medians:")
-    header = f"{'':20}" + "".join(f"{name:>10}" for name in names) + f"{'tarv/best':>11}"
+    peers = [n for n in names if n != "tarv"]
+    header = (f"{'':20}" + "".join(f"{name:>10}" for name in names) + "".join(f"{'/' + n:>10}" for n in peers)
+              + f"{'/best':>8}")
     print(header)
+
+    def ratio(value, to, width):
+        return f"{value / to:{width}.2f}" if to else " " * width
+
     for figure, less_is_better in COMPARED:
         medians = {name: statistics.median(r[figure] for r in results[name]) for name in names}
-        peers = [medians[n] for n in names if n != "tarv"]
-        best = min(peers) if less_is_better else max(peers)
-        ratio = f"{medians['tarv'] / best:11.2f}" if best else f"{'':>11}"
-        print(f"{figure:20}" + "".join(f"{medians[name]:10.1f}" for name in names) + ratio)
+        values = [medians[n] for n in peers]
+        best = min(values) if less_is_better else max(values)
+        print(f"{figure:20}" + "".join(f"{medians[name]:10.1f}" for name in names)
+              + "".join(ratio(medians["tarv"], medians[n], 10) for n in peers) + ratio(medians["tarv"], best, 8))
     print("system calls per move, the three most made:")
     for name in names:
         print(f"  {name:8} {results[name][-1]['syscalls']}")
