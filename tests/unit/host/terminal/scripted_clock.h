@@ -20,7 +20,10 @@ class ScriptedClock : public host::HostClock {
  public:
   struct WaitsForever {};
 
-  TimePoint now() override { return now_; }
+  TimePoint now() override {
+    ++reads_;
+    return now_;
+  }
   int waitFor(std::span<pollfd> fds, std::optional<TimePoint> deadline) override;
   void pause(Duration length) override;
 
@@ -35,6 +38,8 @@ class ScriptedClock : public host::HostClock {
 
   // Waits that found nothing ready when they began.
   int blockedWaits() const { return blocked_; }
+  // How often the time was asked for.
+  int reads() const { return reads_; }
   const std::vector<Duration>& pauses() const { return pauses_; }
   std::size_t eventsLeft() const { return events_.size() + pauseEvents_.size(); }
 
@@ -46,6 +51,7 @@ class ScriptedClock : public host::HostClock {
   std::deque<std::function<void()>> events_;
   std::deque<std::function<void()>> pauseEvents_;
   int blocked_ = 0;
+  int reads_ = 0;
   std::vector<Duration> pauses_;
 };
 

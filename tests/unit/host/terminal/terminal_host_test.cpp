@@ -176,6 +176,20 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
 }
 
+TEST_F(TerminalHostTest, TheClockIsReadOnceAWaitEndsAndNotAtThePumpsBetween) {
+  auto host = makeHost();
+  start(*host);
+  pty.type("\x1b[B\x1b[A");
+  const int before = clock.reads();
+  host->waitForInput();
+  EXPECT_EQ(clock.reads() - before, 1) << "the wait's end";
+  for (int i = 0; i < 100; ++i) {
+    host->pumpInput(i % 8 == 0 ? platform::Host::PumpPoint::PollKey : platform::Host::PumpPoint::StepBoundary);
+    bufferText(machine);
+  }
+  EXPECT_EQ(clock.reads() - before, 1) << "the bytes read and the keystrokes handed over take the wait's time";
+}
+
 TEST_F(TerminalHostTest, WaitingBlocksUntilAKeyArrivesAndDrawsNothingItself) {
   auto host = makeHost();
   start(*host);
