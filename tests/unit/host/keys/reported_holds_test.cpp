@@ -22,7 +22,7 @@ using machine::KeyCode;
 using PumpPoint = platform::Host::PumpPoint;
 namespace key = machine::key;
 
-constexpr KeyCode kTwo = 0x02, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kColon = 0x27, kX = 0x2A, kD = 0x1F;
+constexpr KeyCode kTwo = 0x02, kSix = 0x06, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kColon = 0x27, kX = 0x2A, kD = 0x1F;
 constexpr KeyCode kVf1 = 0x52, kVf3 = 0x54, kVf5 = 0x56;
 constexpr KeyCode kKpMinus = 0x40, kKp7 = 0x42, kKp5 = 0x47, kKpEqual = 0x4D, kKp0 = 0x4E, kKpComma = 0x4F;
 
@@ -124,7 +124,13 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"Up", "1b 5b 41", "ff 1e", {key::kUp}, "legacy form, exact hold"},
       {"Shift+F1", "1b 5b 35 37 34 34 31 75 1b 5b 31 3b 32 50", "80 2a", {key::kShift, key::kF1}, "the SHIFT row"},
       {"あ", "e3 81 82", "82 a0", {}, "text from an input method: bytes, no key"},
-      {"pasted A", "41", "41", {key::kShift, key::kA}, "text is held like a tap, with the SHIFT it proves"},
+      {"pasted A", "41", "41", {key::kA},
+       "text is held like a tap, without the SHIFT a capital needs: none is reported held"},
+      {"pasted *", "2a", "2a", {kColon}, "the JIS key of *, not its SHIFT"},
+      {"& unshifted (AZERTY's 1 key)", "1b 5b 33 38 75", "26", {kSix},
+       "a character no JIS key types unshifted plays its JIS key, without the SHIFT JIS needs for it"},
+      {"Shift+& (AZERTY's 1 key)", "1b 5b 35 37 34 34 31 75 1b 5b 33 38 3b 32 75", "26", {key::kShift, kSix},
+       "SHIFT when it is reported held"},
   };
   for (const Row& row : rows) {
     restart();
@@ -191,9 +197,12 @@ TEST_F(ReportedHoldsTest, CaptureSensesTheRealHolds) {
        {{"1b 5b 39 37 75 1b 5b 39 37 3b 31 3a 32 75", "a", {3, 32}},
         {nullptr, "a", {3, 32}},
         {"1b 5b 39 37 3b 31 3a 33 75", "", {0, 0}}}},
-      {"a pasted capital is held like a tap until the tool moved past it",
-       {{"41", "A", {14, 1}},
+      {"a pasted capital is held like a tap until the tool moved past it, without SHIFT",
+       {{"41", "A", {3, 32}},
         {nullptr, "", {0, 0}}}},
+      {"a pasted capital while SHIFT is reported held: SHIFT's group",
+       {{"1b 5b 35 37 34 34 31 75 41", "A", {14, 1}},
+        {"1b 5b 35 37 34 34 31 3b 32 3a 33 75", "", {0, 0}}}},
   };
   for (const Scenario& s : scenarios) {
     restart();
