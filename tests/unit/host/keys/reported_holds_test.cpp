@@ -22,7 +22,8 @@ using machine::KeyCode;
 using PumpPoint = platform::Host::PumpPoint;
 namespace key = machine::key;
 
-constexpr KeyCode kTwo = 0x02, kSix = 0x06, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kColon = 0x27, kX = 0x2A, kD = 0x1F;
+constexpr KeyCode kTwo = 0x02, kSix = 0x06, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B;
+constexpr KeyCode kSemicolon = 0x26, kColon = 0x27, kCloseBracket = 0x28, kX = 0x2A, kD = 0x1F;
 constexpr KeyCode kVf1 = 0x52, kVf3 = 0x54, kVf5 = 0x56;
 constexpr KeyCode kKpMinus = 0x40, kKp7 = 0x42, kKp5 = 0x47, kKpEqual = 0x4D, kKp0 = 0x4E, kKpComma = 0x4F;
 
@@ -98,6 +99,11 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"US =", "1b 5b 36 31 75", "5e", {kCaret}, "the key right of - is the ^ key"},
       {"US '", "1b 5b 33 39 75", "3a", {kColon}, "the key right of ; is the : key"},
       {"US `", "1b 5b 39 36 75", "40", {kAt}, "read by position as the @ key"},
+      {"US Shift+=", "1b 5b 35 37 34 34 31 75 1b 5b 36 31 3b 32 75", "60", {key::kShift, kCaret},
+       "SHIFT+^, typing what the PC-9801 types there"},
+      {"US [", "1b 5b 39 31 75", "5b", {kBracket}, "by the sign it types, as X's keysym names it"},
+      {"US ]", "1b 5b 39 33 75", "5d", {kCloseBracket}, "the JIS ] key"},
+      {"US ;", "1b 5b 35 39 75", "3b", {kSemicolon}, "the ; key"},
       {"JIS @", "1b 5b 36 34 75", "40", {kAt}, "a JIS layout's own @ key"},
       {"backslash", "1b 5b 39 32 75", "5c", {kYen}, "the ¥ key"},
       {"Left Shift", "1b 5b 35 37 34 34 31 75", "", {key::kShift}, "SHIFT alone is a real key"},
