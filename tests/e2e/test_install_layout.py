@@ -9,6 +9,7 @@ import glob
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,6 +23,35 @@ PAGES = ("tarv", "plvkey")
 
 def run(args, **kwargs):
     return subprocess.run(args, capture_output=True, timeout=300, check=False, **kwargs)
+
+
+def build_settings():
+    """The build tree's CMake cache entries, name to value."""
+    with open(os.path.join(build_directory(), "CMakeCache.txt"), encoding="utf-8") as f:
+        return dict(re.findall(r"^(\w+):\w+=(.*)$", f.read(), re.M))
+
+
+def switched_on(value):
+    return value.upper() in ("ON", "1", "TRUE", "YES", "Y")
+
+
+def hardening_left_out():
+    """Why the build carries none of the hardening, or None when it does (cmake/hardening.cmake)."""
+    settings = build_settings()
+    if not switched_on(settings.get("TARV_HARDENING", "ON")):
+        return "the build was configured with -DTARV_HARDENING=OFF"
+    if switched_on(settings.get("TARV_SANITIZE", "OFF")):
+        return "a sanitizer build goes without the hardening"
+    if switched_on(settings.get("TARV_BUILD_FUZZERS", "OFF")):
+        return "a fuzzer build goes without the hardening"
+    return None
+
+
+def fortify_left_out():
+    """Why the build has no fortified libc calls, or None when it has them."""
+    if build_settings().get("CMAKE_BUILD_TYPE", "") == "Debug":
+        return "a Debug build has no _FORTIFY_SOURCE, which needs optimisation"
+    return hardening_left_out()
 
 
 def render_man(page_path):
@@ -168,9 +198,16 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, report)
         tags = [line for line in report.splitlines() if line[:3] in ("E: ", "W: ")]
         self.assertEqual(tags, [])
-        self.assertNotIn("hardening-", report, "the binaries carry the hardening Debian builds with")
+        if hardening_left_out():
+            return
+        hardening = [line for line in report.splitlines() if "hardening-" in line]
+        if fortify_left_out():
+            hardening = [line for line in hardening if "hardening-no-fortify-functions" not in line]
+        self.assertEqual(hardening, [], "the binaries carry the hardening Debian builds with")
 
     def test_binaries_are_hardened(self):
+        if hardening_left_out():
+            self.skipTest(hardening_left_out())
         for name in ("tarv", "plvkey"):
             with self.subTest(binary=name):
                 path = os.path.join(self.root, "usr", "bin", name)
@@ -182,6 +219,14 @@ class DebianPackageTest(unittest.TestCase):
                 self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags:.*\bNOW\b", "bound at start")
                 self.assertIn("GNU_RELRO", segments)
                 self.assertIn("__stack_chk_fail", symbols, "the stack protector")
+
+    def test_libc_calls_are_fortified(self):
+        if fortify_left_out():
+            self.skipTest(fortify_left_out())
+        for name in ("tarv", "plvkey"):
+            with self.subTest(binary=name):
+                path = os.path.join(self.root, "usr", "bin", name)
+                symbols = run(["readelf", "--dyn-syms", "-W", path]).stdout.decode()
                 self.assertRegex(symbols, r"__\w+_chk\b", "fortified libc calls")
 
     def test_copyright_file_carries_the_licence(self):
