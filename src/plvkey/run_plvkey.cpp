@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "host/files/file_errors.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/help_texts.h"
@@ -52,7 +53,7 @@ int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, cons
 }  // namespace
 
 int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              const OutputTerminal& output) {
+              const OutputTerminal& output, const OutputFailure& outputFailure) {
   const ParsedCommandLine parsed = parseCommandLine(args);
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     return reportUsageError(usage->command, usage->message, err);
@@ -60,8 +61,12 @@ int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostr
   const int code = dispatch(std::get<CommandLine>(parsed), out, err, output);
   out.flush();
   if (!out) {
-    err << "plvkey: the output could not be written\n";
-    return code == kExitOk ? kExitFileError : code;
+    err << "plvkey: the output could not be written";
+    const int reason = outputFailure ? outputFailure() : 0;
+    if (reason > 0) err << ": " << host::files::reasonText(reason);
+    err << "\n";
+    // A command that failed on its own keeps its code, which says more.
+    return code == kExitOk ? kExitOutputError : code;
   }
   return code;
 }
