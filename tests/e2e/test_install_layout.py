@@ -144,8 +144,8 @@ class InstallTest(unittest.TestCase):
         with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
             readme = f.read().replace("|", " ")
         self.assertEqual(documented_layout(readme), written_layout(), "the README shows the layout init writes")
-        for code in ("0", "1", "2", "3", "4"):
-            self.assertRegex(plvkey, r"\n {7}" + code + r" {6}\S", f"exit status {code} is documented")
+        for code in ("0", "1", "2", "3", "4", "5", "70"):
+            self.assertRegex(plvkey, r"\n {7}" + code + " " * (7 - len(code)) + r"\S", f"exit status {code} is documented")
 
 
 class DebianPackageTest(unittest.TestCase):
