@@ -29,6 +29,7 @@ OutputTerminal probeStandardOutput() {
   }
   output.columnsVariable = variable("COLUMNS");
   output.noColorVariable = variable("NO_COLOR");
+  output.termVariable = variable("TERM");
   return output;
 }
 
@@ -46,7 +47,9 @@ int outputColumns(const OutputTerminal& output) {
 }
 
 bool outputInColour(const OutputTerminal& output) {
-  return output.isTerminal && (!output.noColorVariable || output.noColorVariable->empty());
+  const bool noColor = output.noColorVariable && !output.noColorVariable->empty();
+  const bool dumb = !output.termVariable || output.termVariable->empty() || *output.termVariable == "dumb";
+  return output.isTerminal && !noColor && !dumb;
 }
 
 }  // namespace tarv::plvkey

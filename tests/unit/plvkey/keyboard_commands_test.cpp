@@ -37,6 +37,7 @@ class PlvkeyPictureCommand : public ::testing::Test {
 TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
   OutputTerminal terminal;
   terminal.isTerminal = true;
+  terminal.termVariable = "xterm-256color";
   terminal.terminalColumns = 120;
   const Outcome wide = plvkey({"show", "--keyboard", keyFile}, terminal);
   EXPECT_EQ(wide.code, kExitOk) << wide.err;
