@@ -54,6 +54,15 @@ def fortify_left_out():
     return hardening_left_out()
 
 
+def relative_links(markdown_path):
+    """The targets of a Markdown file's links and images that point into its own tree, without
+    their #fragment."""
+    with open(markdown_path, encoding="utf-8") as f:
+        text = f.read()
+    targets = re.findall(r"\]\(([^()\s]+)\)", text)
+    return [t.split("#", 1)[0] for t in targets if not re.match(r"^[a-z]+:|^#", t)]
+
+
 def render_man(page_path):
     env = dict(os.environ, MANWIDTH="80", LANG="C.UTF-8", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
     return run(["man", "--warnings=w", "-l", page_path], env=env)
@@ -100,7 +109,7 @@ class InstallTest(unittest.TestCase):
             path = os.path.join(self.prefix, "bin", name)
             with self.subTest(binary=name):
                 self.assertTrue(os.access(path, os.X_OK), path)
-        for doc in ("README.md", "host-keys.md"):
+        for doc in ("README.md", "docs/host-keys.md"):
             with self.subTest(doc=doc):
                 self.assertTrue(os.path.isfile(os.path.join(self.prefix, "share", "doc", "tarv", doc)),
                                 "tarv(1) points to it")
@@ -108,6 +117,24 @@ class InstallTest(unittest.TestCase):
             with self.subTest(page=page):
                 found = glob.glob(os.path.join(self.prefix, "share", "man", "man1", page + ".1*"))
                 self.assertEqual(len(found), 1, found)
+
+    def test_what_only_the_package_carries_is_left_out(self):
+        self.assertEqual(self.installed.returncode, 0, self.installed.stderr.decode())
+        installed = {os.path.relpath(os.path.join(d, f), self.prefix)
+                     for d, _, files in os.walk(self.prefix) for f in files}
+        for path, why in (("share/lintian/overrides/tarv", "lintian reads overrides of installed packages only"),
+                          ("share/doc/tarv/changelog.Debian.gz", "the changelog of the Debian package")):
+            with self.subTest(path=path):
+                self.assertNotIn(path, installed, why)
+
+    def test_every_link_of_the_installed_documents_leads_somewhere(self):
+        docs = os.path.join(self.prefix, "share", "doc", "tarv")
+        documents = [os.path.join(d, f) for d, _, files in os.walk(docs) for f in files if f.endswith(".md")]
+        self.assertIn(os.path.join(docs, "README.md"), documents)
+        for document in documents:
+            for target in relative_links(document):
+                with self.subTest(document=os.path.relpath(document, docs), link=target):
+                    self.assertTrue(os.path.exists(os.path.join(os.path.dirname(document), target)))
 
     def test_installed_plvkey_runs_on_its_own(self):
         done = run([os.path.join(self.prefix, "bin", "plvkey"), "--version"])
