@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/posix/locale_codeset.h"
 #include "host/posix/window_size.h"
 
 namespace tarv::plvkey {
@@ -30,6 +31,7 @@ OutputTerminal probeStandardOutput() {
   output.columnsVariable = variable("COLUMNS");
   output.noColorVariable = variable("NO_COLOR");
   output.termVariable = variable("TERM");
+  output.codeset = host::posix::localeCodeset();
   return output;
 }
 

@@ -14,9 +14,11 @@ struct OutputTerminal {
   std::optional<std::string> columnsVariable;  // COLUMNS, when set
   std::optional<std::string> noColorVariable;  // NO_COLOR, when set
   std::optional<std::string> termVariable;     // TERM, when set
+  std::string codeset = "UTF-8";               // the locale's character encoding
 };
 
-// Asks the system about standard output and reads COLUMNS, NO_COLOR and TERM.
+// Asks the system about standard output and reads COLUMNS, NO_COLOR, TERM and the
+// locale's codeset.
 OutputTerminal probeStandardOutput();
 
 // The width to draw for: COLUMNS when it is a whole number from 1 to 10000, else the
