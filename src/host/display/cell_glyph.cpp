@@ -37,7 +37,9 @@ CellGlyph glyphOf(const ShownCell& cell) {
   // A Japanese terminal draws every double-byte character over two columns, but one that
   // draws through Unicode (as luit does) may not: the width stays in doubt where a UTF-8
   // terminal's would be.
-  return {wideGlyphBytes(cell.code), wideGlyph(cell.code).alwaysWide ? 2 : 0};
+  const WideGlyph glyph = wideGlyph(cell.code);
+  const int columns = glyph.alwaysWide ? 2 : 0;
+  return {utf8 ? glyph.utf8 : wideGlyphBytes(cell.code), columns};
 }
 
 }  // namespace tarv::host
