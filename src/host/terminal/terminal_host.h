@@ -24,8 +24,9 @@ class TerminalHost : public platform::Host {
   // any other (see endOfRunNotice).
   explicit TerminalHost(machine::Machine& machine);
   // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests, and any clock
-  // for the host's deadlines and waits; the screens' encoding is left as it is. The host does not close the descriptors. Held keys
-  // come from the terminal's bytes alone unless `heldKeys` asks for the choice.
+  // for the host's deadlines and waits; the screens' encoding is left as it is. The host
+  // does not close the descriptors. Held keys come from the terminal's bytes alone unless
+  // `heldKeys` asks for the choice.
   // `keyboardFd`: the terminal that is the keyboard when `inputFd` is no terminal (raw for
   // the run, read for its keys, never for key strings), or -1 for none.
   TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
