@@ -2,6 +2,7 @@
 // tool reads no command-line arguments.
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/tool.h"
@@ -14,13 +15,15 @@
 namespace {
 
 // The run, on the terminal; the terminal is the user's again once this returns.
-tarv::platform::ProgramEnd runOnTerminal() {
+// `notice`: the host's line about the locale, if it has one.
+tarv::platform::ProgramEnd runOnTerminal(std::string& notice) {
   tarv::machine::Machine machine;
   tarv::host::TerminalHost host(machine);
   tarv::platform::PlatformSession session(machine, host);
   try {
     tarv::app::runTool();
   } catch (tarv::platform::ProgramEnd& end) {
+    notice = host.endOfRunNotice();
     return std::move(end);
   }
 }
@@ -29,9 +32,11 @@ tarv::platform::ProgramEnd runOnTerminal() {
 
 int main() {
   try {
-    const tarv::platform::ProgramEnd end = runOnTerminal();
+    std::string notice;
+    const tarv::platform::ProgramEnd end = runOnTerminal(notice);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::host::writeStandardErrorLine(end.failure);
+    if (!notice.empty()) tarv::host::writeStandardErrorLine(notice);
     return end.exitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the

@@ -1,4 +1,4 @@
-#include "host/files/replace_file.h"
+#include "host/files/output_file.h"
 #include "host/files/same_file.h"
 #include "keyfile/key_file.h"
 #include "plvkey/binding_problems.h"
@@ -22,12 +22,19 @@ int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out,
     out << svg;
     return kExitOk;
   }
-  // A picture is written without being read first: no earlier walk of its path to hold to.
-  if (const host::files::FileError error = host::files::replaceFileContents(*line.svg, svg, nullptr)) {
-    err << "plvkey: " << keyFileErrorMessage(*line.svg, error) << "\n";
-    return kExitFileError;
+  const host::files::OutputWrite written = host::files::writeOutputFile(*line.svg, svg);
+  if (written.error) {
+    err << "plvkey: " << escapeForTerminal(*line.svg) << ": the keyboard picture could not be written";
+    const std::string_view reason = host::files::reasonText(written.error.reason);
+    if (!reason.empty()) err << ": " << reason;
+    err << "\n";
+    return kExitOutputError;
   }
-  out << "Wrote the keyboard picture to " << escapeForTerminal(*line.svg) << ".\n";
+  // Only a file gets the note: a stream such as /dev/stdout may be where this output goes,
+  // and the note would end up after the picture.
+  if (!written.stream) {
+    out << "Wrote the keyboard picture to " << escapeForTerminal(*line.svg) << ".\n";
+  }
   return kExitOk;
 }
 

@@ -136,6 +136,25 @@ class ShowTest(PlvkeyTestCase):
         self.assertEqual(done.stderr.decode(), f"plvkey: {path}: パス名が不適切です(ERR=75): Permission denied\n")
 
 
+class OutputTest(PlvkeyTestCase):
+    def test_output_that_cannot_be_written_exits_5_with_the_systems_reason(self):
+        self.write(DEFAULT_LAYOUT)
+        for args in (("show",), ("show", "--svg", "-"), ("keys",)):
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                done = subprocess.run([self.binary, *args], cwd=self.dir, env=dict(os.environ, LANG="C", LC_ALL="C"),
+                                      stdout=full, stderr=subprocess.PIPE, timeout=30, check=False)
+                self.assertEqual(done.returncode, 5, done.stderr)
+                self.assertEqual(done.stderr, b"plvkey: the output could not be written: No space left on device\n")
+
+    def test_svg_to_dev_stdout_goes_down_the_pipe_alone(self):
+        self.write(DEFAULT_LAYOUT)
+        printed = self.run_plvkey("show", "--svg", "-")
+        done = self.run_plvkey("show", "--svg", "/dev/stdout")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertTrue(printed.stdout.endswith(b"</svg>\n"))
+        self.assertEqual(done.stdout, printed.stdout, "the picture and nothing after it")
+
+
 class CheckTest(PlvkeyTestCase):
     def test_exit_codes(self):
         self.write(DEFAULT_LAYOUT, "clean.dat")

@@ -45,6 +45,24 @@ KeyFileContents someContents(float seed) {
   return c;
 }
 
+// The bytes of a file whose mode may deny its owner reading it (0200, 0000): root reads it
+// anyway, anyone else only after giving themselves the read bit, which the mode then gets
+// back.
+std::string readWhateverTheMode(const std::string& path) {
+  const mode_t mode = modeOf(path) & 07777;
+  ::chmod(path.c_str(), mode | S_IRUSR);
+  std::string bytes = readBytes(path);
+  ::chmod(path.c_str(), mode);
+  return bytes;
+}
+
+// A file from an earlier case of a loop may be read-only: it goes first, so the case's own
+// old content is written for every user.
+void writeAfresh(const std::string& path, const std::string& bytes) {
+  ::unlink(path.c_str());
+  writeBytes(path, bytes);
+}
+
 class WriteKeyFile : public ::testing::Test {
  protected:
   ScratchDirectory dir;
@@ -65,11 +83,11 @@ TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
 
 TEST_F(WriteKeyFile, ReplacesTheContentAndKeepsThePermissionBits) {
   for (const mode_t mode : {0600, 0644, 0660, 0602, 0200}) {
-    writeBytes(keyFile, kOldBytes);
+    writeAfresh(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
     ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), newBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(readWhateverTheMode(keyFile), newBytes) << std::oct << mode;
   }
 }
 
@@ -86,11 +104,11 @@ TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
 
 TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
   for (const mode_t mode : {0444, 0400, 0555, 0000}) {
-    writeBytes(keyFile, kOldBytes);
+    writeAfresh(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
     EXPECT_EQ(writeKeyFile(keyFile, contents), (FileError{75, EACCES})) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), kOldBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(readWhateverTheMode(keyFile), kOldBytes) << std::oct << mode;
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
   }
 }

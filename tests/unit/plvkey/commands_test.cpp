@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <sstream>
+#include <streambuf>
+
 #include "keyfile/key_file.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
@@ -275,6 +279,43 @@ TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   EXPECT_EQ(key.err.find('\x1b'), std::string::npos) << key.err;
   const Outcome option = plvkey({"show", "--\x9b" "2J"});
   EXPECT_EQ(option.err.find('\x9b'), std::string::npos) << option.err;
+}
+
+// Standard output that takes nothing, as /dev/full or a closed pipe.
+class RefusingOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason) {
+  ScratchDirectory dir;
+  const std::string clean = dir / "clean.dat";
+  const std::string odd = dir / "odd.dat";
+  ASSERT_EQ(keyfile::writeKeyFile(clean, defaultLayout()).number, 0);
+  tarv::testing::writeBytes(odd, kOddFile);
+  const struct {
+    std::vector<std::string> args;
+    int reason;
+    int code;
+    std::string err;
+    const char* why;
+  } cases[] = {
+      {{"show", clean}, ENOSPC, kExitOutputError, "plvkey: the output could not be written: No space left on device\n",
+       "the table lost: the output's own code, not the key file's"},
+      {{"keys"}, EPIPE, kExitOutputError, "plvkey: the output could not be written: Broken pipe\n",
+       "a command that reads no key file"},
+      {{"show", clean}, 0, kExitOutputError, "plvkey: the output could not be written\n", "no reason to tell"},
+      {{"check", odd}, ENOSPC, kExitProblems, "plvkey: the output could not be written: No space left on device\n",
+       "a command's own failure keeps its code"},
+  };
+  for (const auto& c : cases) {
+    RefusingOutput refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    const int code = runPlvkey(c.args, out, err, {}, [&c] { return c.reason; });
+    EXPECT_EQ(code, c.code) << c.why;
+    EXPECT_EQ(err.str(), c.err) << c.why;
+  }
 }
 
 TEST(PlvkeyHelp, EveryCommandHasHelpAndItStartsWithItsUsage) {
