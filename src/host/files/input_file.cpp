@@ -16,18 +16,18 @@ FileError InputFile::open(const std::string& path) {
   origin_ = FileOrigin{};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, FileStep::OpenForReading, path);
-  if (!S_ISREG(st.st_mode)) return notARegularFile(S_ISDIR(st.st_mode));
+  if (!S_ISREG(st.st_mode)) return notARegularFile(S_ISDIR(st.st_mode), FileStep::OpenForReading);
   // Non-blocking, in case the name was swapped for a FIFO since the look.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return openRefusal(errno, FileStep::OpenForReading, path);
   if (::fstat(fd, &st) != 0) {
     const int systemError = errno;
     ::close(fd);
-    return {75, systemError};
+    return {75, systemError, FileStep::OpenForReading};
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    return notARegularFile(S_ISDIR(st.st_mode));
+    return notARegularFile(S_ISDIR(st.st_mode), FileStep::OpenForReading);
   }
   fd_ = fd;
   origin_ = originOf(path, fd);

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
@@ -75,9 +75,16 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
       {(dir / "nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
       {(dir / "adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
       {(dir / "fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
-      {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)",
-       "fewer than 34 numbers: the content, no system reason"},
-      {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
+      {dir.write("short.dat", "1,2\r\n3,4\r\n"),
+       "ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number",
+       "fewer than 34 numbers: the content, in tarv's words"},
+      {dir.write("big.dat", "1E+39,0\r\n"),
+       "計算結果がオーバーフローしました(ERR=6): overflow: a number beyond the single-precision range",
+       "beyond single precision"},
+      {dir.write("unix.dat", "1,2\n3,4\n5,6\n7,8\n"),
+       "ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number; its lines end in "
+       "LF alone, not CR LF, so each line's last number runs into the next line's first",
+       "LF-only line ends: why the numbers ran out"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"show", "check"}) {
@@ -93,8 +100,8 @@ TEST(PlvkeyCheck, ExitCodes) {
   ScratchDirectory dir;
   keyfile::KeyFileContents shared = defaultLayout();
   shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
-  ASSERT_EQ(keyfile::writeKeyFile((dir / "shared.dat"), shared).number, 0);
-  ASSERT_EQ(keyfile::writeKeyFile((dir / "clean.dat"), defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "shared.dat"), shared).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "clean.dat"), defaultLayout()).number, 0);
 
   const Outcome clean = plvkey({"check", (dir / "clean.dat")});
   EXPECT_EQ(clean.code, kExitOk);
@@ -113,14 +120,14 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
   ScratchDirectory dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   keyfile::KeyFileContents before;
-  ASSERT_EQ(keyfile::readKeyFile(path, before).number, 0);
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, before).number, 0);
 
   const Outcome run = plvkey({"set", "2p", "bomb", "Z", "--file", path});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.out, "2P bomb: Z (5,2)\n");
 
   keyfile::KeyFileContents after;
-  ASSERT_EQ(keyfile::readKeyFile(path, after).number, 0) << "the tool's own loader reads the result";
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, after).number, 0) << "the tool's own loader reads the result";
   keyfile::KeyFileContents expected = before;
   expected.player2[2] = {5, 2};
   for (std::size_t row = 0; row < 8; ++row) {
@@ -139,7 +146,7 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
 TEST(PlvkeySet, SeveralKeysAndWarnings) {
   ScratchDirectory dir;
   const std::string path = (dir / "plv_key.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(path, defaultLayout()).number, 0);
 
   const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
   ASSERT_EQ(two.code, kExitOk) << two.err;
@@ -154,7 +161,7 @@ TEST(PlvkeySet, SeveralKeysAndWarnings) {
   EXPECT_NE(groupZero.err.find("never records keys of group 0"), std::string::npos) << groupZero.err;
 
   keyfile::KeyFileContents now;
-  ASSERT_EQ(keyfile::readKeyFile(path, now).number, 0);
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, now).number, 0);
   EXPECT_EQ(now.player1[7].group, 14.0f);
   EXPECT_EQ(now.player1[7].mask, 17.0f);
   EXPECT_EQ(now.player1[1].mask, 1.0f);
@@ -262,7 +269,7 @@ TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   ScratchDirectory dir;
   const std::string evil = (dir / "k\x1b]0;owned\x07.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(evil, defaultLayout()).number, 0);
   const Outcome show = plvkey({"show", evil});
   EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
   EXPECT_NE(show.out.find("k\\x1B]0;owned\\x07.dat"), std::string::npos) << show.out;

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "host/files/file_attributes.h"
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "keyfile/key_file_layout.h"
 #include "support/scratch_directory.h"
 
@@ -80,7 +80,7 @@ TEST(KeyFileAttributes, TheAccessListIsKeptAndTheDirectorysDefaultListIsNotTaken
     const mode_t modeBefore = modeOf(keyFile) & 07777;
     ASSERT_EQ(before.has_value(), k.fileAcl != nullptr);
 
-    ASSERT_EQ(writeKeyFile(keyFile, someContents()).number, 0);
+    ASSERT_EQ(testing::writeKeyFileAt(keyFile, someContents()).number, 0);
     EXPECT_EQ(testing::readBytes(keyFile), keyFileText(someContents()));
     EXPECT_EQ(attribute(keyFile, kAccessAcl), before);
     EXPECT_EQ(modeOf(keyFile) & 07777, modeBefore);
@@ -94,7 +94,7 @@ TEST(KeyFileAttributes, OtherExtendedAttributesAreKept) {
   if (::setxattr(keyFile.c_str(), "user.tarv.note", "kept", 4, 0) != 0) {
     GTEST_SKIP() << "this file system takes no user attributes: " << std::strerror(errno);
   }
-  ASSERT_EQ(writeKeyFile(keyFile, someContents()).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(keyFile, someContents()).number, 0);
   EXPECT_EQ(attribute(keyFile, "user.tarv.note"), std::optional<std::string>("kept"));
 }
 
@@ -162,7 +162,7 @@ TEST(KeyFileAttributes, AModeTheFileSystemCannotHoldIsNoReasonToFail) {
     ASSERT_EQ(::chmod(keyFile.c_str(), 0640), 0);
     const int result = testing::inChild([&] {
       if (!refuseEveryFchmod(k.systemError)) return kNoFilter;
-      return writeKeyFile(keyFile, someContents()).number;
+      return testing::writeKeyFileAt(keyFile, someContents()).number;
     });
     if (result == kNoFilter) GTEST_SKIP() << "no seccomp filter can be set here";
     EXPECT_EQ(result, k.error);

@@ -13,13 +13,15 @@
 #include <string>
 
 #include "keyfile/field_reader.h"
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "support/file_refusals.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::keyfile {
+namespace tarv::keystore {
 namespace {
 
+using keyfile::KeyFileContents;
+using keyfile::kMostFileBytesRead;
 using testing::ScratchDirectory;
 using testing::writeBytes;
 
@@ -34,7 +36,7 @@ TEST(ReadKeyFile, ReadsAWellFormedFile) {
   std::string bytes = "3,64\r\n" + allLines("0,0\r\n").substr(5);
   writeBytes(dir / "plv_key.dat", bytes);
   KeyFileContents c;
-  ASSERT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 0);
+  ASSERT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 0);
   EXPECT_EQ(c.player1[0].group, 3.0f);
   EXPECT_EQ(c.player1[0].mask, 64.0f);
 }
@@ -44,7 +46,7 @@ TEST(ReadKeyFile, LeavesTheContentsAloneWhenTheReadFails) {
   writeBytes(dir / "plv_key.dat", "9,9\r\n");
   KeyFileContents c;
   c.spacer = 5.0f;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
   EXPECT_EQ(c.player1[0].group, 0.0f);
   EXPECT_EQ(c.spacer, 5.0f);
 }
@@ -72,7 +74,7 @@ TEST(ReadKeyFile, GivesTheErrorNumberAndTheReasonOfEachRefusal) {
   };
   for (const testing::Refusal& k : cases) {
     KeyFileContents c;
-    EXPECT_EQ(readKeyFile(k.path, c), k.expected) << k.why;
+    EXPECT_EQ(testing::readKeyFileAt(k.path, c), k.expected) << k.why;
   }
 }
 
@@ -84,7 +86,7 @@ TEST(ReadKeyFile, AFileWithoutReadPermissionIsRefused) {
   const int result = testing::inChild([&] {
     if (!testing::becomeNobody()) return 100;
     KeyFileContents c;
-    const FileError e = readKeyFile(dir / "plv_key.dat", c);
+    const StoreError e = testing::readKeyFileAt(dir / "plv_key.dat", c);
     return e.reason == EACCES ? e.number : 101;  // 101: the system's reason lost
   });
   EXPECT_EQ(result, 75);
@@ -98,7 +100,7 @@ TEST(ReadKeyFile, TooManyOpenFilesIsError67) {
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 100;
     KeyFileContents c;
-    return readKeyFile(dir / "plv_key.dat", c).number;
+    return testing::readKeyFileAt(dir / "plv_key.dat", c).number;
   });
   EXPECT_EQ(result, 67);
 }
@@ -114,7 +116,7 @@ TEST(ReadKeyFile, AHugeFileEndsAtTheReadingBound) {
   ::close(fd);
   const auto start = std::chrono::steady_clock::now();
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -122,8 +124,8 @@ TEST(ReadKeyFile, NumbersPastTheBoundAreNotRead) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", std::string(kMostFileBytesRead, ' ') + allLines("1,2\r\n"));
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
 }
 
 }  // namespace
-}  // namespace tarv::keyfile
+}  // namespace tarv::keystore
