@@ -193,14 +193,17 @@ class KeyFileTest(unittest.TestCase):
                 if before_start:
                     swap()
                 rig.start()
-                # With the kernel's own rule on (fs.protected_symlinks=1) the load already
-                # refuses a link that was there at the start; with it off, the save does.
-                rig.wait_for(lambda: rig.selection_screen_shown() or refused in rig.text_rows(),
-                             what="the selection screen or the report")
-                if rig.selection_screen_shown():
+                # A link there at the start is refused by the load, which follows links as
+                # the save does, whatever the kernel's own rule (fs.protected_symlinks)
+                # says: the file it leads to is never read. One swapped in later is refused
+                # by the save.
+                if before_start:
+                    rig.wait_for(lambda: refused in rig.text_rows(), what="the load's report")
+                    self.assertFalse(rig.selection_screen_shown(), "nothing was read")
+                else:
+                    rig.wait_for(rig.selection_screen_shown)
                     rig.wait_for(lambda: rig.highlighted(1, 1))
-                    if not before_start:
-                        swap()
+                    swap()
                     rig.send("F1")
                 rig.wait_for(lambda: refused in rig.text_rows(), what="the report for error 75")
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")

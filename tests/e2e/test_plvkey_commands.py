@@ -136,6 +136,29 @@ class ShowTest(PlvkeyTestCase):
         self.assertEqual(done.stderr.decode(), f"plvkey: {path}: パス名が不適切です(ERR=75): Permission denied\n")
 
 
+    def test_another_users_link_in_a_shared_directory_is_not_read_through(self):
+        # Root in /tmp: a link there that another user made leads wherever that user likes,
+        # so it is not followed, whatever the kernel's own rule (fs.protected_symlinks) says.
+        if os.geteuid() != 0:
+            self.skipTest("needs root, to read a root-only file and give a link to another user")
+        secret = self.write(ODD_FILE, "root-only")
+        os.chmod(secret, 0o600)
+        shared = self.path("shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        os.symlink(secret, os.path.join(shared, KEY_FILE))
+        os.lchown(os.path.join(shared, KEY_FILE), 65534, 65534)
+        for command in ("show", "check", "set"):
+            with self.subTest(command=command):
+                args = [command] + (["1p", "bomb", "Z"] if command == "set" else [])
+                done = subprocess.run([self.binary, *args], cwd=shared, env=dict(os.environ, LANG="C", LC_ALL="C"),
+                                      capture_output=True, timeout=30, check=False)
+                self.assertEqual(done.returncode, 3, done.stderr)
+                self.assertEqual(done.stdout, b"", "nothing of the file is shown")
+                self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): Permission denied\n")
+                self.assertEqual(self.read("root-only"), ODD_FILE)
+
+
 class CheckTest(PlvkeyTestCase):
     def test_exit_codes(self):
         self.write(DEFAULT_LAYOUT, "clean.dat")

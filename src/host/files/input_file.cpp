@@ -11,27 +11,51 @@
 
 namespace tarv::host::files {
 
+namespace {
+
+constexpr FileStep kOpen = FileStep::OpenForReading;
+// A name swapped between the walk and the open is walked again, a few times at most.
+constexpr int kMostWalks = 3;
+
+}  // namespace
+
 FileError InputFile::open(const std::string& path) {
   close();
   origin_ = FileOrigin{};
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return openRefusal(errno, FileStep::OpenForReading, path);
-  if (!S_ISREG(st.st_mode)) return notARegularFile(S_ISDIR(st.st_mode), FileStep::OpenForReading);
-  // Non-blocking, in case the name was swapped for a FIFO since the look.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return openRefusal(errno, FileStep::OpenForReading, path);
-  if (::fstat(fd, &st) != 0) {
-    const int systemError = errno;
-    ::close(fd);
-    return {75, systemError, FileStep::OpenForReading};
+  for (int walk = 0; walk < kMostWalks; ++walk) {
+    WalkedPath walked;
+    if (const FileError e = walkPath(path, walked, kOpen)) return e;
+    if (!walked.file.valid()) return fileErrorOf(ENOENT, kOpen);
+    if (!S_ISREG(walked.fileStatus.st_mode)) return notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
+    // The very name the walk found, in the directory it found it in; non-blocking, in case
+    // it was swapped for a FIFO since the look.
+    const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
+                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      // ELOOP: the name became a link since the walk.
+      if (errno == ELOOP || errno == ENOENT) continue;
+      return fileErrorOf(errno, kOpen);
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+      const int systemError = errno;
+      ::close(fd);
+      return {75, systemError, kOpen};
+    }
+    if (identityOf(opened) != identityOf(walked.fileStatus)) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    origin_.known = true;
+    origin_.throughLink = walked.throughLink;
+    origin_.directory = identityOf(walked.directoryStatus);
+    origin_.name = walked.name;
+    origin_.file = identityOf(opened);
+    return {};
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return notARegularFile(S_ISDIR(st.st_mode), FileStep::OpenForReading);
-  }
-  fd_ = fd;
-  origin_ = originOf(path, fd);
-  return {};
+  // The path kept changing under the walk: what it leads to cannot be told.
+  return fileErrorOf(EACCES, kOpen);
 }
 
 InputFile::ReadResult InputFile::read(std::span<std::uint8_t> into) {

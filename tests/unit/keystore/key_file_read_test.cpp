@@ -78,6 +78,45 @@ TEST(ReadKeyFile, GivesTheErrorNumberAndTheReasonOfEachRefusal) {
   }
 }
 
+// Root in /tmp: a link that another user put in a sticky directory anyone may write is not
+// followed, as the save does not follow it, whatever the kernel's own rule says
+// (fs.protected_symlinks); the file it leads to is not read.
+TEST(ReadKeyFile, ALinkAnotherUserPutInASharedDirectoryIsNotReadThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  const std::string secret = dir.write("secret", allLines("7,7\r\n"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+  const std::string link = dir / "shared/plv_key.dat";
+  struct Case {
+    uid_t linkOwner;
+    uid_t directoryOwner;
+    int error;
+    const char* why;
+  } const cases[] = {
+      {testing::kNobody, 0, 75, "another user's link: refused, nothing read"},
+      {0, 0, 0, "the reader's own link"},
+      {testing::kNobody, testing::kNobody, 0, "a link of the directory's owner"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink("../secret", link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), k.linkOwner, k.linkOwner == 0 ? 0 : testing::kNogroup), 0);
+    ASSERT_EQ(::chown((dir / "shared").c_str(), k.directoryOwner, k.directoryOwner == 0 ? 0 : testing::kNogroup), 0);
+    KeyFileContents c;
+    const StoreError e = testing::readKeyFileAt(link, c);
+    EXPECT_EQ(e.number, k.error);
+    if (k.error != 0) {
+      EXPECT_EQ(e.reason, EACCES) << "what the kernel answers where its rule refuses a link";
+      EXPECT_EQ(c.spacer, 0.0f) << "nothing of the file was read";
+    } else {
+      EXPECT_EQ(c.spacer, 7.0f);
+    }
+  }
+}
+
 TEST(ReadKeyFile, AFileWithoutReadPermissionIsRefused) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", allLines("1,2\r\n"));
