@@ -87,12 +87,12 @@ StoreError DirectoryKeyStore::replace(std::string_view bytes) {
 Creation DirectoryKeyStore::create(std::string_view bytes) {
   using Result = Creation::Result;
   const Parts p = parts();
-  if (host::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
   if (!hasNoName(p.last)) {
     const std::vector<std::string> names =
         host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
     if (!names.empty()) return {Result::kExists, {}, withDirectory(p.directory, names)};
   }
+  if (host::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
   // Taken before it is filled, so that a file that appears meanwhile is never replaced.
   const host::files::NewFile taken = host::files::createNewFile(path_);
   if (taken.result == host::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <set>
+
 #include "support/key_file_at.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
@@ -94,6 +96,28 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
       EXPECT_EQ(run.err, "plvkey: " + c.path + ": " + c.message + "\n") << command << ": " << c.why;
     }
   }
+}
+
+// A file with lines ended by LF alone may still hold 34 numbers, run together: they are
+// shown as tarv reads them, with a note that says why they look odd.
+TEST(PlvkeyShow, LinesEndedByLfAloneAreNamedAsTheCauseOfOddNumbers) {
+  ScratchDirectory dir;
+  std::string lines;
+  for (int i = 0; i < 34; ++i) lines += "1,2\n";
+  const std::string path = dir.write("unix.dat", lines);
+  for (const char* command : {"show", "check"}) {
+    const Outcome run = plvkey({command, path});
+    EXPECT_NE(run.code, kExitFileError) << command;
+    EXPECT_EQ(run.err, "plvkey: note: the lines of " + path +
+                           " end in LF alone, not CR LF, so tarv reads each line's last number and the next line's "
+                           "first as one\n")
+        << command;
+  }
+  const std::string table = plvkey({"show", path}).out;
+  EXPECT_NE(table.find(" 1,21 "), std::string::npos) << "2 and the next line's 1 read as 21, as tarv reads them: "
+                                                      << table;
+  const Outcome crlf = plvkey({"show", dir.write("dos.dat", kOddFile)});
+  EXPECT_EQ(crlf.err, "") << "no note for CR LF line ends";
 }
 
 TEST(PlvkeyCheck, ExitCodes) {
@@ -264,6 +288,46 @@ TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
   EXPECT_EQ(noDir.code, kExitFileError);
   EXPECT_EQ(noDir.err,
             "plvkey: " + (dir / "nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
+}
+
+// tarv's own key file, found as DOS finds it: by any case of its name, written back under
+// that name, never doubled by a second file, and refused where two names differ only by case.
+TEST(PlvkeyDosNames, TheKeyFileIsFoundByAnyCaseAndNeverDoubled) {
+  tarv::testing::ScratchWorkingDirectory dir;
+  const auto names = [] { return tarv::testing::namesIn("."); };
+  dir.write("PLV_KEY.DAT", kOddFile);
+
+  const Outcome show = plvkey({"show"});
+  EXPECT_EQ(show.code, kExitOk) << show.err;
+  EXPECT_EQ(show.out.rfind("Key file: PLV_KEY.DAT\n", 0), 0u) << show.out;
+
+  const Outcome init = plvkey({"init"});
+  EXPECT_EQ(init.code, kExitFileExists);
+  EXPECT_EQ(init.err, "plvkey: PLV_KEY.DAT exists and is left as it is; 'plvkey init --force' replaces it\n");
+  EXPECT_EQ(readBytes("PLV_KEY.DAT"), kOddFile);
+
+  EXPECT_EQ(plvkey({"set", "2p", "bomb", "Z"}).code, kExitOk);
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+  EXPECT_NE(readBytes("PLV_KEY.DAT").find("\r\n5,2\r\n"), std::string::npos) << "2P bomb on Z";
+  EXPECT_EQ(plvkey({"init", "--force"}).code, kExitOk);
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+  EXPECT_EQ(plvkey({"init", "--force", "plv_key.dat"}).code, kExitOk) << "a FILE that is not there as given";
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+
+  dir.write("plv_key.dat", kOddFile);
+  const std::string twoNames =
+      "PLV_KEY.DAT and plv_key.dat differ only by case, and DOS takes them for one name: keep one of them";
+  for (const char* command : {"show", "check"}) {
+    const Outcome refused = plvkey({command});
+    EXPECT_EQ(refused.code, kExitFileError) << command;
+    EXPECT_EQ(refused.out, "") << command;
+    EXPECT_EQ(refused.err, "plvkey: plv_key.dat: パス名が不適切です(ERR=75): " + twoNames + "\n") << command;
+  }
+  EXPECT_EQ(plvkey({"init"}).err,
+            "plvkey: PLV_KEY.DAT and plv_key.dat exist and are left as they are; DOS takes them for one name: keep one "
+            "of them\n");
+  EXPECT_EQ(plvkey({"show", "plv_key.dat"}).code, kExitOk) << "a FILE given is the name as given where it is there";
+  EXPECT_EQ(names(), (std::set<std::string>{"PLV_KEY.DAT", "plv_key.dat"}));
 }
 
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
