@@ -2,9 +2,11 @@
 // tool reads no command-line arguments.
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/tool.h"
+#include "encoding/text_encoding.h"
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
@@ -28,6 +30,13 @@ tarv::platform::ProgramEnd runOnTerminal() {
 }  // namespace
 
 int main() {
+  // The text converters first, while descriptors are to spare: every screen and the fatal
+  // report itself need them, and once set up they need no descriptor, however low the
+  // limit on open files. Without them the terminal is not touched at all.
+  if (const std::string reason = tarv::encoding::prepareTextEncoding(); !reason.empty()) {
+    tarv::host::writeStandardErrorLine("tarv: " + reason);
+    return tarv::platform::kFailedExitCode;
+  }
   try {
     const tarv::platform::ProgramEnd end = runOnTerminal();
     // After a fatal error report: what failed, in a line a shell user and a log can read.

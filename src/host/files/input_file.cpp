@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/files/file_errors.h"
 #include "host/files/path_walk.h"
@@ -17,6 +18,20 @@ constexpr FileStep kOpen = FileStep::OpenForReading;
 // A name swapped between the walk and the open is walked again, a few times at most.
 constexpr int kMostWalks = 3;
 
+// The file the walk found, opened for reading: through its /proc name the very file, with
+// the directory let go first, so that a low limit on open files is met one descriptor
+// later; without /proc, the name the walk found in the directory it found it in (the
+// caller checks that it is the same file). Non-blocking, in case it is a FIFO after all.
+int openWalkedFile(WalkedPath& walked) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string procName = "/proc/self/fd/" + std::to_string(walked.file.get());
+  if (::access(procName.c_str(), F_OK) == 0) {
+    walked.directory.reset();
+    return ::open(procName.c_str(), kFlags);
+  }
+  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags | O_NOFOLLOW);
+}
+
 }  // namespace
 
 FileError InputFile::open(const std::string& path) {
@@ -27,10 +42,7 @@ FileError InputFile::open(const std::string& path) {
     if (const FileError e = walkPath(path, walked, kOpen)) return e;
     if (!walked.file.valid()) return fileErrorOf(ENOENT, kOpen);
     if (!S_ISREG(walked.fileStatus.st_mode)) return notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
-    // The very name the walk found, in the directory it found it in; non-blocking, in case
-    // it was swapped for a FIFO since the look.
-    const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
-                            O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = openWalkedFile(walked);
     if (fd < 0) {
       // ELOOP: the name became a link since the walk.
       if (errno == ELOOP || errno == ENOENT) continue;
