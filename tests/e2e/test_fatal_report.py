@@ -187,6 +187,33 @@ class FatalReportTest(unittest.TestCase):
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.unread(), 0)
 
+    def test_the_address_names_the_failing_operation_the_same_in_every_run(self):
+        def load_failure(key_file):
+            rig = self.rig(key_file=key_file)
+            rig.start(after="> out.bin 2> err.txt")
+            self.assertEqual(rig.wait_exit(), 1)
+            return LOCATION.search(read(rig, "out.bin").decode("ascii", "replace")).group(0)
+
+        def save_failure():
+            rig = self.rig(key_file=DISTINCT_BINDINGS)
+            os.chmod(rig.key_file_path(), 0o444)
+            rig.start()
+            rig.wait_for(rig.selection_screen_shown)
+            rig.wait_for(lambda: rig.highlighted(1, 1))
+            rig.send("F1")
+            rows = self.wait_for_report(rig, "パス名が不適切です(ERR=75)", prompt=True)
+            rig.answer_key_wait()
+            self.assertEqual(rig.wait_exit(), 1)
+            return LOCATION.search("\n".join(rows)).group(0)
+
+        opening = [load_failure(None), load_failure(None)]
+        reading = [load_failure(b"1,2\r\n"), load_failure(b"")]
+        saving = save_failure()
+        self.assertEqual(opening[0], opening[1], "the same failure, the same address")
+        self.assertEqual(reading[0], reading[1], "a short file and an empty one: both fail reading a number")
+        self.assertEqual(len({opening[0], reading[0], saving}), 3,
+                         f"the open, the reading and the save each have their own: {opening[0]}, {reading[0]}, {saving}")
+
     def test_a_read_only_key_file_fails_the_save_and_stays_as_it_was(self):
         rig = self.rig(key_file=DISTINCT_BINDINGS)
         os.chmod(rig.key_file_path(), 0o444)
