@@ -14,6 +14,7 @@ namespace {
 
 class OpenDirectoryFile : public StoredFile {
  public:
+  explicit OpenDirectoryFile(host::files::InputFile opened) : file(std::move(opened)) {}
   ReadResult read(std::span<std::uint8_t> into) override {
     const host::files::InputFile::ReadResult r = file.read(into);
     if (r.error) refusal_ = storeErrorOf(r.error);
@@ -72,10 +73,10 @@ StoreError DirectoryKeyStore::findName(StoreOperation operation) {
 
 StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   if (StoreError e = findName(StoreOperation::kOpenForReading)) return e;
-  auto file = std::make_unique<OpenDirectoryFile>();
-  if (const host::files::FileError e = file->file.open(*found_)) return storeErrorOf(e);
-  origin_ = file->file.origin();
-  into = std::move(file);
+  host::files::InputFile file;
+  if (const host::files::FileError e = file.open(*found_)) return storeErrorOf(e);
+  origin_ = file.origin();
+  into = std::make_unique<OpenDirectoryFile>(std::move(file));
   return {};
 }
 

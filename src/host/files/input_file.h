@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "host/files/file_errors.h"
 #include "host/files/file_origin.h"
@@ -15,6 +16,7 @@ class InputFile {
  public:
   InputFile() = default;
   ~InputFile() { close(); }
+  InputFile(InputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), origin_(std::move(other.origin_)) {}
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 

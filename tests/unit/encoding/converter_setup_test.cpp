@@ -15,8 +15,12 @@
 namespace tarv::encoding {
 namespace {
 
-// No descriptor to spare: only standard input, output and error stay open.
+// No descriptor to spare: only standard input, output and error stay open. The
+// undefined-behaviour sanitizer's check of a virtual call needs two of its own the first
+// time it meets a class, so it meets the exception's class before.
 bool leaveNoDescriptor() {
+  const std::runtime_error met("");
+  (void)met.what();
   for (int fd = 3; fd < 1024; ++fd) ::close(fd);
   rlimit limit{};
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;

@@ -135,10 +135,13 @@ TEST(ReadKeyFile, TooManyOpenFilesIsError67) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", allLines("1,2\r\n"));
   const int result = testing::inChild([&] {
+    // A first read while descriptors are to spare: the undefined-behaviour sanitizer's
+    // check of a virtual call needs two of its own the first time it meets a class.
+    KeyFileContents c;
+    if (testing::readKeyFileAt(dir / "plv_key.dat", c)) return 101;
     const rlimit none{3, 3};  // standard input, output and error only
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 100;
-    KeyFileContents c;
     return testing::readKeyFileAt(dir / "plv_key.dat", c).number;
   });
   EXPECT_EQ(result, 67);
