@@ -47,6 +47,15 @@ KeyFileContents someContents(float seed) {
   return c;
 }
 
+// The bytes of a file of this user's whatever its mode: as root reads it, also without root.
+std::string readWhateverItsMode(const std::string& path) {
+  const mode_t mode = modeOf(path) & 07777;
+  ::chmod(path.c_str(), mode | 0400);
+  std::string bytes = readBytes(path);
+  ::chmod(path.c_str(), mode);
+  return bytes;
+}
+
 class WriteKeyFile : public ::testing::Test {
  protected:
   ScratchDirectory dir;
@@ -67,10 +76,11 @@ TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
 
 TEST_F(WriteKeyFile, ReplacesTheContentAndKeepsThePermissionBits) {
   for (const mode_t mode : {0600, 0644, 0660, 0602, 0200}) {
+    ::unlink(keyFile.c_str());
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
     ASSERT_EQ(testing::writeKeyFileAt(keyFile, contents).number, 0) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), newBytes) << std::oct << mode;
+    EXPECT_EQ(readWhateverItsMode(keyFile), newBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
   }
 }
@@ -88,10 +98,11 @@ TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
 
 TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
   for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    ::unlink(keyFile.c_str());
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
     EXPECT_EQ(testing::writeKeyFileAt(keyFile, contents), (StoreError{75, EACCES})) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), kOldBytes) << std::oct << mode;
+    EXPECT_EQ(readWhateverItsMode(keyFile), kOldBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
   }
