@@ -306,6 +306,10 @@ TEST(PlvkeyDosNames, TheKeyFileIsFoundByAnyCaseAndNeverDoubled) {
   EXPECT_EQ(init.err, "plvkey: PLV_KEY.DAT exists and is left as it is; 'plvkey init --force' replaces it\n");
   EXPECT_EQ(readBytes("PLV_KEY.DAT"), kOddFile);
 
+  const Outcome svg = plvkey({"show", "--svg", "PLV_KEY.DAT"});
+  EXPECT_EQ(svg.code, kExitUsage) << "the picture never replaces the key file, by the name it was found by";
+  EXPECT_EQ(readBytes("PLV_KEY.DAT"), kOddFile);
+
   EXPECT_EQ(plvkey({"set", "2p", "bomb", "Z"}).code, kExitOk);
   EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
   EXPECT_NE(readBytes("PLV_KEY.DAT").find("\r\n5,2\r\n"), std::string::npos) << "2P bomb on Z";
