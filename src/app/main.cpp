@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/tool.h"
+#include "encoding/text_encoding.h"
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
@@ -31,6 +32,13 @@ tarv::platform::ProgramEnd runOnTerminal(std::string& notice) {
 }  // namespace
 
 int main() {
+  // The text converters first, while descriptors are to spare: every screen and the fatal
+  // report itself need them, and once set up they need no descriptor, however low the
+  // limit on open files. Without them the terminal is not touched at all.
+  if (const std::string reason = tarv::encoding::prepareTextEncoding(); !reason.empty()) {
+    tarv::host::writeStandardErrorLine("tarv: " + reason);
+    return tarv::platform::kFailedExitCode;
+  }
   try {
     std::string notice;
     const tarv::platform::ProgramEnd end = runOnTerminal(notice);

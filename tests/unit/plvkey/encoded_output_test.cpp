@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
@@ -33,7 +33,7 @@ OutputTerminal inLocale(const char* codeset) {
 
 class PlvkeyInAJapaneseLocale : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(keyfile::writeKeyFile(keyFile, defaultLayout()).number, 0); }
+  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, defaultLayout()).number, 0); }
   ScratchDirectory dir;
   const std::string keyFile = dir / "plv_key.dat";
 };

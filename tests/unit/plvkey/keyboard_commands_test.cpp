@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "plvkey/commands.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
@@ -29,7 +29,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class PlvkeyPictureCommand : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(keyfile::writeKeyFile(keyFile, defaultLayout()).number, 0); }
+  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, defaultLayout()).number, 0); }
   ScratchDirectory dir;
   const std::string keyFile = (dir / "plv_key.dat");
 };
