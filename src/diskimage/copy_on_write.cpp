@@ -66,7 +66,6 @@ DiskError replaceFileContent(const FatVolume& volume, FatTable& table, const Dir
   }
   std::vector<std::uint32_t> oldClusters;
   if (DiskError e = fileClusters(volume, table, entry, path, oldClusters)) return e;
-  if (DiskError e = table.checkCopiesAgree(volume)) return e;
   std::vector<std::uint32_t> newClusters;
   if (DiskError e = chooseClusters(volume, table, bytes, newClusters)) return e;
 
@@ -96,7 +95,6 @@ DiskError createFileEntry(const FatVolume& volume, FatTable& table, const Direct
   if (slot == slots.size()) {
     return diskError(kDirectoryFull, parent.description() + " has no free entry for " + quoted(nameText(name)));
   }
-  if (DiskError e = table.checkCopiesAgree(volume)) return e;
   std::vector<std::uint32_t> clusters;
   if (DiskError e = chooseClusters(volume, table, bytes, clusters)) return e;
 

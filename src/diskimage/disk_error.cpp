@@ -23,10 +23,8 @@ std::string quoted(std::string_view bytes) {
     if (isShiftJisLead(byte) && i + 1 < bytes.size() && isShiftJisTrail(static_cast<std::uint8_t>(bytes[i + 1]))) {
       out += bytes.substr(i, 2);
       ++i;
-    } else if ((byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\') || isHalfWidthKatakana(byte)) {
+    } else if ((byte >= 0x20 && byte < 0x7F && byte != '"') || isHalfWidthKatakana(byte)) {
       out += static_cast<char>(byte);
-    } else if (byte == '\\') {
-      out += "\\\\";
     } else {
       appendEscaped(out, byte);
     }

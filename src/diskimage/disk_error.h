@@ -31,8 +31,8 @@ struct DiskError {
 inline DiskError diskError(int number, std::string message) { return {number, std::move(message)}; }
 
 // A name from the image (Shift-JIS, or anything at all), ready to appear in a message:
-// in double quotes, with each byte that is no printable ASCII and no part of a Shift-JIS
-// character written \xNN.
+// in double quotes, with each byte that is no printable ASCII, half-width katakana or part
+// of a Shift-JIS character, and a double quote, written \xNN.
 std::string quoted(std::string_view bytes);
 
 // 0x1A2B as "0x1A2B" (at least two digits).

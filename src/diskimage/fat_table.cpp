@@ -14,21 +14,6 @@ DiskError FatTable::load(const FatVolume& volume) {
   return volume.read(volume.fatOffset(0), bytes_);
 }
 
-DiskError FatTable::checkCopiesAgree(const FatVolume& volume) const {
-  std::vector<std::uint8_t> copy(bytes_.size());
-  for (std::uint32_t k = 1; k < layout_.fatCount; ++k) {
-    if (DiskError e = volume.read(volume.fatOffset(k), copy)) return e;
-    const auto used = static_cast<std::ptrdiff_t>(layout_.usedFatBytes());
-    const auto differ = std::mismatch(bytes_.begin(), bytes_.begin() + used, copy.begin());
-    if (differ.first != bytes_.begin() + used) {
-      const auto sector = static_cast<std::size_t>(differ.first - bytes_.begin()) / layout_.sectorSize;
-      return diskError(kBadDisk, "FAT copy " + std::to_string(k + 1) + " differs from the first in its sector " +
-                                     std::to_string(sector) + ": the volume needs checking before it is written to");
-    }
-  }
-  return {};
-}
-
 std::uint32_t FatTable::get(std::uint32_t cluster) const {
   if (layout_.fatBits == 12) {
     const std::uint16_t pair = get16(bytes_, cluster + cluster / 2);

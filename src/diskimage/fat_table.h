@@ -1,7 +1,7 @@
 #pragma once
-// A volume's file allocation table, FAT12 or FAT16, as its first copy holds it: the entry
-// of each cluster, the chains they make, and the free clusters. Changes are kept in
-// memory until written to every copy.
+// A volume's file allocation table, FAT12 or FAT16, as its first copy holds it (the one
+// DOS reads): the entry of each cluster, the chains they make, and the free clusters.
+// Changes are kept in memory until written to every copy, as DOS writes them.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +16,6 @@ class FatTable {
  public:
   // Reads the first copy's sectors that hold the volume's entries.
   DiskError load(const FatVolume& volume);
-  // No error when every copy holds the same entries as the first; kBadDisk naming the copy
-  // and the sector where one differs (a disk to check before anything is written to it).
-  DiskError checkCopiesAgree(const FatVolume& volume) const;
 
   std::uint32_t get(std::uint32_t cluster) const;
   void set(std::uint32_t cluster, std::uint32_t value);

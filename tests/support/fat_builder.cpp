@@ -70,6 +70,10 @@ FatBuilder::FatBuilder(const FatFormat& f) : format_(f), bytes_(std::size_t{f.to
   put16(b, 0x18, 8);
   put16(b, 0x1A, 2);
   put32(b, 0x1C, f.hiddenSectors);
+  b[0x26] = 0x29;  // the extended fields: a serial number, no label, the FAT's kind
+  put32(b, 0x27, 0x19950601);
+  std::copy_n("NO NAME    ", 11, b.begin() + 0x2B);
+  std::copy_n(isFat16() ? "FAT16   " : "FAT12   ", 8, b.begin() + 0x36);
   b[510] = 0x55;
   b[511] = 0xAA;
   setFatEntry(0, (isFat16() ? 0xFF00u : 0xF00u) | f.media);

@@ -106,7 +106,7 @@ TEST(DosName, MatchesWithoutRegardToTheCaseOfLetters) {
 TEST(DosName, AMessageNeverCarriesARawControlByte) {
   EXPECT_EQ(quoted("A\x1B[2J\x7F\xFF"), "\"A\\x1B[2J\\x7F\\xFF\"");
   EXPECT_EQ(quoted("\x83\x5C"), "\"\x83\x5C\"") << "a whole Shift-JIS character stays";
-  EXPECT_EQ(quoted("a\\b\"c"), "\"a\\\\b\\x22c\"");
+  EXPECT_EQ(quoted("GAME\\KEY\"c"), "\"GAME\\KEY\\x22c\"") << "a backslash is the separator";
 }
 
 }  // namespace
