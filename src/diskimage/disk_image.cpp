@@ -48,8 +48,13 @@ bool allDigits(std::string_view text) {
 DiskError DiskImage::open(BlockDevice& device) {
   volumes_.clear();
   partitioned_ = false;
-  if (DiskError e = openContainer(device, container_)) return e;
-  return openVolumes();
+  DiskError e = openContainer(device, container_);
+  if (!e) e = openVolumes();
+  if (e) {
+    volumes_.clear();  // nothing of a refused image is used
+    partitioned_ = false;
+  }
+  return e;
 }
 
 DiskError DiskImage::openVolumes() {

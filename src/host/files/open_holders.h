@@ -1,6 +1,8 @@
 #pragma once
 // Which other processes have a file open, an emulator with the disk image in its drive
-// among them: found in /proc/PID/fd, named by /proc/PID/comm.
+// among them: found by the inode and mount of each descriptor in /proc/PID/fdinfo (which
+// asks no file system, so that a hung mount cannot hold the look up), named by
+// /proc/PID/comm.
 
 #include <string>
 #include <vector>

@@ -116,6 +116,7 @@ TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
     const DiskError e = disk.open(device);
     EXPECT_EQ(e.number, kBadDisk) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    EXPECT_TRUE(disk.volumes().empty()) << k.why << ": a volume of a refused disk is left to use";
   }
 }
 
