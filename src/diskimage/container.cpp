@@ -117,7 +117,6 @@ DiskError openNhd(BlockDevice& device, std::span<const std::uint8_t> probe, Cont
   if (headerSize < kNhdHeaderFields) {
     return badHeader("NHD", "a header size of " + std::to_string(headerSize) + " bytes, shorter than its own fields");
   }
-  if (g.cylinders > 65535) return badHeader("NHD", std::to_string(g.cylinders) + " cylinders (1 to 65535 can be)");
   return openBehindHeader(device, ContainerKind::Nhd, headerSize, dataBytes(g), g, container);
 }
 

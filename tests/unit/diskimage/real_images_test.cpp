@@ -53,9 +53,9 @@ class RealImages : public ::testing::Test {
 
   // 1024-byte logical sectors on the disk's 512-byte sectors, as PC-98 MS-DOS formats a
   // hard disk's partition.
-  Bytes partition(const std::string& name, int cylinders) {
+  Bytes partition(const std::string& name, int cylinders, const std::string& options = "-F 16 -S 1024 -s 1") {
     const int kilobytes = cylinders * 69632 / 1024;
-    return volume(name, "-F 16 -S 1024 -s 1 -h 68 -g 8/17", kilobytes);
+    return volume(name, options + " -h 68 -g 8/17", kilobytes);
   }
 
   ScratchDirectory dir_;
@@ -124,6 +124,8 @@ TEST_F(RealImages, EachContainerIsReadAndRewrittenAsMtoolsAndFsckSeeIt) {
   const testing::TestPartition first{1, 80, "MS-DOS 6.20", partition("p1.img", 80)};
   const testing::TestPartition second{81, 160, "GAME DISK", partition("p2.img", 80)};
   const Bytes hardDisk = testing::pc98HardDisk(kHardDisk, {first, second});
+  const testing::TestPartition large{1, 40, "LARGE SECTORS", partition("p3.img", 40, "-F 12 -S 2048 -s 1")};
+  const Bytes largeSectors = testing::pc98HardDisk(kHardDisk, {large});
 
   std::vector<Case> cases = {
       {"a raw 2HD floppy", floppy, 0, 0, floppy.size(), "GAME\\PLV_KEY.DAT", {}},
@@ -137,6 +139,8 @@ TEST_F(RealImages, EachContainerIsReadAndRewrittenAsMtoolsAndFsckSeeIt) {
        4096 + partitionStart(kHardDisk, second), second.volume.size(), "2:GAME\\PLV_KEY.DAT", {}},
       {"an NHD hard disk's first partition, by its name", testing::withNhdHeader(hardDisk, kHardDisk), 512,
        512 + partitionStart(kHardDisk, first), first.volume.size(), "ms-dos 6.20:game\\plv_key.dat", {}},
+      {"an HDI hard disk of 2048-byte logical sectors", testing::withFdiHeader(largeSectors, kHardDisk, 0), 4096,
+       4096 + partitionStart(kHardDisk, large), large.volume.size(), "GAME\\PLV_KEY.DAT", {}},
   };
   for (const Case& k : cases) {
     MemoryDevice device(k.image);
