@@ -53,6 +53,8 @@ endfunction()
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 tarv_library(tarv_machine       FOLDER machine)
+# PC-9801 disk images and their FAT volumes, read and written through a device interface.
+tarv_library(tarv_diskimage     FOLDER diskimage)
 
 # The host's own foundation and its files, used by the key file and plvkey.
 tarv_library(tarv_host_posix    FOLDER host/posix)

@@ -365,7 +365,7 @@ TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason
   ScratchDirectory dir;
   const std::string clean = dir / "clean.dat";
   const std::string odd = dir / "odd.dat";
-  ASSERT_EQ(keyfile::writeKeyFile(clean, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(clean, defaultLayout()).number, 0);
   tarv::testing::writeBytes(odd, kOddFile);
   const struct {
     std::vector<std::string> args;
