@@ -1,8 +1,9 @@
 # Installing tarv and plvkey with their manual pages, and the Debian package:
 #   cmake --install BUILD [--prefix DIR]     bin/tarv, bin/plvkey, share/man/man1/{tarv,plvkey}.1.gz,
-#                                            share/doc/tarv/ (README, host-keys, copyright, changelog),
-#                                            plvkey's bash completion, the lintian overrides
-#   (cd BUILD && cpack -G DEB)               tarv_<version>-<revision>_<arch>.deb, installing under /usr
+#                                            share/doc/tarv/ (README, docs/, copyright),
+#                                            plvkey's bash completion
+#   (cd BUILD && cpack -G DEB)               tarv_<version>-<revision>_<arch>.deb, installing under /usr,
+#                                            with the package's changelog and lintian overrides
 
 include(GNUInstallDirs)
 
@@ -41,9 +42,12 @@ endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/src/plvkey/completion.bash
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME plvkey)
 
-# The README and the full host-key table, which tarv(1) points to.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/host-keys.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The README, and beside it docs/ as the source has it (the subjects the README links, the
+# full host-key table that tarv(1) points to, the picture of the default layout), so that
+# every link of the README leads somewhere in the installed copy too.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+file(GLOB tarv_docs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/*.md ${CMAKE_SOURCE_DIR}/docs/*.png)
+install(FILES ${tarv_docs} DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 # The Debian package. Its maintainer is whoever builds and hands it out; the default names
 # the project at an address that belongs to no one (.invalid never resolves).
@@ -64,14 +68,18 @@ string(REPLACE "\n \n" "\n .\n" tarv_licence_terms "${tarv_licence_terms}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/copyright.in ${CMAKE_BINARY_DIR}/debian/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# What only the Debian package carries, Debian's changelog of the package and lintian's
+# overrides for it, is a component of its own that a plain `cmake --install` leaves out;
+# cpack installs it with the rest.
 configure_file(${CMAKE_SOURCE_DIR}/cmake/debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog.Debian @ONLY)
 tarv_compressed(installed ${CMAKE_BINARY_DIR}/debian/changelog.Debian debian/doc)
-install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 
 add_custom_target(tarv_compressed_docs ALL DEPENDS ${tarv_compressed_files})
 
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tarv)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME tarv
+        COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME tarv)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -86,6 +94,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "command plvkey shows, checks and changes the key file from a shell and writes a\n"
   "default layout.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# One package of every component: the tool's files and the package's own.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL ${CMAKE_INSTALL_DEFAULT_COMPONENT_NAME} debian)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARV_PACKAGE_MAINTAINER}")

@@ -53,13 +53,16 @@ endfunction()
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 tarv_library(tarv_machine       FOLDER machine)
+# PC-9801 disk images and their FAT volumes, read and written through a device interface.
+tarv_library(tarv_diskimage     FOLDER diskimage)
 
 # The host's own foundation and its files, used by the key file and plvkey.
 tarv_library(tarv_host_posix    FOLDER host/posix)
 tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
 
-# The key file format, the run-wide state.
-tarv_library(tarv_keyfile       FOLDER keyfile PUBLIC tarv_host_files PRIVATE tarv_encoding)
+# The key file's format, where its bytes are kept, the run-wide state.
+tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding)
+tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files PRIVATE tarv_errors)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
 # The platform layer: the run (the session, the seam, the end, the fatal report), then the
@@ -74,8 +77,8 @@ tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platfor
 tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
              PRIVATE tarv_platform_console tarv_platform_keyboard tarv_encoding)
 tarv_library(tarv_app           FOLDER app EXCLUDE "/app/main\\.cpp$"
-             PUBLIC tarv_keyfile tarv_platform_run tarv_state
-             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_host_files)
+             PUBLIC tarv_keyfile tarv_keystore tarv_platform_run tarv_state
+             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard)
 
 # The Linux stand-ins by job; the terminal host wires the others together.
 tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)

@@ -3,36 +3,35 @@
 #include <string>
 #include <string_view>
 
-#include "host/files/file_errors.h"
+#include "keystore/load_and_save.h"
 #include "platform/keyboard/step_boundary.h"
 #include "platform/run/fatal_error.h"
 
 namespace tarv::app {
 
-using keyfile::FileError;
-using keyfile::kKeyFileName;
+namespace {
 
-void loadKeyFile(keyfile::KeyFileContents& into, keyfile::KeyFileOrigin& origin, platform::CallSite site) {
+[[noreturn]] void raiseFailure(const keystore::KeyStore& store, const keystore::StepFailure& failure,
+                               std::string_view advice) {
+  const std::string name = store.name();
+  const std::string reason = keystore::failureSentence(failure.error);
+  platform::raiseFatalError(failure.error.number, {name, reason, advice}, failure.site);
+}
+
+}  // namespace
+
+void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   // The quit key may take effect between the steps of the load: after the open, after each
   // line's two numbers, after the close.
-  const FileError error =
-      keyfile::readKeyFileInSteps(std::string(kKeyFileName), into, origin, [] { platform::pollEvents(); });
+  const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
-  if (error) {
-    const std::string_view advice = error.number == 53 ? "'plvkey init' writes the default layout" : "";
-    platform::raiseFatalError(error.number, {kKeyFileName, host::files::reasonText(error.reason), advice},
-                              site);
-  }
+  if (failure) raiseFailure(store, failure, failure.error.number == 53 ? "'plvkey init' writes the default layout" : "");
   platform::pollEvents();
 }
 
-void saveKeyFile(const keyfile::KeyFileContents& contents, const keyfile::KeyFileOrigin& loaded,
-                 platform::CallSite site) {
-  if (const FileError error = keyfile::writeKeyFile(std::string(kKeyFileName), contents, &loaded)) {
-    platform::raiseFatalError(
-        error.number,
-        {kKeyFileName, host::files::reasonText(error.reason), "not saved: the file holds what it held before"},
-        site);
+void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents) {
+  if (const keystore::StepFailure failure = keystore::saveKeyFile(store, contents)) {
+    raiseFailure(store, failure, "not saved: the file holds what it held before");
   }
 }
 

@@ -1,18 +1,17 @@
 #pragma once
-// The tool's load and save of the key file "plv_key.dat" in the current directory. A
-// failure ends the program with the fatal error report, located at `site`.
+// The tool's load and save of its key file, plv_key.dat in the current directory, through
+// the store that keeps it. A failure ends the program with the fatal error report, located
+// at the site of the operation that failed.
 
-#include "keyfile/key_file.h"
-#include "platform/run/call_site.h"
+#include "keyfile/key_bindings.h"
+#include "keystore/key_store.h"
 
 namespace tarv::app {
 
-// Fills `into` and `origin` (where the path led), which the save then holds the file's path
-// to. The quit key may take effect between the load's steps.
-void loadKeyFile(keyfile::KeyFileContents& into, keyfile::KeyFileOrigin& origin,
-                 platform::CallSite site = platform::CallSite::current());
+// Fills `into` from the store; the store notes where it found the file, for the save. The
+// quit key may take effect between the load's steps.
+void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into);
 // One step: no event is acted on until the key file has been replaced.
-void saveKeyFile(const keyfile::KeyFileContents& contents, const keyfile::KeyFileOrigin& loaded,
-                 platform::CallSite site = platform::CallSite::current());
+void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents);
 
 }  // namespace tarv::app

@@ -2,9 +2,11 @@
 // tool reads no command-line arguments.
 #include <cstdio>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "app/tool.h"
+#include "encoding/text_encoding.h"
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
@@ -14,13 +16,15 @@
 namespace {
 
 // The run, on the terminal; the terminal is the user's again once this returns.
-tarv::platform::ProgramEnd runOnTerminal() {
+// `notice`: the host's line about the locale, if it has one.
+tarv::platform::ProgramEnd runOnTerminal(std::string& notice) {
   tarv::machine::Machine machine;
   tarv::host::TerminalHost host(machine);
   tarv::platform::PlatformSession session(machine, host);
   try {
     tarv::app::runTool();
   } catch (tarv::platform::ProgramEnd& end) {
+    notice = host.endOfRunNotice();
     return std::move(end);
   }
 }
@@ -28,10 +32,19 @@ tarv::platform::ProgramEnd runOnTerminal() {
 }  // namespace
 
 int main() {
+  // The text converters first, while descriptors are to spare: every screen and the fatal
+  // report itself need them, and once set up they need no descriptor, however low the
+  // limit on open files. Without them the terminal is not touched at all.
+  if (const std::string reason = tarv::encoding::prepareTextEncoding(); !reason.empty()) {
+    tarv::host::writeStandardErrorLine("tarv: " + reason);
+    return tarv::platform::kFailedExitCode;
+  }
   try {
-    const tarv::platform::ProgramEnd end = runOnTerminal();
+    std::string notice;
+    const tarv::platform::ProgramEnd end = runOnTerminal(notice);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::host::writeStandardErrorLine(end.failure);
+    if (!notice.empty()) tarv::host::writeStandardErrorLine(notice);
     return end.exitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the

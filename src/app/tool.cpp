@@ -2,6 +2,7 @@
 
 #include "app/exit_screen.h"
 #include "app/key_file_steps.h"
+#include "keystore/directory_store.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
@@ -17,27 +18,27 @@ namespace {
 using platform::finalStep;
 using platform::step;
 
-void startUp(state::RunState& state) {
+void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
   // The console and keyboard start-up come before the tool's first step, so no boundary
   // precedes them, and STOP has no effect until the quit trap is enabled.
   platform::initConsole();
   platform::initKeyboard();
   step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
   step([] { platform::enableKeyTrap(kQuitTrapNumber); });
-  step([&] { loadKeyFile(state.keys, state.keyFileOrigin); });
+  step([&] { loadKeyFile(keyFile, state.keys); });
   step([&] { state.actionNames = state::builtInActionNames(); });
 }
 
 // Each selection screen starts from scratch: after a capture the cursor is back on 1P row 1
 // and the whole screen is drawn anew.
-[[noreturn]] void screenCycle(state::RunState& state) {
+[[noreturn]] void screenCycle(state::RunState& state, keystore::KeyStore& keyFile) {
   for (;;) {
     switch (step([&] { return screens::SelectionScreen(state); })) {
       case screens::SelectionOutcome::Capture:
         step([&] { screens::CaptureScreen(state); });
         break;
       case screens::SelectionOutcome::Save:
-        step([&] { saveKeyFile(state.keys, state.keyFileOrigin); });
+        step([&] { saveKeyFile(keyFile, state.keys); });
         finalStep([] { ExitScreen(); });
       case screens::SelectionOutcome::Quit:
         finalStep([] { ExitScreen(); });
@@ -47,9 +48,14 @@ void startUp(state::RunState& state) {
 
 }  // namespace
 
+void runTool(state::RunState& state, keystore::KeyStore& keyFile) {
+  startUp(state, keyFile);
+  screenCycle(state, keyFile);
+}
+
 void runTool(state::RunState& state) {
-  startUp(state);
-  screenCycle(state);
+  keystore::DirectoryKeyStore keyFile;
+  runTool(state, keyFile);
 }
 
 void runTool() {

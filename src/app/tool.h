@@ -2,6 +2,7 @@
 // The tool's run: start-up in its fixed order, then the cycle of screens. The run ends only
 // through platform::ProgramEnd (the exit screen, or a fatal error report); main catches it.
 
+#include "keystore/key_store.h"
 #include "state/run_state.h"
 
 namespace tarv::app {
@@ -10,7 +11,9 @@ namespace tarv::app {
 inline constexpr int kQuitTrapNumber = 30;
 
 // Runs the tool on the bound platform session, with `state` as its run-wide state (tests
-// read it afterwards). Never returns normally.
+// read it afterwards) and its key file kept by `keyFile`. Never returns normally.
+[[noreturn]] void runTool(state::RunState& state, keystore::KeyStore& keyFile);
+// The same with the key file plv_key.dat of the current directory.
 [[noreturn]] void runTool(state::RunState& state);
 [[noreturn]] void runTool();
 

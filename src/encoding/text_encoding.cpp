@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 
 namespace tarv::encoding {
 
@@ -12,13 +14,23 @@ namespace {
 
 class Converter {
  public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  Converter(const char* to, const char* from) : to_(to), from_(from) {}
   ~Converter() {
     if (ok()) iconv_close(cd_);
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
+  // Sets the converter up, unless it is already: 0, or the errno value of the failure.
+  // iconv loads its modules from files, so a set-up can fail for want of a file
+  // descriptor; and the C library reads its list of modules once, so it then fails for the
+  // rest of the process. Once set up, a converter needs nothing more of the system.
+  int open() {
+    if (ok()) return 0;
+    errno = 0;
+    cd_ = iconv_open(to_, from_);
+    return ok() ? 0 : (errno != 0 ? errno : EINVAL);
+  }
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
   // Converts all of `in`; on a byte sequence with no form in the target, calls
@@ -46,24 +58,53 @@ class Converter {
   }
 
  private:
-  iconv_t cd_;
+  const char* to_;
+  const char* from_;
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
 };
+
+// One pair for the process, set up once: the tool has one thread.
+Converter& toShiftJis() {
+  static Converter converter("CP932", "UTF-8");
+  return converter;
+}
+
+Converter& fromShiftJis() {
+  static Converter converter("UTF-8", "CP932");
+  return converter;
+}
+
+std::string unavailable(int systemError) {
+  std::string reason = "the Shift-JIS text converter (iconv, CP932) could not be set up: ";
+  reason += ::strerrordesc_np(systemError) != nullptr ? ::strerrordesc_np(systemError) : "unknown error";
+  // iconv answers "not supported" also when it could not open its module's files.
+  if (systemError == EINVAL || systemError == EMFILE || systemError == ENFILE) {
+    reason += " (too low a limit on open files, ulimit -n?)";
+  }
+  return reason;
+}
 
 }  // namespace
 
+std::string prepareTextEncoding() {
+  if (const int e = toShiftJis().open()) return unavailable(e);
+  if (const int e = fromShiftJis().open()) return unavailable(e);
+  return {};
+}
+
 std::optional<std::string> utf8ToShiftJis(std::string_view utf8) {
-  thread_local Converter converter("CP932", "UTF-8");
+  Converter& converter = toShiftJis();
   std::string out;
-  if (!converter.ok() || !converter.convert(utf8, out, [](std::string&) { return false; })) {
+  if (converter.open() != 0 || !converter.convert(utf8, out, [](std::string&) { return false; })) {
     return std::nullopt;
   }
   return out;
 }
 
 std::string shiftJisToUtf8(std::string_view sjis) {
-  thread_local Converter converter("UTF-8", "CP932");
+  Converter& converter = fromShiftJis();
   std::string out;
-  if (!converter.ok()) return out;
+  if (converter.open() != 0) return out;
   converter.convert(sjis, out, [](std::string& o) {
     o += "\xEF\xBF\xBD";
     return true;
@@ -72,6 +113,7 @@ std::string shiftJisToUtf8(std::string_view sjis) {
 }
 
 std::string sjis(std::string_view utf8) {
+  if (const int e = toShiftJis().open()) throw std::runtime_error(unavailable(e));
   auto converted = utf8ToShiftJis(utf8);
   if (!converted) {
     std::fprintf(stderr, "tarv: no Shift-JIS form for the built-in text \"%.*s\"\n",

@@ -12,6 +12,7 @@ constexpr int kComma = 0x2C;
 constexpr int kCr = 0x0D;
 constexpr int kLf = 0x0A;
 constexpr int kNul = 0x00;
+constexpr int kTab = 0x09;
 // The end-of-file byte of text files: the file ends at the first one.
 constexpr int kEndOfFileByte = 0x1A;
 }  // namespace
@@ -50,6 +51,7 @@ NumberResult FieldReader::readNumberField() {
   std::string text;
   int ending = kEnd;
   bool afterLf = false;
+  bool lfInField = false;
   for (;;) {
     const int b = peek();
     if (b == kEnd) break;
@@ -66,6 +68,9 @@ NumberResult FieldReader::readNumberField() {
     }
     take();
     afterLf = b == kLf;
+    if (b == kLf) lfInField = true;
+    // A byte that counts, after a line's end: the field took in the next line's start.
+    if (lfInField && b != kLf && b != kNul && b != kTab) ranAcrossLines_ = true;
     if (b == kNul) continue;
     if (text.size() < kMostFieldTextBytes) text.push_back(static_cast<char>(b));
   }

@@ -26,6 +26,9 @@ class FieldReader {
   // 6 or 13 from the conversion, or the error of a refused read).
   NumberResult readNumberField();
 
+  // Whether a field read so far went on past an LF that ended a line without a CR.
+  bool fieldRanAcrossLines() const { return ranAcrossLines_; }
+
  private:
   static constexpr int kEnd = -1;
   // The next byte, without taking it; kEnd once the file has ended.
@@ -40,6 +43,7 @@ class FieldReader {
   std::size_t bytesRead_ = 0;
   bool ended_ = false;
   int readError_ = 0;
+  bool ranAcrossLines_ = false;
 };
 
 }  // namespace tarv::keyfile

@@ -28,12 +28,13 @@ std::array<std::array<float*, 2>, kLines> linesOf(KeyFileContents& c, float& spa
 }  // namespace
 
 int readKeyFileNumbers(ByteSource& source, KeyFileContents& into,
-                       const std::function<void()>& afterRecord) {
+                       const std::function<void()>& afterRecord, ReadingNotes* notes) {
   FieldReader reader(source);
   float firstSpacer = 0.0f;
   for (const auto& line : linesOf(into, firstSpacer)) {
     for (float* number : line) {
       const NumberResult r = reader.readNumberField();
+      if (notes != nullptr) notes->numbersRanAcrossLines = reader.fieldRanAcrossLines();
       if (r.error != 0) return r.error;
       *number = r.value;
     }

@@ -1,22 +1,26 @@
-#include "keyfile/key_file.h"
+#include "keystore/load_and_save.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_table.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/key_file_messages.h"
+#include "plvkey/key_file_store.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {
 
 int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const auto store = keyFileStoreOf(line);
   keyfile::KeyFileContents contents;
-  if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents)) {
-    reportReadError(line.file, error, err);
+  keystore::LoadNotes notes;
+  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
+    reportReadError(store->name(), failure.error, err);
     return kExitFileError;
   }
+  reportLoadNotes(store->name(), notes, err);
   const std::vector<Problem> problems = findProblems(contents);
   const bool bad = hasProblems(problems);
-  out << escapeForTerminal(line.file) << (bad ? ": problems found\n" : ": no problems\n");
+  out << escapeForTerminal(store->name()) << (bad ? ": problems found\n" : ": no problems\n");
   const std::string listed = problemList(problems);
   if (!listed.empty()) out << "\n" << listed;
   return bad ? kExitProblems : kExitOk;

@@ -118,7 +118,10 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
   if (operands.size() > rule.maxOperands) {
     return error(line.command, "too many arguments for " + name + ": '" + operands[rule.maxOperands] + "'");
   }
-  if (fileOption) line.file = *fileOption;
+  if (fileOption) {
+    line.file = *fileOption;
+    line.fileGiven = true;
+  }
   line.operands = std::move(operands);
   return line;
 }

@@ -15,6 +15,7 @@ struct CommandLine {
   Command command = Command::kNone;
   std::vector<std::string> operands;  // without the FILE operand, which goes to `file`
   std::string file = "plv_key.dat";
+  bool fileGiven = false;  // FILE or --file: the name as given, unless nothing has it
   bool json = false;     // show --json
   bool keyboard = false;  // show --keyboard
   std::optional<std::string> svg;  // show --svg FILE: where the SVG picture goes ("-": standard output)

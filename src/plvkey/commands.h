@@ -2,6 +2,7 @@
 // The plvkey commands. Each writes its results to `out`, its messages to `err`, and
 // returns the exit code.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,10 +12,15 @@
 
 namespace tarv::plvkey {
 
+// Why the standard output that `out` writes to refused its bytes: an errno value, 0 when
+// nothing says.
+using OutputFailure = std::function<int()>;
+
 // The whole program: `args` are the arguments after the program name; `output` is what is
-// known of the standard output that `out` writes to (the keyboard picture's width, colours).
+// known of the standard output that `out` writes to (the keyboard picture's width, colours);
+// `outputFailure` is asked for the reason when `out` has failed.
 int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              const OutputTerminal& output = {});
+              const OutputTerminal& output = {}, const OutputFailure& outputFailure = {});
 
 int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output);
 int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err);

@@ -7,8 +7,9 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitProblems = 1,     // check (or set's conflict check) found problems in the bindings
   kExitUsage = 2,        // the command line was wrong; nothing was read or written
-  kExitFileError = 3,    // the key file (or the output) could not be read or written
+  kExitFileError = 3,    // the key file could not be read or written
   kExitFileExists = 4,   // init: the key file exists and --force was not given
+  kExitOutputError = 5,  // the output (standard output, show's picture) could not be written
   kExitInternal = 70,    // a failure of plvkey itself (for example no memory left)
 };
 

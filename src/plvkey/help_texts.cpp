@@ -24,7 +24,8 @@ constexpr std::string_view kMainHelp =
     "\n"
     "Exit status: 0 done; 1 check found problems; 2 the command line was wrong;\n"
     "3 the key file could not be read or written (tarv's error number and text are\n"
-    "shown); 4 init found the file already there; 70 plvkey itself failed.\n"
+    "shown); 4 init found the file already there; 5 the output could not be written\n"
+    "(the system's reason is shown); 70 plvkey itself failed.\n"
     "See plvkey(1).\n";
 
 constexpr std::string_view kShowHelp =
@@ -38,10 +39,12 @@ constexpr std::string_view kShowHelp =
     "  --keyboard       the PC-9801 keyboard drawn in line drawing characters instead, every\n"
     "                   bound key marked with its player and action (1T: 1P time), a key of\n"
     "                   two actions with !!; 1P and 2P in two colours on a terminal, unless\n"
-    "                   NO_COLOR is set. The keypad stands beside the main block when the\n"
-    "                   width (COLUMNS, else the terminal's) has 97 columns, else below it.\n"
+    "                   NO_COLOR is set or TERM is dumb. The keypad stands beside the main\n"
+    "                   block when the width (COLUMNS, else the terminal's) has 97 columns,\n"
+    "                   else below it.\n"
     "  --svg PICTURE    the same picture as an SVG image, written to the file PICTURE\n"
-    "                   (replaced if it exists, never the key file; - for standard output)\n"
+    "                   (replaced if it exists, never the key file; - for standard output;\n"
+    "                   a terminal, device or FIFO such as /dev/stdout is written into)\n"
     "  --file FILE      the key file (default plv_key.dat)\n";
 
 constexpr std::string_view kCheckHelp =

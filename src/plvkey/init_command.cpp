@@ -1,38 +1,52 @@
-#include "host/files/new_file.h"
-#include "keyfile/key_file.h"
+#include "keyfile/key_file_layout.h"
+#include "keystore/load_and_save.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_table.h"
 #include "plvkey/commands.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/key_file_messages.h"
+#include "plvkey/key_file_store.h"
 #include "plvkey/terminal_text.h"
 
 namespace tarv::plvkey {
 
+namespace {
+
+// "PLV_KEY.DAT", "PLV_KEY.DAT and plv_key.dat", each made safe for a terminal.
+std::string namesOf(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += escapeForTerminal(names[i]);
+  }
+  return list;
+}
+
+}  // namespace
+
 int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const keyfile::KeyFileContents layout = defaultLayout();
-  host::files::NewFile taken{host::files::NewFileResult::kCreated, {}, {}};
+  const auto store = keyFileStoreOf(line);
   if (!line.force) {
-    taken = host::files::createNewFile(line.file);
-    if (taken.result == host::files::NewFileResult::kExists) {
-      err << "plvkey: " << escapeForTerminal(line.file)
-          << " exists and is left as it is; 'plvkey init --force' replaces it\n";
+    // A key file under any case of its name is there already.
+    const keystore::Creation made = store->create(keyfile::keyFileText(layout));
+    if (made.result == keystore::Creation::Result::kExists) {
+      const bool one = made.existing.size() == 1;
+      err << "plvkey: " << namesOf(made.existing)
+          << (one ? " exists and is left as it is; 'plvkey init --force' replaces it\n"
+                  : " exist and are left as they are; DOS takes them for one name: keep one of them\n");
       return kExitFileExists;
     }
-    if (taken.result == host::files::NewFileResult::kFailed) {
-      err << "plvkey: " << keyFileErrorMessage(line.file, taken.error) << "\n";
+    if (made.result == keystore::Creation::Result::kFailed) {
+      err << "plvkey: " << keyFileErrorMessage(store->name(), made.error) << "\n";
       return kExitFileError;
     }
-  }
-  // The file this run made is filled through no link that appeared since; --force replaces
-  // what is there.
-  if (const keyfile::FileError error = keyfile::writeKeyFile(line.file, layout, line.force ? nullptr : &taken.origin)) {
-    if (!line.force) host::files::removeNewFile(line.file);
-    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
+  } else if (const keystore::StepFailure failure = keystore::saveKeyFile(*store, layout)) {
+    err << "plvkey: " << keyFileErrorMessage(store->name(), failure.error) << "\n";
     return kExitFileError;
   }
-  out << "Wrote the default key layout.\n" << bindingsTable(line.file, layout, findProblems(layout));
+  out << "Wrote the default key layout.\n" << bindingsTable(store->name(), layout, findProblems(layout));
   return kExitOk;
 }
 

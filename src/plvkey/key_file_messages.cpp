@@ -6,18 +6,26 @@
 
 namespace tarv::plvkey {
 
-std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error) {
+std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error) {
   const std::string text = encoding::shiftJisToUtf8(errors::fatalErrorMessage(error.number));
-  std::string message = escapeForTerminal(fileName) + ": " + escapeForTerminal(text);
-  if (const std::string_view reason = host::files::reasonText(error.reason); !reason.empty()) {
-    message.append(": ").append(reason);
-  }
-  return message;
+  return escapeForTerminal(fileName) + ": " + escapeForTerminal(text) + ": " +
+         escapeForTerminal(keystore::failureSentence(error));
 }
 
-void reportReadError(std::string_view fileName, const host::files::FileError& error, std::ostream& err) {
+std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error) {
+  return keyFileErrorMessage(fileName, keystore::storeErrorOf(error));
+}
+
+void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err) {
   err << "plvkey: " << keyFileErrorMessage(fileName, error) << "\n";
   if (error.number == 53) err << "plvkey: 'plvkey init' writes a new key file with the default layout\n";
+}
+
+void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes, std::ostream& err) {
+  if (notes.numbersRanAcrossLines) {
+    err << "plvkey: note: the lines of " << escapeForTerminal(fileName)
+        << " end in LF alone, not CR LF, so tarv reads each line's last number and the next line's first as one\n";
+  }
 }
 
 }  // namespace tarv::plvkey

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/posix/descriptor_output.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/output_terminal.h"
@@ -11,7 +12,11 @@
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return tarv::plvkey::runPlvkey(args, std::cout, std::cerr, tarv::plvkey::probeStandardOutput());
+    // Standard output through a buffer that keeps the system's reason when a write fails.
+    tarv::host::posix::DescriptorOutputBuffer standardOutput(1);
+    std::ostream out(&standardOutput);
+    return tarv::plvkey::runPlvkey(args, out, std::cerr, tarv::plvkey::probeStandardOutput(),
+                                   [&standardOutput] { return standardOutput.failure(); });
   } catch (const std::exception& e) {
     std::cerr << "plvkey: " << e.what() << "\n";
   } catch (...) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "host/posix/locale_codeset.h"
 #include "host/posix/window_size.h"
 
 namespace tarv::plvkey {
@@ -29,6 +30,8 @@ OutputTerminal probeStandardOutput() {
   }
   output.columnsVariable = variable("COLUMNS");
   output.noColorVariable = variable("NO_COLOR");
+  output.termVariable = variable("TERM");
+  output.codeset = host::posix::localeCodeset();
   return output;
 }
 
@@ -46,7 +49,9 @@ int outputColumns(const OutputTerminal& output) {
 }
 
 bool outputInColour(const OutputTerminal& output) {
-  return output.isTerminal && (!output.noColorVariable || output.noColorVariable->empty());
+  const bool noColor = output.noColorVariable && !output.noColorVariable->empty();
+  const bool dumb = !output.termVariable || output.termVariable->empty() || *output.termVariable == "dumb";
+  return output.isTerminal && !noColor && !dumb;
 }
 
 }  // namespace tarv::plvkey

@@ -1,6 +1,9 @@
 #include <variant>
 
+#include "encoding/terminal_encoding.h"
+#include "host/files/file_errors.h"
 #include "plvkey/commands.h"
+#include "plvkey/encoded_output.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/help_texts.h"
 #include "plvkey/terminal_text.h"
@@ -49,19 +52,47 @@ int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, cons
   return kExitOk;
 }
 
-}  // namespace
+// A document whose encoding its format fixes: JSON and SVG are UTF-8.
+bool writesUtf8Document(const CommandLine& line) {
+  return line.command == Command::kShow && !line.help && !line.version &&
+         (line.json || (line.svg && *line.svg == "-"));
+}
 
-int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              const OutputTerminal& output) {
-  const ParsedCommandLine parsed = parseCommandLine(args);
+int run(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err, const OutputTerminal& output) {
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     return reportUsageError(usage->command, usage->message, err);
   }
-  const int code = dispatch(std::get<CommandLine>(parsed), out, err, output);
+  return dispatch(std::get<CommandLine>(parsed), out, err, output);
+}
+
+}  // namespace
+
+int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+              const OutputTerminal& output, const OutputFailure& outputFailure) {
+  const ParsedCommandLine parsed = parseCommandLine(args);
+  const encoding::TerminalCodeset codeset = encoding::terminalCodesetOf(output.codeset);
+  int code = kExitOk;
+  if (codeset.encoding == encoding::TerminalEncoding::Utf8) {
+    code = run(parsed, out, err, output);
+  } else {
+    // Text in the terminal's Japanese encoding; a JSON or SVG document stays UTF-8.
+    EncodedOutputBuffer encodedOut(out, codeset);
+    EncodedOutputBuffer encodedErr(err, codeset);
+    std::ostream textOut(&encodedOut);
+    std::ostream textErr(&encodedErr);
+    const auto* line = std::get_if<CommandLine>(&parsed);
+    code = run(parsed, line && writesUtf8Document(*line) ? out : textOut, textErr, output);
+    textOut.flush();
+    textErr.flush();
+  }
   out.flush();
   if (!out) {
-    err << "plvkey: the output could not be written\n";
-    return code == kExitOk ? kExitFileError : code;
+    err << "plvkey: the output could not be written";
+    const int reason = outputFailure ? outputFailure() : 0;
+    if (reason > 0) err << ": " << host::files::reasonText(reason);
+    err << "\n";
+    // A command that failed on its own keeps its code, which says more.
+    return code == kExitOk ? kExitOutputError : code;
   }
   return code;
 }

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "keyfile/key_file.h"
+#include "keystore/load_and_save.h"
 #include "plvkey/actions.h"
 #include "plvkey/binding_keys.h"
 #include "plvkey/binding_problems.h"
@@ -8,6 +8,7 @@
 #include "plvkey/exit_codes.h"
 #include "plvkey/key_choice.h"
 #include "plvkey/key_file_messages.h"
+#include "plvkey/key_file_store.h"
 #include "plvkey/shown_number.h"
 #include "plvkey/terminal_text.h"
 #include "state/action_names.h"
@@ -33,16 +34,19 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
   }
   const keyfile::KeyBinding binding = std::get<keyfile::KeyBinding>(chosen);
 
+  // The store that read the file replaces it: through no link the read did not go through.
+  const auto store = keyFileStoreOf(line);
   keyfile::KeyFileContents contents;
-  keyfile::KeyFileOrigin origin;
-  if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents, &origin)) {
-    reportReadError(line.file, error, err);
+  keystore::LoadNotes notes;
+  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
+    reportReadError(store->name(), failure.error, err);
     return kExitFileError;
   }
+  reportLoadNotes(store->name(), notes, err);
   const BindingRef ref{*player, *row};
   bindingAt(contents, ref) = binding;
-  if (const keyfile::FileError error = keyfile::writeKeyFile(line.file, contents, &origin)) {
-    err << "plvkey: " << keyFileErrorMessage(line.file, error) << "\n";
+  if (const keystore::StepFailure failure = keystore::saveKeyFile(*store, contents)) {
+    err << "plvkey: " << keyFileErrorMessage(store->name(), failure.error) << "\n";
     return kExitFileError;
   }
 

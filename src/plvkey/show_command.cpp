@@ -1,12 +1,12 @@
-#include "host/files/replace_file.h"
-#include "host/files/same_file.h"
-#include "keyfile/key_file.h"
+#include "host/files/output_file.h"
+#include "keystore/load_and_save.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_json.h"
 #include "plvkey/bindings_table.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/key_file_messages.h"
+#include "plvkey/key_file_store.h"
 #include "plvkey/keyboard_svg.h"
 #include "plvkey/keyboard_text_picture.h"
 #include "plvkey/terminal_text.h"
@@ -22,34 +22,45 @@ int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out,
     out << svg;
     return kExitOk;
   }
-  // A picture is written without being read first: no earlier walk of its path to hold to.
-  if (const host::files::FileError error = host::files::replaceFileContents(*line.svg, svg, nullptr)) {
-    err << "plvkey: " << keyFileErrorMessage(*line.svg, error) << "\n";
-    return kExitFileError;
+  const host::files::OutputWrite written = host::files::writeOutputFile(*line.svg, svg);
+  if (written.error) {
+    err << "plvkey: " << escapeForTerminal(*line.svg) << ": the keyboard picture could not be written";
+    const std::string_view reason = host::files::reasonText(written.error.reason);
+    if (!reason.empty()) err << ": " << reason;
+    err << "\n";
+    return kExitOutputError;
   }
-  out << "Wrote the keyboard picture to " << escapeForTerminal(*line.svg) << ".\n";
+  // Only a file gets the note: a stream such as /dev/stdout may be where this output goes,
+  // and the note would end up after the picture.
+  if (!written.stream) {
+    out << "Wrote the keyboard picture to " << escapeForTerminal(*line.svg) << ".\n";
+  }
   return kExitOk;
 }
 
 }  // namespace
 
 int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const OutputTerminal& output) {
-  // The SVG replaces whatever file it is told to: never the key file itself.
-  if (line.svg && *line.svg != kStandardOutput && host::files::sameExistingFile(*line.svg, line.file)) {
-    return reportUsageError(Command::kShow, "--svg names the key file '" + line.file + "' itself", err);
+  const auto store = keyFileStoreOf(line);
+  // The SVG replaces whatever file it is told to: never the key file itself, by any name.
+  if (line.svg && *line.svg != kStandardOutput && store->keptAt(*line.svg)) {
+    return reportUsageError(Command::kShow, "--svg names the key file '" + store->name() + "' itself", err);
   }
   keyfile::KeyFileContents contents;
-  if (const keyfile::FileError error = keyfile::readKeyFile(line.file, contents)) {
-    reportReadError(line.file, error, err);
+  keystore::LoadNotes notes;
+  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
+    reportReadError(store->name(), failure.error, err);
     return kExitFileError;
   }
+  reportLoadNotes(store->name(), notes, err);
+  const std::string name = store->name();
   const std::vector<Problem> problems = findProblems(contents);
-  if (line.svg) return writeSvg(line, keyboardSvg(line.file, contents, problems), out, err);
+  if (line.svg) return writeSvg(line, keyboardSvg(name, contents, problems), out, err);
   if (line.keyboard) {
     const TextPictureOptions options{outputColumns(output), outputInColour(output)};
-    out << keyboardTextPicture(line.file, contents, problems, options);
+    out << keyboardTextPicture(name, contents, problems, options);
   } else {
-    out << (line.json ? bindingsJson(line.file, contents, problems) : bindingsTable(line.file, contents, problems));
+    out << (line.json ? bindingsJson(name, contents, problems) : bindingsTable(name, contents, problems));
   }
   return kExitOk;
 }

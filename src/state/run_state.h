@@ -10,7 +10,6 @@
 
 #include "encoding/text_encoding.h"
 #include "keyfile/key_bindings.h"
-#include "keyfile/key_file.h"
 
 namespace tarv::state {
 
@@ -43,7 +42,6 @@ inline const std::string& playerMarkOf(const Cursor& cursor) {
 
 struct RunState {
   keyfile::KeyFileContents keys;  // 1P table, spacer, 2P table
-  keyfile::KeyFileOrigin keyFileOrigin;  // where the load found the key file
   ActionNames actionNames;
   Cursor cursor;
   bool redrawFlag = false;

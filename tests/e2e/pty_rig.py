@@ -32,6 +32,7 @@ class PtyRun:
         self.stream = pyte.ByteStream(self.screen)
         self.output = bytearray()
         self.read_at = None  # time.perf_counter() when the last chunk arrived
+        self.read_target = 0  # the program's count of bytes read once it has read all typed
         self.before_start()
         placement = {"process_group": 0}
         if session == "controlling":
@@ -99,17 +100,35 @@ class PtyRun:
         return any(text in line for line in self.screen.display)
 
     def type(self, data):
+        # The bytes reach the terminal's input queue a moment after the write (the kernel
+        # moves them there on its own time), so an empty queue alone does not say they were
+        # read: the program's count of bytes read must also have grown by them.
+        self.read_target = max(self.read_target, self.bytes_read()) + len(data)
         os.write(self.controller, data)
+
+    def bytes_read(self):
+        """How many bytes the program has read so far, from anything; 0 once it is gone."""
+        try:
+            with open(f"/proc/{self.proc.pid}/io") as io:
+                for line in io:
+                    if line.startswith("rchar:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return 0
 
     def unread(self):
         """How many typed bytes the program has not read yet."""
         return struct.unpack("i", fcntl.ioctl(self.terminal, termios.FIONREAD, b"\0\0\0\0"))[0]
 
     def wait_read(self, what="the typed keys to be read"):
+        def taken():
+            return self.unread() == 0 and (self.bytes_read() >= self.read_target
+                                           or self.proc.poll() is not None)
         end = time.monotonic() + DEADLINE
-        while self.unread() and time.monotonic() < end:
+        while not taken() and time.monotonic() < end:
             self.read(0.01)
-        if self.unread():
+        if not taken():
             raise AssertionError(f"timed out waiting for {what}; {self.describe()}")
         self.read()
 

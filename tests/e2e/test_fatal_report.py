@@ -5,14 +5,51 @@ in English on standard error that says what failed."""
 import os
 import re
 import stat
+import subprocess
 import unittest
 
-from rig_common import DISTINCT_BINDINGS
+from pty_rig import PtyRun
+from rig_common import DISTINCT_BINDINGS, tarv_binary, tool_directory
 from tarv_rig import ROWS, TarvRig, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
 PROMPT = "何かキーを押してください"
 MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout"
+
+
+class LimitedRun(PtyRun):
+    """tarv under a limit on open files (ulimit -n), on a pty whose far side answers the
+    device-attributes query as a terminal does."""
+
+    QUERY = b"\x1b[c"
+
+    def __init__(self, test, limit, key_file):
+        self.directory = tool_directory("tarv-limit-", key_file)
+        self.answered = 0
+        self.modes_before = None
+        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
+            env.pop(name, None)
+        # The shell execs tarv: its process is the one started.
+        super().__init__(["/bin/sh", "-c", 'exec 2> err.txt; ulimit -n "$1" && exec "$2"', "sh", str(limit), tarv_binary()],
+                         cwd=self.directory, env=env)
+        test.addCleanup(self.close)
+
+    def before_start(self):
+        self.modes_before = self.modes()
+
+    def modes(self):
+        return subprocess.run(["stty", "-g", "-F", self.device], check=True, capture_output=True,
+                              text=True).stdout.strip()
+
+    def on_output(self, data):
+        while self.output.count(self.QUERY) > self.answered:
+            self.answered += 1
+            self.type(b"\x1b[?62;22c")
+
+    def close(self):
+        super().close()
+        subprocess.run(["rm", "-rf", self.directory], check=False)
 
 
 def report_rows(rows, message):
@@ -124,6 +161,58 @@ class FatalReportTest(unittest.TestCase):
         self.assertIsNotNone(r, "\n".join(rows))
         self.assertRegex(rows[r + 1], "^" + LOCATION.pattern + "$")
         self.assertNotIn(PROMPT, "\n".join(rows))
+
+    def test_a_low_limit_on_open_files_is_a_report_and_the_terminal_is_given_back_whole(self):
+        # A limit that leaves the key file no descriptor: the open's report, not a crash;
+        # the terminal's answer to the tool's query is read, not left for the shell.
+        too_many = "ファイルが多すぎます(ERR=67)"
+        for limit in (4, 5, 6):
+            for key_file in (DISTINCT_BINDINGS, None):
+                with self.subTest(limit=limit, key_file=key_file is not None):
+                    run = LimitedRun(self, limit, key_file)
+                    run.wait_for(lambda: run.shows(PROMPT), "the report's prompt")
+                    self.assertTrue(run.shows(too_many), run.describe())
+                    run.wait_for_key_wait()
+                    run.type(b"x")
+                    self.assertEqual(run.wait_exit(), 1)
+                    self.assertEqual(run.unread(), 0, "nothing left unread in the terminal's input")
+                    self.assertEqual(run.modes(), run.modes_before, "the terminal's modes given back")
+                    self.assertGreater(run.answered, 0, "the tool asked the terminal, as it does at any limit")
+                    self.assertEqual(read(run, "err.txt"), b"tarv: plv_key.dat: Too many open files (error 67)\n")
+        # One descriptor more, and the tool runs.
+        run = LimitedRun(self, 7, DISTINCT_BINDINGS)
+        run.wait_for(lambda: run.shows("1.save 2.終了"), "the selection screen")
+        run.wait_for_key_wait()
+        run.type(b"\x1bOQ")  # F2
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.unread(), 0)
+
+    def test_the_address_names_the_failing_operation_the_same_in_every_run(self):
+        def load_failure(key_file):
+            rig = self.rig(key_file=key_file)
+            rig.start(after="> out.bin 2> err.txt")
+            self.assertEqual(rig.wait_exit(), 1)
+            return LOCATION.search(read(rig, "out.bin").decode("ascii", "replace")).group(0)
+
+        def save_failure():
+            rig = self.rig(key_file=DISTINCT_BINDINGS)
+            os.chmod(rig.key_file_path(), 0o444)
+            rig.start()
+            rig.wait_for(rig.selection_screen_shown)
+            rig.wait_for(lambda: rig.highlighted(1, 1))
+            rig.send("F1")
+            rows = self.wait_for_report(rig, "パス名が不適切です(ERR=75)", prompt=True)
+            rig.answer_key_wait()
+            self.assertEqual(rig.wait_exit(), 1)
+            return LOCATION.search("\n".join(rows)).group(0)
+
+        opening = [load_failure(None), load_failure(None)]
+        reading = [load_failure(b"1,2\r\n"), load_failure(b"")]
+        saving = save_failure()
+        self.assertEqual(opening[0], opening[1], "the same failure, the same address")
+        self.assertEqual(reading[0], reading[1], "a short file and an empty one: both fail reading a number")
+        self.assertEqual(len({opening[0], reading[0], saving}), 3,
+                         f"the open, the reading and the save each have their own: {opening[0]}, {reading[0]}, {saving}")
 
     def test_a_read_only_key_file_fails_the_save_and_stays_as_it_was(self):
         rig = self.rig(key_file=DISTINCT_BINDINGS)

@@ -46,6 +46,7 @@ class KittyTarv(TarvWindow):
 class KittyHeldKeysTest(XCaptureCases, unittest.TestCase):
     window_class = KittyTarv
     expected_source = "kitty"
+    us_equal_types = "^"
 
     def capture_while_held(self, window, keys, down_moves, held, key="a"):
         window.open_capture(keys, down_moves)

@@ -248,6 +248,9 @@ class XCaptureCases:
 
     window_class = None
     expected_source = None
+    # What the US = key types on the confirmation: the terminal's own character, or, where
+    # keys are reported, what the PC-9801 key in its place types.
+    us_equal_types = "="
 
     @classmethod
     def setUpClass(cls):
@@ -300,6 +303,24 @@ class XCaptureCases:
         expected[0] = "14,1"
         expected[1] = "3,96"
         expected[2] = "3,32"
+        self.assertEqual(window.key_file_lines(), expected, "log:\n" + window.log())
+
+    def test_keys_whose_characters_jis_types_with_shift_are_their_own_keys(self):
+        # Xvfb's keyboard is a US one. The JIS layout types * and + with SHIFT, and = with
+        # SHIFT on the - key; held alone, each key stores itself: the keypad's * and + their
+        # PC-9801 keypad keys, US = the ^ key in its place, never SHIFT.
+        window, keys = self.start_tarv()
+        for row, (key, typed) in enumerate((("KP_Multiply", "*"), ("KP_Add", "+"), ("equal", self.us_equal_types))):
+            window.open_capture(keys, row)
+            keys.down(key)
+            window.wait_row(1, ROW_CONFIRMATION, f"the confirmation of {key}")
+            self.assertIn(typed + "です。", window.row(2), f"{key}: the confirmation shows what it typed")
+            keys.up(key)
+            window.acknowledge(keys)
+        keys.tap("F1")
+        self.assertEqual(window.wait_exit(), 0)
+        expected = list(DISTINCT_LINES)
+        expected[0:3] = ["8,32", "9,2", "1,16"]
         self.assertEqual(window.key_file_lines(), expected, "log:\n" + window.log())
 
 

@@ -9,6 +9,7 @@ import glob
 import gzip
 import json
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -22,6 +23,44 @@ PAGES = ("tarv", "plvkey")
 
 def run(args, **kwargs):
     return subprocess.run(args, capture_output=True, timeout=300, check=False, **kwargs)
+
+
+def build_settings():
+    """The build tree's CMake cache entries, name to value."""
+    with open(os.path.join(build_directory(), "CMakeCache.txt"), encoding="utf-8") as f:
+        return dict(re.findall(r"^(\w+):\w+=(.*)$", f.read(), re.M))
+
+
+def switched_on(value):
+    return value.upper() in ("ON", "1", "TRUE", "YES", "Y")
+
+
+def hardening_left_out():
+    """Why the build carries none of the hardening, or None when it does (cmake/hardening.cmake)."""
+    settings = build_settings()
+    if not switched_on(settings.get("TARV_HARDENING", "ON")):
+        return "the build was configured with -DTARV_HARDENING=OFF"
+    if switched_on(settings.get("TARV_SANITIZE", "OFF")):
+        return "a sanitizer build goes without the hardening"
+    if switched_on(settings.get("TARV_BUILD_FUZZERS", "OFF")):
+        return "a fuzzer build goes without the hardening"
+    return None
+
+
+def fortify_left_out():
+    """Why the build has no fortified libc calls, or None when it has them."""
+    if build_settings().get("CMAKE_BUILD_TYPE", "") == "Debug":
+        return "a Debug build has no _FORTIFY_SOURCE, which needs optimisation"
+    return hardening_left_out()
+
+
+def relative_links(markdown_path):
+    """The targets of a Markdown file's links and images that point into its own tree, without
+    their #fragment."""
+    with open(markdown_path, encoding="utf-8") as f:
+        text = f.read()
+    targets = re.findall(r"\]\(([^()\s]+)\)", text)
+    return [t.split("#", 1)[0] for t in targets if not re.match(r"^[a-z]+:|^#", t)]
 
 
 def render_man(page_path):
@@ -70,7 +109,7 @@ class InstallTest(unittest.TestCase):
             path = os.path.join(self.prefix, "bin", name)
             with self.subTest(binary=name):
                 self.assertTrue(os.access(path, os.X_OK), path)
-        for doc in ("README.md", "host-keys.md"):
+        for doc in ("README.md", "docs/host-keys.md"):
             with self.subTest(doc=doc):
                 self.assertTrue(os.path.isfile(os.path.join(self.prefix, "share", "doc", "tarv", doc)),
                                 "tarv(1) points to it")
@@ -78,6 +117,24 @@ class InstallTest(unittest.TestCase):
             with self.subTest(page=page):
                 found = glob.glob(os.path.join(self.prefix, "share", "man", "man1", page + ".1*"))
                 self.assertEqual(len(found), 1, found)
+
+    def test_what_only_the_package_carries_is_left_out(self):
+        self.assertEqual(self.installed.returncode, 0, self.installed.stderr.decode())
+        installed = {os.path.relpath(os.path.join(d, f), self.prefix)
+                     for d, _, files in os.walk(self.prefix) for f in files}
+        for path, why in (("share/lintian/overrides/tarv", "lintian reads overrides of installed packages only"),
+                          ("share/doc/tarv/changelog.Debian.gz", "the changelog of the Debian package")):
+            with self.subTest(path=path):
+                self.assertNotIn(path, installed, why)
+
+    def test_every_link_of_the_installed_documents_leads_somewhere(self):
+        docs = os.path.join(self.prefix, "share", "doc", "tarv")
+        documents = [os.path.join(d, f) for d, _, files in os.walk(docs) for f in files if f.endswith(".md")]
+        self.assertIn(os.path.join(docs, "README.md"), documents)
+        for document in documents:
+            for target in relative_links(document):
+                with self.subTest(document=os.path.relpath(document, docs), link=target):
+                    self.assertTrue(os.path.exists(os.path.join(os.path.dirname(document), target)))
 
     def test_installed_plvkey_runs_on_its_own(self):
         done = run([os.path.join(self.prefix, "bin", "plvkey"), "--version"])
@@ -114,8 +171,8 @@ class InstallTest(unittest.TestCase):
         with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
             readme = f.read().replace("|", " ")
         self.assertEqual(documented_layout(readme), written_layout(), "the README shows the layout init writes")
-        for code in ("0", "1", "2", "3", "4"):
-            self.assertRegex(plvkey, r"\n {7}" + code + r" {6}\S", f"exit status {code} is documented")
+        for code in ("0", "1", "2", "3", "4", "5", "70"):
+            self.assertRegex(plvkey, r"\n {7}" + code + " " * (7 - len(code)) + r"\S", f"exit status {code} is documented")
 
 
 class DebianPackageTest(unittest.TestCase):
@@ -174,9 +231,16 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, report)
         tags = [line for line in report.splitlines() if line[:3] in ("E: ", "W: ")]
         self.assertEqual(tags, [])
-        self.assertNotIn("hardening-", report, "the binaries carry the hardening Debian builds with")
+        if hardening_left_out():
+            return
+        hardening = [line for line in report.splitlines() if "hardening-" in line]
+        if fortify_left_out():
+            hardening = [line for line in hardening if "hardening-no-fortify-functions" not in line]
+        self.assertEqual(hardening, [], "the binaries carry the hardening Debian builds with")
 
     def test_binaries_are_hardened(self):
+        if hardening_left_out():
+            self.skipTest(hardening_left_out())
         for name in ("tarv", "plvkey"):
             with self.subTest(binary=name):
                 path = os.path.join(self.root, "usr", "bin", name)
@@ -188,6 +252,14 @@ class DebianPackageTest(unittest.TestCase):
                 self.assertRegex(dynamic, r"FLAGS_1\)\s+Flags:.*\bNOW\b", "bound at start")
                 self.assertIn("GNU_RELRO", segments)
                 self.assertIn("__stack_chk_fail", symbols, "the stack protector")
+
+    def test_libc_calls_are_fortified(self):
+        if fortify_left_out():
+            self.skipTest(fortify_left_out())
+        for name in ("tarv", "plvkey"):
+            with self.subTest(binary=name):
+                path = os.path.join(self.root, "usr", "bin", name)
+                symbols = run(["readelf", "--dyn-syms", "-W", path]).stdout.decode()
                 self.assertRegex(symbols, r"__\w+_chk\b", "fortified libc calls")
 
     def test_copyright_file_carries_the_licence(self):

@@ -74,6 +74,34 @@ class KeyFileTest(unittest.TestCase):
         self.save_and_end(rig)
         self.assertEqual(rig.read_key_file(), expected)
 
+    def test_a_key_file_named_in_capitals_is_read_and_saved_under_its_own_name(self):
+        # As copied out of a disk image: DOS finds names by any case, and so does tarv.
+        rig = self.rig(key_file=None)
+        capitals = os.path.join(rig.directory, "PLV_KEY.DAT")
+        with open(capitals, "wb") as f:
+            f.write(DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n1,6\r\n"))
+        rig.start()
+        self.save_and_end(rig)
+        self.assertEqual(sorted(n for n in os.listdir(rig.directory) if n != "tmux.sock"), ["PLV_KEY.DAT"],
+                         "no second file beside it")
+        with open(capitals, "rb") as f:
+            self.assertEqual(f.read(), DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n6,6\r\n"))
+
+    def test_two_key_files_whose_names_differ_only_by_case_are_refused(self):
+        rig = self.rig()
+        with open(os.path.join(rig.directory, "Plv_Key.Dat"), "wb") as f:
+            f.write(DISTINCT_BINDINGS)
+        rig.start(after="2> err.txt")
+        rig.wait_for(lambda: "パス名が不適切です(ERR=75)" in rig.text_rows(), what="the report for error 75")
+        self.assertFalse(rig.selection_screen_shown())
+        rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")
+        rig.answer_key_wait()
+        self.assertEqual(rig.wait_exit(), 1)
+        with open(os.path.join(rig.directory, "err.txt"), "rb") as f:
+            self.assertEqual(f.read(), b"tarv: plv_key.dat: Plv_Key.Dat and plv_key.dat differ only by case, and DOS "
+                                       b"takes them for one name: keep one of them (error 75)\n")
+        self.assertEqual(rig.read_key_file(), DISTINCT_BINDINGS, "neither is touched")
+
     def test_a_linked_key_file_stays_a_link_and_keeps_its_mode(self):
         rig = self.rig(key_file=None)
         os.mkdir(os.path.join(rig.directory, "store"))
@@ -193,14 +221,17 @@ class KeyFileTest(unittest.TestCase):
                 if before_start:
                     swap()
                 rig.start()
-                # With the kernel's own rule on (fs.protected_symlinks=1) the load already
-                # refuses a link that was there at the start; with it off, the save does.
-                rig.wait_for(lambda: rig.selection_screen_shown() or refused in rig.text_rows(),
-                             what="the selection screen or the report")
-                if rig.selection_screen_shown():
+                # A link there at the start is refused by the load, which follows links as
+                # the save does, whatever the kernel's own rule (fs.protected_symlinks)
+                # says: the file it leads to is never read. One swapped in later is refused
+                # by the save.
+                if before_start:
+                    rig.wait_for(lambda: refused in rig.text_rows(), what="the load's report")
+                    self.assertFalse(rig.selection_screen_shown(), "nothing was read")
+                else:
+                    rig.wait_for(rig.selection_screen_shown)
                     rig.wait_for(lambda: rig.highlighted(1, 1))
-                    if not before_start:
-                        swap()
+                    swap()
                     rig.send("F1")
                 rig.wait_for(lambda: refused in rig.text_rows(), what="the report for error 75")
                 rig.wait_for(lambda: PROMPT in rig.text_rows(), what="the prompt")

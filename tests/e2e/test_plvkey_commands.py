@@ -135,6 +135,47 @@ class ShowTest(PlvkeyTestCase):
         self.assertEqual(done.stdout, b"")
         self.assertEqual(done.stderr.decode(), f"plvkey: {path}: パス名が不適切です(ERR=75): Permission denied\n")
 
+    def test_another_users_link_in_a_shared_directory_is_not_read_through(self):
+        # Root in /tmp: a link there that another user made leads wherever that user likes,
+        # so it is not followed, whatever the kernel's own rule (fs.protected_symlinks) says.
+        if os.geteuid() != 0:
+            self.skipTest("needs root, to read a root-only file and give a link to another user")
+        secret = self.write(ODD_FILE, "root-only")
+        os.chmod(secret, 0o600)
+        shared = self.path("shared")
+        os.mkdir(shared)
+        os.chmod(shared, 0o1777)
+        os.symlink(secret, os.path.join(shared, KEY_FILE))
+        os.lchown(os.path.join(shared, KEY_FILE), 65534, 65534)
+        for command in ("show", "check", "set"):
+            with self.subTest(command=command):
+                args = [command] + (["1p", "bomb", "Z"] if command == "set" else [])
+                done = subprocess.run([self.binary, *args], cwd=shared, env=dict(os.environ, LANG="C", LC_ALL="C"),
+                                      capture_output=True, timeout=30, check=False)
+                self.assertEqual(done.returncode, 3, done.stderr)
+                self.assertEqual(done.stdout, b"", "nothing of the file is shown")
+                self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): Permission denied\n")
+                self.assertEqual(self.read("root-only"), ODD_FILE)
+
+
+class OutputTest(PlvkeyTestCase):
+    def test_output_that_cannot_be_written_exits_5_with_the_systems_reason(self):
+        self.write(DEFAULT_LAYOUT)
+        for args in (("show",), ("show", "--svg", "-"), ("keys",)):
+            with self.subTest(args=args), open("/dev/full", "wb") as full:
+                done = subprocess.run([self.binary, *args], cwd=self.dir, env=dict(os.environ, LANG="C", LC_ALL="C"),
+                                      stdout=full, stderr=subprocess.PIPE, timeout=30, check=False)
+                self.assertEqual(done.returncode, 5, done.stderr)
+                self.assertEqual(done.stderr, b"plvkey: the output could not be written: No space left on device\n")
+
+    def test_svg_to_dev_stdout_goes_down_the_pipe_alone(self):
+        self.write(DEFAULT_LAYOUT)
+        printed = self.run_plvkey("show", "--svg", "-")
+        done = self.run_plvkey("show", "--svg", "/dev/stdout")
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        self.assertTrue(printed.stdout.endswith(b"</svg>\n"))
+        self.assertEqual(done.stdout, printed.stdout, "the picture and nothing after it")
+
 
 class CheckTest(PlvkeyTestCase):
     def test_exit_codes(self):
@@ -148,7 +189,8 @@ class CheckTest(PlvkeyTestCase):
             ("odd.dat", 1, None, b"", "problems found"),
             ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53): No such file or directory\n"
              "plvkey: 'plvkey init' writes a new key file with the default layout\n".encode(), "no file"),
-            ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62)\n".encode(), "too short"),
+            ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62): end of file: the file ends "
+             "before its 34th number\n".encode(), "too short: tarv's English sentence too"),
             (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75): Is a directory\n".encode(), "a directory"),
         ]
         for name, code, out, err, why in cases:

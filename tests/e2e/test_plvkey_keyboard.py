@@ -30,9 +30,10 @@ def golden(name):
 
 
 def clean_environment(**extra):
-    env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "NO_COLOR", "LINES")}
+    """The environment without what changes the picture; a variable given as None is left unset."""
+    env = {k: v for k, v in os.environ.items() if k not in ("COLUMNS", "NO_COLOR", "LINES", "TERM")}
     env.update(LANG="C", LC_ALL="C", **extra)
-    return env
+    return {k: v for k, v in env.items() if v is not None}
 
 
 def read_png(path):
@@ -85,6 +86,8 @@ class KeyboardTestCase(PlvkeyTestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
 
     def on_terminal(self, columns, rows, **env):
+        """On the pseudo-terminal, as an xterm unless `env` gives TERM."""
+        env.setdefault("TERM", "xterm-256color")
         run = PtyRun([self.binary, "show", "--keyboard"], rows=rows, columns=columns, cwd=self.dir,
                      env=clean_environment(**env))
         self.addCleanup(run.close)
@@ -145,9 +148,12 @@ class TextPictureTest(KeyboardTestCase):
         self.assertTrue(run.shows("  1P time and 2P time share the key Q between the two players"), run.describe())
 
     def test_no_color_on_a_terminal_and_pipes_get_plain_text(self):
-        run = self.on_terminal(80, 60, NO_COLOR="1")
-        self.assertNotIn(b"\x1b[", run.output, "NO_COLOR: no SGR")
-        self.assert_screen_shows(run, golden("keyboard-default-80.txt"))
+        for env, why in (({"NO_COLOR": "1"}, "NO_COLOR"), ({"TERM": "dumb"}, "a dumb terminal"),
+                         ({"TERM": ""}, "an empty TERM"), ({"TERM": None}, "no TERM")):
+            with self.subTest(why=why):
+                run = self.on_terminal(80, 60, **env)
+                self.assertNotIn(b"\x1b[", run.output, f"{why}: no SGR")
+                self.assert_screen_shows(run, golden("keyboard-default-80.txt"))
         cases = [({}, "keyboard-default-80.txt", "a pipe with no COLUMNS: 80 columns"),
                  ({"COLUMNS": "97"}, "keyboard-default-wide.txt", "COLUMNS gives the width")]
         for env, name, why in cases:

@@ -6,20 +6,23 @@
 #include <string>
 
 #include "host/files/file_errors.h"
+#include "keystore/store_error.h"
 
-namespace tarv::host::files {
+namespace tarv::keystore {
 
-inline void PrintTo(const FileError& e, std::ostream* out) {
-  *out << "{error " << e.number << ", reason " << e.reason << " \"" << reasonText(e.reason) << "\"}";
+inline void PrintTo(const StoreError& e, std::ostream* out) {
+  *out << "{error " << e.number << ", reason " << e.reason << " \"" << host::files::reasonText(e.reason) << "\"";
+  if (!e.detail.empty()) *out << ", \"" << e.detail << "\"";
+  *out << "}";
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::keystore
 
 namespace tarv::testing {
 
 struct Refusal {
   std::string path;
-  host::files::FileError expected;
+  keystore::StoreError expected;
   const char* why;
 };
 

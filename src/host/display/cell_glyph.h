@@ -11,8 +11,8 @@
 namespace tarv::host {
 
 struct CellGlyph {
-  std::string_view utf8;  // one character
-  int columns = 0;        // 1 or 2 on every terminal; 0: in doubt
+  std::string_view bytes;  // one character, in the encoding the glyphs go out in (glyph_encoding.h)
+  int columns = 0;         // 1 or 2 on every terminal; 0: in doubt
 };
 
 // The glyph of a single-width cell or of the left half of a pair (not of a right half).

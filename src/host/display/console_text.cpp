@@ -1,8 +1,7 @@
 #include "host/display/console_text.h"
 
 #include "encoding/shift_jis.h"
-#include "host/display/pc98_glyphs.h"
-#include "host/display/wide_glyphs.h"
+#include "host/display/glyph_encoding.h"
 
 namespace tarv::host {
 
@@ -24,7 +23,7 @@ void ConsoleText::single(std::uint8_t b, std::string& out) {
     if (isPassedControl(b)) out += static_cast<char>(b);
     return;
   }
-  out += pc98Glyph(b);
+  out += narrowGlyphBytes(b);
 }
 
 void ConsoleText::convert(std::span<const std::uint8_t> bytes, std::string& out) {
@@ -34,7 +33,7 @@ void ConsoleText::convert(std::span<const std::uint8_t> bytes, std::string& out)
       lead_ = 0;
       if (isTrailByte(b)) {
         const auto [j1, j2] = encoding::shiftJisToJis(lead, b);
-        out += wideGlyph(static_cast<std::uint16_t>(((j1 - 0x20) & 0x7F) | (j2 << 8))).utf8;
+        out += wideGlyphBytes(static_cast<std::uint16_t>(((j1 - 0x20) & 0x7F) | (j2 << 8)));
         continue;
       }
       // No pair: the lead byte is lost and this byte stands alone.

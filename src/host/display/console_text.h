@@ -1,6 +1,6 @@
 #pragma once
 // Direct console output (Shift-JIS, possibly one byte per call) as bytes a terminal can take
-// safely: characters as UTF-8, CR and LF as themselves, the bell as the terminal's bell, and
+// safely: characters in the encoding the glyphs go out in (glyph_encoding.h), CR and LF as themselves, the bell as the terminal's bell, and
 // every other control byte (ESC among them) dropped. A lead byte waits for its trail byte
 // across calls.
 

@@ -117,13 +117,13 @@ class Painter {
       out_ += ' ';
       advance(c + 1, 1);
       moveTo(r, c);
-      out_ += glyph.utf8;
+      out_ += glyph.bytes;
       state_.cursor.column = 0;
       return;
     }
     moveTo(r, c);
     setStyle(cell.style);
-    out_ += glyph.utf8;
+    out_ += glyph.bytes;
     advance(c, glyph.columns);
   }
 
@@ -165,7 +165,7 @@ class Painter {
       if (changed(r, k) || cell.kind == ShownCell::Kind::WideRight || !(cell.style == state_.style)) return {};
       const CellGlyph glyph = glyphOf(cell);
       if (glyph.columns == 0 || k + glyph.columns > c) return {};
-      text += glyph.utf8;
+      text += glyph.bytes;
       if (text.size() >= kLongestMove) return {};
       k += glyph.columns;
     }

@@ -1,5 +1,7 @@
 #include "host/files/file_attributes.h"
 
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -74,7 +76,25 @@ class AttributeReader {
 };
 
 bool noListToRemove(int systemError) {
-  return systemError == ENODATA || systemError == ENOTSUP;
+  return systemError == ENODATA || systemError == ENOTSUP || systemError == ENOSYS;
+}
+
+// Whether the file system of `fd` keeps no Unix modes, owners or lists (FAT, exFAT, and
+// FUSE file systems such as fusefat or ntfs-3g without permissions), so that its refusal
+// to set one (`systemError`) says only that it cannot hold it. The kernel's FAT drivers
+// answer EPERM there; elsewhere EPERM is a true refusal.
+bool cannotHold(int fd, int systemError) {
+  if (systemError == ENOSYS || systemError == EOPNOTSUPP) return true;
+  if (systemError != EPERM) return false;
+  struct statfs fileSystem {};
+  if (::fstatfs(fd, &fileSystem) != 0) return false;
+  return fileSystem.f_type == MSDOS_SUPER_MAGIC || fileSystem.f_type == EXFAT_SUPER_MAGIC;
+}
+
+// Whether the fresh file open as `fd` lets nobody do more than `mode` allows.
+bool noMoreOpenThan(int fd, mode_t mode) {
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && (status.st_mode & 07777 & ~mode) == 0;
 }
 
 }  // namespace
@@ -139,7 +159,12 @@ FileError copyAttributes(int fresh, int old, const struct stat& oldStatus) {
     mode = modeWithoutAcl(mode, acl, aclKnown);
   }
   // With a list in place, the group bits set its mask, which the old bits already match.
-  if (::fchmod(fresh, mode) != 0) return fileErrorOf(errno, FileStep::Writing);
+  if (::fchmod(fresh, mode) != 0) {
+    const int refusal = errno;
+    // A file system without modes gives every file the mode of its mount: the save goes
+    // on where that is no more open than the old file.
+    if (!cannotHold(fresh, refusal) || !noMoreOpenThan(fresh, mode)) return fileErrorOf(refusal, FileStep::Writing);
+  }
   return {};
 }
 

@@ -21,6 +21,11 @@ namespace tarv::host::files {
 // it gets the old permission bits with no more group access than the old list gave the
 // file's group (none, when that cannot be known), and the users and groups the list named
 // lose their access. Other attributes that the system refuses to copy are left out.
+//
+// A file system that holds no modes, owners or lists (FAT, exFAT, fusefat, ntfs-3g without
+// permissions) refuses to set them (ENOSYS, EOPNOTSUPP, and EPERM on a FAT file system):
+// there the fresh file keeps the mode the file system gives it, so long as that is no more
+// open than the old file's; otherwise the refusal stops the replace.
 FileError copyAttributes(int fresh, int old, const struct stat& oldStatus);
 
 // The permission bits for a file that cannot carry the access control list `acl` (the

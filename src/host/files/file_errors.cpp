@@ -56,22 +56,24 @@ int errorNumberOf(int systemError, FileStep step) {
 }
 
 FileError fileErrorOf(int systemError, FileStep step) {
-  return {errorNumberOf(systemError, step), systemError};
+  return {errorNumberOf(systemError, step), systemError, step};
 }
 
-FileError directoryMissing(int systemError) { return {76, systemError}; }
+FileError directoryMissing(int systemError, FileStep step) { return {76, systemError, step}; }
 
 FileError openRefusal(int systemError, FileStep step, const std::string& path) {
-  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError);
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError, step);
   return fileErrorOf(systemError, step);
 }
 
-FileError openAtRefusal(int systemError) {
-  if (systemError == ENOENT) return directoryMissing(systemError);
-  return fileErrorOf(systemError, FileStep::OpenForWriting);
+FileError openAtRefusal(int systemError, FileStep step) {
+  if (systemError == ENOENT) return directoryMissing(systemError, step);
+  return fileErrorOf(systemError, step);
 }
 
-FileError notARegularFile(bool isDirectory) { return {75, isDirectory ? EISDIR : kNotARegularFile}; }
+FileError notARegularFile(bool isDirectory, FileStep step) {
+  return {75, isDirectory ? EISDIR : kNotARegularFile, step};
+}
 
 std::string_view reasonText(int reason) {
   if (reason == kNotARegularFile) return "Not a regular file";

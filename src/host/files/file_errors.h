@@ -22,15 +22,20 @@ enum class FileStep {
 // name is a directory's, a device's, a FIFO's or a socket's, which the tool never opens.
 inline constexpr int kNotARegularFile = -1;
 
-// A failed file access: the tool's error number, and why.
+// A failed file access: the tool's error number, why, and at which step.
 struct FileError {
   int number = 0;  // 0: the access succeeded
   // The errno value the system refused with, kNotARegularFile, or 0 when the failure is
   // the file's content (too short, a number out of range) and the number says it all.
   int reason = 0;
+  // Where the access failed, which the failure's report locates; two failures with the same
+  // number and reason are the same failure wherever they happened.
+  FileStep step = FileStep::OpenForReading;
 
   explicit operator bool() const { return number != 0; }
-  friend bool operator==(const FileError&, const FileError&) = default;
+  friend bool operator==(const FileError& a, const FileError& b) {
+    return a.number == b.number && a.reason == b.reason;
+  }
 };
 
 // The error number for errno value `systemError` at `step`. ENOENT gives 53; where a
@@ -42,20 +47,21 @@ FileError fileErrorOf(int systemError, FileStep step);
 
 // A directory that should hold the file is missing, or went away while it was used: 76
 // ("path not found"), with the system's reason (ENOENT, ENOTDIR).
-FileError directoryMissing(int systemError);
+FileError directoryMissing(int systemError, FileStep step);
 
 // An open of `path` at `step` refused with `systemError`: a missing file in a missing
 // directory is 76, not 53 (see pathDirectoryMissing); anything else as the table says.
 FileError openRefusal(int systemError, FileStep step, const std::string& path);
 
-// An open for writing relative to a directory the caller holds (openat: a name on the
-// path, or a fresh file in the file's directory) refused with `systemError`. ENOENT there
-// means that directory, or one on the way, is missing or went away: 76. Anything else as
-// the table says.
-FileError openAtRefusal(int systemError);
+// An open at `step` relative to a directory the caller holds (openat: a name on the path,
+// or a fresh file in the file's directory) refused with `systemError`. ENOENT there means
+// that directory, or one on the way, is missing or went away: 76. Anything else as the
+// table says.
+FileError openAtRefusal(int systemError, FileStep step = FileStep::OpenForWriting);
 
-// The refusal of a name that is not a regular file: 75, the reason EISDIR for a directory.
-FileError notARegularFile(bool isDirectory);
+// The refusal at `step` of a name that is not a regular file: 75, the reason EISDIR for a
+// directory.
+FileError notARegularFile(bool isDirectory, FileStep step);
 
 // The reason in plain English, as the system words it ("Permission denied", "No space left
 // on device"); empty when there is none.

@@ -67,7 +67,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       file_.adopt(fd);
       return {};
     }
-    if (refusesNameless(errno)) return {kNamelessRefused, errno};
+    if (refusesNameless(errno)) return {kNamelessRefused, errno, FileStep::OpenForWriting};
     return openAtRefusal(errno);
   }
   for (int attempt = 0;; ++attempt) {
@@ -96,7 +96,7 @@ FileError FreshFile::linkUnderFreshName() {
     }
     if ((errno == EEXIST && attempt < kMostNameAttempts) || errno == EINTR) continue;
     // No /proc, or a file system that cannot link it.
-    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP) return {kNamelessRefused, errno};
+    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP) return {kNamelessRefused, errno, FileStep::Replacing};
     return fileErrorOf(errno, FileStep::Replacing);
   }
 }

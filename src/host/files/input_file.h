@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "host/files/file_errors.h"
 #include "host/files/file_origin.h"
@@ -15,12 +16,20 @@ class InputFile {
  public:
   InputFile() = default;
   ~InputFile() { close(); }
+  InputFile(InputFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), origin_(std::move(other.origin_)) {}
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
   // Opens `path` for reading: no error, or the refusal. Only a regular file (or a link to
   // one) is opened: a directory, a device, a FIFO or a socket is refused with 75 before it
   // is opened, so that opening it can neither block nor set a device going.
+  //
+  // The path is walked as the replace walks it (see walkPath), so a read follows no link
+  // that the replace would not follow: a link in a sticky directory that anyone may write
+  // is followed only when it belongs to this process's user or the directory's owner,
+  // whether or not the kernel's own rule for such links is on; otherwise the open is
+  // refused with 75 and nothing is read. Root would otherwise read, through another user's
+  // link in /tmp, any file the link leads to.
   FileError open(const std::string& path);
   // Where the path led to the open file, for a later replace of it.
   const FileOrigin& origin() const { return origin_; }

@@ -34,9 +34,9 @@ void pushNames(const std::string& text, PendingNames& pending) {
   for (auto name = names.rbegin(); name != names.rend(); ++name) pending.push_back(*name);
 }
 
-FileError openDirectoryPath(int at, const char* name, FileDescriptor& into) {
+FileError openDirectoryPath(int at, const char* name, FileDescriptor& into, FileStep step) {
   const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return openAtRefusal(errno);
+  if (fd < 0) return openAtRefusal(errno, step);
   into.adopt(fd);
   return {};
 }
@@ -49,12 +49,12 @@ bool mayFollow(const struct stat& directory, const struct stat& link) {
 }
 
 // The text of the link open as `fd` (O_PATH | O_NOFOLLOW): no error, or 75.
-FileError linkText(int fd, const struct stat& link, std::string& text) {
+FileError linkText(int fd, const struct stat& link, std::string& text, FileStep step) {
   text.assign(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
   const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
-  if (n < 0) return {75, errno};
+  if (n < 0) return {75, errno, step};
   // Changed while we looked, or a link to nothing (which the kernel does not follow).
-  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {75, ENOENT};
+  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {75, ENOENT, step};
   text.resize(static_cast<std::size_t>(n));
   return {};
 }
@@ -65,57 +65,57 @@ FileIdentity identityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-FileError walkPath(const std::string& path, WalkedPath& walked) {
+FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step) {
   walked = WalkedPath{};
-  if (path.empty()) return {75, ENOENT};
+  if (path.empty()) return {75, ENOENT, step};
   PendingNames pending;
   pushNames(path, pending);
   FileDescriptor directory;
-  if (const FileError e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory)) return e;
+  if (const FileError e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory, step)) return e;
   int linksFollowed = 0;
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
     pending.pop_back();
     const bool last = pending.empty();
     if (name == "." || name == "..") {
-      if (last) return notARegularFile(true);  // a directory, not a file
+      if (last) return notARegularFile(true, step);  // a directory, not a file
       if (name == ".") continue;
       FileDescriptor parent;
-      if (const FileError e = openDirectoryPath(directory.get(), "..", parent)) return e;
+      if (const FileError e = openDirectoryPath(directory.get(), "..", parent, step)) return e;
       directory = std::move(parent);
       continue;
     }
     FileDescriptor found(::openat(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!found.valid()) {
-      if (errno != ENOENT || !last) return openAtRefusal(errno);
+      if (errno != ENOENT || !last) return openAtRefusal(errno, step);
       // A directory removed while a process stood in it keeps no links.
       if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) {
-        return directoryMissing(ENOENT);
+        return directoryMissing(ENOENT, step);
       }
       walked.directory = std::move(directory);
       walked.name = name;
       return {};
     }
-    if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
+    if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, step);
     if (S_ISLNK(status.st_mode)) {
-      if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, FileStep::OpenForWriting);
+      if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, step);
       struct stat directoryStatus {};
-      if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, FileStep::OpenForWriting);
+      if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, step);
       // What the kernel answers where its own rule refuses a link.
-      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, FileStep::OpenForWriting);
+      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, step);
       std::string text;
-      if (const FileError e = linkText(found.get(), status, text)) return e;
+      if (const FileError e = linkText(found.get(), status, text, step)) return e;
       walked.throughLink = true;
       pushNames(text, pending);
       if (text.front() == '/') {
-        if (const FileError e = openDirectoryPath(AT_FDCWD, "/", directory)) return e;
+        if (const FileError e = openDirectoryPath(AT_FDCWD, "/", directory, step)) return e;
       }
       continue;
     }
     if (last) {
       if (::fstat(directory.get(), &walked.directoryStatus) != 0) {
-        return fileErrorOf(errno, FileStep::OpenForWriting);
+        return fileErrorOf(errno, step);
       }
       walked.directory = std::move(directory);
       walked.name = name;
@@ -123,10 +123,10 @@ FileError walkPath(const std::string& path, WalkedPath& walked) {
       walked.fileStatus = status;
       return {};
     }
-    if (!S_ISDIR(status.st_mode)) return directoryMissing(ENOTDIR);
+    if (!S_ISDIR(status.st_mode)) return directoryMissing(ENOTDIR, step);
     directory = std::move(found);
   }
-  return notARegularFile(true);  // only "/" and the like: no name at the end
+  return notARegularFile(true, step);  // only "/" and the like: no name at the end
 }
 
 FileOrigin originOf(const std::string& path, int openedFd) {

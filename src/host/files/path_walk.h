@@ -28,12 +28,13 @@ struct WalkedPath {
   bool throughLink = false;  // a symbolic link was followed on the way
 };
 
-// Walks `path` for writing a file at its end: no error, or the refusal. A
-// missing directory on the way is 76 ("path not found"), and so is a last name that is
-// missing from a directory that has itself been removed; a missing last name is not an
-// error (the file is to be created). A link the rule forbids, a link to itself, a name
-// that ends in "/", ".", ".." or nothing, and a name that is too long are 75.
-FileError walkPath(const std::string& path, WalkedPath& walked);
+// Walks `path` for opening the file at its end at `step` (for reading, or for writing):
+// no error, or the refusal. A missing directory on the way is 76 ("path not found"), and so
+// is a last name that is missing from a directory that has itself been removed; a missing
+// last name is not an error (a file to be created, or no file to read). A link the rule
+// forbids, a link to itself, a name that ends in "/", ".", ".." or nothing, and a name that
+// is too long are 75.
+FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step = FileStep::OpenForWriting);
 
 FileIdentity identityOf(const struct stat& status);
 

@@ -101,7 +101,7 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   const bool exists = walked.file.valid();
   const struct stat& old = walked.fileStatus;
   if (exists) {
-    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode));
+    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode), FileStep::OpenForWriting);
     // No write bit for anyone: the read-only file, refused also to root, as the system
     // refuses it to anyone else.
     if ((old.st_mode & 0222) == 0) return fileErrorOf(EACCES, FileStep::OpenForWriting);

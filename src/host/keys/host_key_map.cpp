@@ -19,14 +19,6 @@ using machine::Keystroke;
 
 constexpr KeyCode kVf1 = 0x52;  // vf·1; vf·2 follows
 
-std::uint8_t heldModifiers(std::uint8_t hostModifiers) {
-  std::uint8_t held = 0;
-  if (hostModifiers & modifier::kShift) held |= shift::kShift;
-  if (hostModifiers & modifier::kAlt) held |= shift::kGrph;
-  if (hostModifiers & modifier::kCtrl) held |= shift::kCtrl;
-  return held;
-}
-
 Keystroke pressWith(KeyCode code, std::optional<std::uint8_t> byte) {
   return byte ? Keystroke::press(code, *byte) : Keystroke::press(code);
 }
@@ -50,7 +42,7 @@ std::optional<std::uint8_t> controlByte(char32_t c, std::optional<std::uint8_t> 
 std::optional<PlayedKey> playAscii(char32_t c, std::uint8_t hostModifiers) {
   const std::optional<LayoutKey> layout = jisKeyFor(c);
   if (!layout) return std::nullopt;
-  std::uint8_t held = heldModifiers(hostModifiers);
+  std::uint8_t held = modifierKeysOf(hostModifiers);
   if (layout->shifted) held |= shift::kShift;
   const std::optional<std::uint8_t> typed = jisCharacterOf(layout->keyCode, (held & shift::kShift) != 0);
   const std::optional<std::uint8_t> byte = (held & shift::kCtrl) ? controlByte(c, typed) : typed;
@@ -64,7 +56,7 @@ std::optional<PlayedKey> playText(char32_t c, std::uint8_t hostModifiers) {
   if (c >= 0x80 && c <= 0x9F) return std::nullopt;
   const std::optional<std::string> sjis = encoding::utf8ToShiftJis(encoding::encodeUtf8(c));
   if (!sjis) return std::nullopt;
-  const std::uint8_t held = heldModifiers(hostModifiers);
+  const std::uint8_t held = modifierKeysOf(hostModifiers);
   if (sjis->size() == 1) {
     const auto b = static_cast<std::uint8_t>((*sjis)[0]);
     if (b >= 0x20 && b < 0x7F) return playAscii(b, hostModifiers);
@@ -116,7 +108,7 @@ std::optional<PlayedKey> playFunctionKey(int n, std::uint8_t held, bool reported
 std::optional<PlayedKey> playTextKey(char32_t c, std::uint8_t hostModifiers) {
   const std::optional<KeyCode> code = unshiftedKeyFor(c);
   if (!code) return c < 0x80 ? playAscii(c, hostModifiers) : playText(c, hostModifiers);
-  const std::uint8_t held = heldModifiers(hostModifiers);
+  const std::uint8_t held = modifierKeysOf(hostModifiers);
   bool shifted = (held & shift::kShift) != 0;
   const std::optional<std::uint8_t> plain = jisCharacterOf(*code, false);
   const bool letter = plain && *plain >= 'a' && *plain <= 'z';
@@ -129,8 +121,16 @@ std::optional<PlayedKey> playTextKey(char32_t c, std::uint8_t hostModifiers) {
 
 }  // namespace
 
+std::uint8_t modifierKeysOf(std::uint8_t hostModifiers) {
+  std::uint8_t held = 0;
+  if (hostModifiers & modifier::kShift) held |= shift::kShift;
+  if (hostModifiers & modifier::kAlt) held |= shift::kGrph;
+  if (hostModifiers & modifier::kCtrl) held |= shift::kCtrl;
+  return held;
+}
+
 std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
-  const std::uint8_t held = heldModifiers(event.modifiers);
+  const std::uint8_t held = modifierKeysOf(event.modifiers);
   switch (event.key) {
     case HostKey::Character: {
       const char32_t c = event.character;

@@ -23,4 +23,8 @@ struct PlayedKey {
 // form, a host key the PC-9801 lacks).
 std::optional<PlayedKey> playHostKey(const HostKeyEvent& event);
 
+// The modifier keys host modifier bits (modifier::kShift, kAlt, kCtrl) hold, as shift-status
+// bits: SHIFT, GRPH, CTRL.
+std::uint8_t modifierKeysOf(std::uint8_t hostModifiers);
+
 }  // namespace tarv::host

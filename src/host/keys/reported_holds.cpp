@@ -6,11 +6,11 @@ namespace tarv::host {
 
 void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   if (type == KeyEventType::Release) return;  // with no host key there is nothing to let go
-  const std::uint8_t tapped = pressUnheldModifiers(key.modifiers, keystrokes);
+  // The modifiers a character would need on the JIS layout (SHIFT for `*`) were reported
+  // held or they were not: the tap adds none.
   const machine::KeyCode code = key.press.keyCode;
   keystrokes.arrive(key.press);
   if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
-  releaseModifiers(tapped, keystrokes);
 }
 
 void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) {
@@ -25,8 +25,9 @@ void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key,
     }
     return;
   }
-  // A press, or a repeat: the key is (still) down and stores its bytes once more.
-  const std::uint8_t proven = pressUnheldModifiers(key.modifiers, keystrokes);
+  // A press, or a repeat: the key is (still) down and stores its bytes once more. Of the
+  // modifiers it plays with, only those the report says are held count.
+  const std::uint8_t proven = pressUnheldModifiers(key.modifiers & modifierKeysOf(event.modifiers), keystrokes);
   const machine::KeyCode code = key.press.keyCode;
   if (Hold* held = find(event.key, event.character)) {
     if (held->code != code) {

@@ -9,10 +9,13 @@
 // whose press and release come in one read still senses as held right after its key string
 // is taken, and a key reported after it is not yet down.
 //
-// Text that arrives as text (an input method's characters, pasted bytes) carries no release:
-// it goes down, together with the modifiers its characters prove, and up again right after,
-// as a tap. A modifier that a report proves held but whose own press was never reported (it
-// went down before the protocol was on) goes down before that key and up right after it.
+// A modifier counts only when the terminal reports it held: its own press, or the modifier
+// bits of a key's report. A modifier whose bit a report carries but whose own press was never
+// reported (it went down before the protocol was on) goes down before that key and up right
+// after it. What the JIS layout would need for a character (SHIFT for `"`, as a layout that
+// types it unshifted reports it) counts for nothing by itself. Text that arrives as text (an
+// input method's characters, pasted bytes) carries no release: its key goes down and up again
+// right after, as a tap, with no modifier.
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include "encoding/terminal_encoding.h"
+#include "host/display/glyph_encoding.h"
 #include "host/posix/controlling_terminal.h"
+#include "host/posix/locale_codeset.h"
 #include "host/posix/signal_watch.h"
 #include "host/posix/terminal_session.h"
 #include "host/printer/printer_device.h"
@@ -26,8 +29,22 @@ struct TerminalHost::Impl {
   PrinterDevice printer;
 };
 
+namespace {
+
+// The one place the host learns the locale: the glyphs go out in its encoding from here on.
+// Returns the codeset when the screens do not speak it, empty otherwise.
+std::string chooseGlyphEncoding() {
+  const std::string codeset = posix::localeCodeset();
+  const encoding::TerminalCodeset chosen = encoding::terminalCodesetOf(codeset);
+  writeGlyphsIn(chosen);
+  return chosen.understood ? std::string() : codeset;
+}
+
+}  // namespace
+
 TerminalHost::TerminalHost(machine::Machine& machine)
-    : impl_(std::make_unique<Impl>(machine, steadyClock(), STDIN_FILENO, STDOUT_FILENO,
+    : unknownCodeset_(chooseGlyphEncoding()),
+      impl_(std::make_unique<Impl>(machine, steadyClock(), STDIN_FILENO, STDOUT_FILENO,
                                    HeldKeySettings::fromEnvironment(), openKeyboardTerminal(), true)) {}
 
 TerminalHost::TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd,
@@ -75,5 +92,12 @@ void TerminalHost::directConsoleOutput(std::span<const std::uint8_t> bytes) {
 bool TerminalHost::writePrinter(std::span<const std::uint8_t> bytes) { return impl_->printer.write(bytes); }
 
 void TerminalHost::pauseAndWaitForKey(std::chrono::milliseconds pause) { impl_->reader.pauseAndWaitForKey(pause); }
+
+std::string TerminalHost::endOfRunNotice() const {
+  if (unknownCodeset_.empty() || !impl_->session.outputIsTerminal()) return {};
+  return "tarv: the locale's character encoding is " + unknownCodeset_ +
+         ", not UTF-8: the screens were written in UTF-8; if they looked wrong, run tarv with " +
+         posix::characterLocaleVariable() + "=C.UTF-8";
+}
 
 }  // namespace tarv::host

@@ -6,6 +6,7 @@
 // pumpInput and in waits. The destructor gives the terminal back on every path.
 
 #include <memory>
+#include <string>
 
 #include "host/keys/held/held_key_settings.h"
 #include "host/posix/host_clock.h"
@@ -19,10 +20,13 @@ class TerminalHost : public platform::Host {
   // Standard input (fd 0) and standard output (fd 1), on the steady clock; held keys from
   // the best source the environment offers (held_key_choice.h). When standard input is not
   // a terminal, the controlling terminal is the keyboard (controlling_terminal.h).
+  // The screens go out in the locale's encoding: UTF-8, Shift-JIS or EUC-JP, and UTF-8 for
+  // any other (see endOfRunNotice).
   explicit TerminalHost(machine::Machine& machine);
   // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests, and any clock
-  // for the host's deadlines and waits. The host does not close the descriptors. Held keys
-  // come from the terminal's bytes alone unless `heldKeys` asks for the choice.
+  // for the host's deadlines and waits; the screens' encoding is left as it is. The host
+  // does not close the descriptors. Held keys come from the terminal's bytes alone unless
+  // `heldKeys` asks for the choice.
   // `keyboardFd`: the terminal that is the keyboard when `inputFd` is no terminal (raw for
   // the run, read for its keys, never for key strings), or -1 for none.
   TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
@@ -47,8 +51,15 @@ class TerminalHost : public platform::Host {
   bool writePrinter(std::span<const std::uint8_t> bytes) override;
   void pauseAndWaitForKey(std::chrono::milliseconds pause) override;
 
+  // The line for standard error once the run is over and the terminal given back: when the
+  // screens went to a terminal in UTF-8 because the locale's encoding was neither UTF-8 nor
+  // Japanese, that the locale is not UTF-8 and how to run tarv in a UTF-8 one; else empty.
+  std::string endOfRunNotice() const;
+
  private:
   struct Impl;
+  // First, so that the encoding is chosen before anything is shown.
+  std::string unknownCodeset_;  // the locale's codeset, when the screens do not speak it
   std::unique_ptr<Impl> impl_;
 };
 

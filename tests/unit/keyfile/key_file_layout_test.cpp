@@ -105,6 +105,30 @@ TEST(KeyFileLayout, ReadsThirtyFourNumbersAndNothingAfter) {
   }
 }
 
+// What makes a file's numbers look odd is worth naming: numbers run together across LF-only
+// line ends, and only that.
+TEST(KeyFileLayout, TheReadingNotesNumbersRunAcrossLines) {
+  struct Case {
+    std::string bytes;
+    bool ranAcross;
+    const char* why;
+  } const cases[] = {
+      {lines("1,2\n", 34), true, "every line ends in LF alone"},
+      {"3,64\n1,2\r\n" + lines("1,2\r\n", 16), true, "one line ends in LF alone"},
+      {lines("1,2\r\n", 17), false, "CR LF throughout"},
+      {lines("1,2\r\n", 16) + "1,2\n", false, "the last line's LF: nothing runs into it"},
+      {lines("1,2\r\n", 17) + "1,2\n3", false, "past the 34th number: not read"},
+      {std::string("1\n\0\t,2\r\n", 7) + lines("1,2\r\n", 16), false, "only a NUL and a TAB after the LF: ignored"},
+  };
+  for (const Case& k : cases) {
+    KeyFileContents c;
+    MemoryByteSource source(k.bytes);
+    ReadingNotes notes;
+    readKeyFileNumbers(source, c, {}, &notes);
+    EXPECT_EQ(notes.numbersRanAcrossLines, k.ranAcross) << k.why;
+  }
+}
+
 TEST(KeyFileLayout, OnlyFiniteNumbersAreWritable) {
   KeyFileContents c;
   EXPECT_TRUE(allNumbersWritable(c));

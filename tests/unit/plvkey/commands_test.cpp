@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "keyfile/key_file.h"
+#include <cerrno>
+#include <set>
+#include <sstream>
+#include <streambuf>
+
+#include "support/key_file_at.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
@@ -75,9 +80,16 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
       {(dir / "nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
       {(dir / "adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
       {(dir / "fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
-      {dir.write("short.dat", "1,2\r\n3,4\r\n"), "ファイルの終わりに達しました(ERR=62)",
-       "fewer than 34 numbers: the content, no system reason"},
-      {dir.write("big.dat", "1E+39,0\r\n"), "計算結果がオーバーフローしました(ERR=6)", "beyond single precision"},
+      {dir.write("short.dat", "1,2\r\n3,4\r\n"),
+       "ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number",
+       "fewer than 34 numbers: the content, in tarv's words"},
+      {dir.write("big.dat", "1E+39,0\r\n"),
+       "計算結果がオーバーフローしました(ERR=6): overflow: a number beyond the single-precision range",
+       "beyond single precision"},
+      {dir.write("unix.dat", "1,2\n3,4\n5,6\n7,8\n"),
+       "ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number; its lines end in "
+       "LF alone, not CR LF, so each line's last number runs into the next line's first",
+       "LF-only line ends: why the numbers ran out"},
   };
   for (const auto& c : cases) {
     for (const char* command : {"show", "check"}) {
@@ -89,12 +101,34 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
   }
 }
 
+// A file with lines ended by LF alone may still hold 34 numbers, run together: they are
+// shown as tarv reads them, with a note that says why they look odd.
+TEST(PlvkeyShow, LinesEndedByLfAloneAreNamedAsTheCauseOfOddNumbers) {
+  ScratchDirectory dir;
+  std::string lines;
+  for (int i = 0; i < 34; ++i) lines += "1,2\n";
+  const std::string path = dir.write("unix.dat", lines);
+  for (const char* command : {"show", "check"}) {
+    const Outcome run = plvkey({command, path});
+    EXPECT_NE(run.code, kExitFileError) << command;
+    EXPECT_EQ(run.err, "plvkey: note: the lines of " + path +
+                           " end in LF alone, not CR LF, so tarv reads each line's last number and the next line's "
+                           "first as one\n")
+        << command;
+  }
+  const std::string table = plvkey({"show", path}).out;
+  EXPECT_NE(table.find(" 1,21 "), std::string::npos) << "2 and the next line's 1 read as 21, as tarv reads them: "
+                                                      << table;
+  const Outcome crlf = plvkey({"show", dir.write("dos.dat", kOddFile)});
+  EXPECT_EQ(crlf.err, "") << "no note for CR LF line ends";
+}
+
 TEST(PlvkeyCheck, ExitCodes) {
   ScratchDirectory dir;
   keyfile::KeyFileContents shared = defaultLayout();
   shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
-  ASSERT_EQ(keyfile::writeKeyFile((dir / "shared.dat"), shared).number, 0);
-  ASSERT_EQ(keyfile::writeKeyFile((dir / "clean.dat"), defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "shared.dat"), shared).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "clean.dat"), defaultLayout()).number, 0);
 
   const Outcome clean = plvkey({"check", (dir / "clean.dat")});
   EXPECT_EQ(clean.code, kExitOk);
@@ -113,14 +147,14 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
   ScratchDirectory dir;
   const std::string path = dir.write("plv_key.dat", kOddFile);
   keyfile::KeyFileContents before;
-  ASSERT_EQ(keyfile::readKeyFile(path, before).number, 0);
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, before).number, 0);
 
   const Outcome run = plvkey({"set", "2p", "bomb", "Z", "--file", path});
   ASSERT_EQ(run.code, kExitOk) << run.err;
   EXPECT_EQ(run.out, "2P bomb: Z (5,2)\n");
 
   keyfile::KeyFileContents after;
-  ASSERT_EQ(keyfile::readKeyFile(path, after).number, 0) << "the tool's own loader reads the result";
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, after).number, 0) << "the tool's own loader reads the result";
   keyfile::KeyFileContents expected = before;
   expected.player2[2] = {5, 2};
   for (std::size_t row = 0; row < 8; ++row) {
@@ -139,7 +173,7 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
 TEST(PlvkeySet, SeveralKeysAndWarnings) {
   ScratchDirectory dir;
   const std::string path = (dir / "plv_key.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(path, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(path, defaultLayout()).number, 0);
 
   const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
   ASSERT_EQ(two.code, kExitOk) << two.err;
@@ -154,7 +188,7 @@ TEST(PlvkeySet, SeveralKeysAndWarnings) {
   EXPECT_NE(groupZero.err.find("never records keys of group 0"), std::string::npos) << groupZero.err;
 
   keyfile::KeyFileContents now;
-  ASSERT_EQ(keyfile::readKeyFile(path, now).number, 0);
+  ASSERT_EQ(tarv::testing::readKeyFileAt(path, now).number, 0);
   EXPECT_EQ(now.player1[7].group, 14.0f);
   EXPECT_EQ(now.player1[7].mask, 17.0f);
   EXPECT_EQ(now.player1[1].mask, 1.0f);
@@ -259,10 +293,54 @@ TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
             "plvkey: " + (dir / "nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
 }
 
+// tarv's own key file, found as DOS finds it: by any case of its name, written back under
+// that name, never doubled by a second file, and refused where two names differ only by case.
+TEST(PlvkeyDosNames, TheKeyFileIsFoundByAnyCaseAndNeverDoubled) {
+  tarv::testing::ScratchWorkingDirectory dir;
+  const auto names = [] { return tarv::testing::namesIn("."); };
+  dir.write("PLV_KEY.DAT", kOddFile);
+
+  const Outcome show = plvkey({"show"});
+  EXPECT_EQ(show.code, kExitOk) << show.err;
+  EXPECT_EQ(show.out.rfind("Key file: PLV_KEY.DAT\n", 0), 0u) << show.out;
+
+  const Outcome init = plvkey({"init"});
+  EXPECT_EQ(init.code, kExitFileExists);
+  EXPECT_EQ(init.err, "plvkey: PLV_KEY.DAT exists and is left as it is; 'plvkey init --force' replaces it\n");
+  EXPECT_EQ(readBytes("PLV_KEY.DAT"), kOddFile);
+
+  const Outcome svg = plvkey({"show", "--svg", "PLV_KEY.DAT"});
+  EXPECT_EQ(svg.code, kExitUsage) << "the picture never replaces the key file, by the name it was found by";
+  EXPECT_EQ(readBytes("PLV_KEY.DAT"), kOddFile);
+
+  EXPECT_EQ(plvkey({"set", "2p", "bomb", "Z"}).code, kExitOk);
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+  EXPECT_NE(readBytes("PLV_KEY.DAT").find("\r\n5,2\r\n"), std::string::npos) << "2P bomb on Z";
+  EXPECT_EQ(plvkey({"init", "--force"}).code, kExitOk);
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+  EXPECT_EQ(plvkey({"init", "--force", "plv_key.dat"}).code, kExitOk) << "a FILE that is not there as given";
+  EXPECT_EQ(names(), std::set<std::string>{"PLV_KEY.DAT"});
+
+  dir.write("plv_key.dat", kOddFile);
+  const std::string twoNames =
+      "PLV_KEY.DAT and plv_key.dat differ only by case, and DOS takes them for one name: keep one of them";
+  for (const char* command : {"show", "check"}) {
+    const Outcome refused = plvkey({command});
+    EXPECT_EQ(refused.code, kExitFileError) << command;
+    EXPECT_EQ(refused.out, "") << command;
+    EXPECT_EQ(refused.err, "plvkey: plv_key.dat: パス名が不適切です(ERR=75): " + twoNames + "\n") << command;
+  }
+  EXPECT_EQ(plvkey({"init"}).err,
+            "plvkey: PLV_KEY.DAT and plv_key.dat exist and are left as they are; DOS takes them for one name: keep one "
+            "of them\n");
+  EXPECT_EQ(plvkey({"show", "plv_key.dat"}).code, kExitOk) << "a FILE given is the name as given where it is there";
+  EXPECT_EQ(names(), (std::set<std::string>{"PLV_KEY.DAT", "plv_key.dat"}));
+}
+
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   ScratchDirectory dir;
   const std::string evil = (dir / "k\x1b]0;owned\x07.dat");
-  ASSERT_EQ(keyfile::writeKeyFile(evil, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(evil, defaultLayout()).number, 0);
   const Outcome show = plvkey({"show", evil});
   EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
   EXPECT_NE(show.out.find("k\\x1B]0;owned\\x07.dat"), std::string::npos) << show.out;
@@ -275,6 +353,43 @@ TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   EXPECT_EQ(key.err.find('\x1b'), std::string::npos) << key.err;
   const Outcome option = plvkey({"show", "--\x9b" "2J"});
   EXPECT_EQ(option.err.find('\x9b'), std::string::npos) << option.err;
+}
+
+// Standard output that takes nothing, as /dev/full or a closed pipe.
+class RefusingOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason) {
+  ScratchDirectory dir;
+  const std::string clean = dir / "clean.dat";
+  const std::string odd = dir / "odd.dat";
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(clean, defaultLayout()).number, 0);
+  tarv::testing::writeBytes(odd, kOddFile);
+  const struct {
+    std::vector<std::string> args;
+    int reason;
+    int code;
+    std::string err;
+    const char* why;
+  } cases[] = {
+      {{"show", clean}, ENOSPC, kExitOutputError, "plvkey: the output could not be written: No space left on device\n",
+       "the table lost: the output's own code, not the key file's"},
+      {{"keys"}, EPIPE, kExitOutputError, "plvkey: the output could not be written: Broken pipe\n",
+       "a command that reads no key file"},
+      {{"show", clean}, 0, kExitOutputError, "plvkey: the output could not be written\n", "no reason to tell"},
+      {{"check", odd}, ENOSPC, kExitProblems, "plvkey: the output could not be written: No space left on device\n",
+       "a command's own failure keeps its code"},
+  };
+  for (const auto& c : cases) {
+    RefusingOutput refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    const int code = runPlvkey(c.args, out, err, {}, [&c] { return c.reason; });
+    EXPECT_EQ(code, c.code) << c.why;
+    EXPECT_EQ(err.str(), c.err) << c.why;
+  }
 }
 
 TEST(PlvkeyHelp, EveryCommandHasHelpAndItStartsWithItsUsage) {

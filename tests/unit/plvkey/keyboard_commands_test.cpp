@@ -1,8 +1,12 @@
 // `plvkey show --keyboard` and `plvkey show --svg` against real key files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "keyfile/key_file.h"
+#include <filesystem>
+
+#include "support/key_file_at.h"
 #include "plvkey/commands.h"
 #include "plvkey/default_layout.h"
 #include "plvkey/exit_codes.h"
@@ -25,7 +29,7 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class PlvkeyPictureCommand : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(keyfile::writeKeyFile(keyFile, defaultLayout()).number, 0); }
+  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, defaultLayout()).number, 0); }
   ScratchDirectory dir;
   const std::string keyFile = (dir / "plv_key.dat");
 };
@@ -33,6 +37,7 @@ class PlvkeyPictureCommand : public ::testing::Test {
 TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
   OutputTerminal terminal;
   terminal.isTerminal = true;
+  terminal.termVariable = "xterm-256color";
   terminal.terminalColumns = 120;
   const Outcome wide = plvkey({"show", "--keyboard", keyFile}, terminal);
   EXPECT_EQ(wide.code, kExitOk) << wide.err;
@@ -91,29 +96,61 @@ TEST_F(PlvkeyPictureCommand, SvgNeverReplacesTheKeyFile) {
   }
 }
 
-TEST_F(PlvkeyPictureCommand, FilesThatCannotBeReadOrWritten) {
+TEST_F(PlvkeyPictureCommand, AKeyFileThatCannotBeReadIsAKeyFileError) {
+  for (const auto& args : {std::vector<std::string>{"show", "--keyboard", (dir / "missing.dat")},
+                           std::vector<std::string>{"show", "--svg", (dir / "out.svg"), (dir / "missing.dat")}}) {
+    const Outcome run = plvkey(args);
+    EXPECT_EQ(run.code, kExitFileError) << args[1];
+    EXPECT_EQ(run.out, "") << args[1];
+    EXPECT_EQ(run.err.rfind("plvkey: " + (dir / "missing.dat") + ": ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("(ERR=53)"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.svg")) << "no picture of a file never read";
+}
+
+TEST_F(PlvkeyPictureCommand, APictureThatCannotBeWrittenIsAnOutputError) {
   const struct {
-    std::vector<std::string> args;
-    std::string errorStart;
-    std::string errorNumber;
+    std::string svg;
+    std::string reason;
     const char* why;
   } cases[] = {
-      {{"show", "--keyboard", (dir / "missing.dat")}, "plvkey: " + (dir / "missing.dat") + ": ", "(ERR=53)",
-       "no key file to draw"},
-      {{"show", "--svg", (dir / "out.svg"), (dir / "missing.dat")}, "plvkey: " + (dir / "missing.dat") + ": ",
-       "(ERR=53)", "nor to write"},
-      {{"show", "--svg", (dir / "nodir/out.svg"), keyFile}, "plvkey: " + (dir / "nodir/out.svg") + ": ",
-       "(ERR=76)", "the picture's directory is missing"},
-      {{"show", "--svg", (dir / ""), keyFile}, "plvkey: " + (dir / "") + ": ", "(ERR=75)",
-       "the picture's name is a directory"},
+      {(dir / "nodir/out.svg"), "No such file or directory", "the picture's directory is missing"},
+      {(dir / ""), "Is a directory", "the picture's name is a directory"},
+      {"/dev/full", "No space left on device", "a device that takes nothing"},
   };
   for (const auto& c : cases) {
-    const Outcome run = plvkey(c.args);
-    EXPECT_EQ(run.code, kExitFileError) << c.why;
+    const Outcome run = plvkey({"show", "--svg", c.svg, keyFile});
+    EXPECT_EQ(run.code, kExitOutputError) << c.why;
     EXPECT_EQ(run.out, "") << c.why;
-    EXPECT_EQ(run.err.rfind(c.errorStart, 0), 0u) << c.why << ": " << run.err;
-    EXPECT_NE(run.err.find(c.errorNumber), std::string::npos) << c.why << ": " << run.err;
+    EXPECT_EQ(run.err, "plvkey: " + c.svg + ": the keyboard picture could not be written: " + c.reason + "\n") << c.why;
   }
+}
+
+// A device, a FIFO or the pipe behind /dev/stdout cannot be replaced by a file: the picture
+// goes into it as a shell's redirection would put it, and no note follows it there.
+TEST_F(PlvkeyPictureCommand, SvgToAStreamIsWrittenIntoIt) {
+  const std::string svg = plvkey({"show", "--svg", "-", keyFile}).out;
+  const Outcome toNull = plvkey({"show", "--svg", "/dev/null", keyFile});
+  EXPECT_EQ(toNull.code, kExitOk) << toNull.err;
+  EXPECT_EQ(toNull.out, "") << "no note";
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null")) << "still the device";
+
+  // The reading end is open before plvkey runs, with room for the whole picture, so the
+  // test reads it afterwards and never waits on a FIFO nobody opened.
+  const std::string fifo = dir / "picture.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reading = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reading, 0);
+  ASSERT_GE(::fcntl(reading, F_SETPIPE_SZ, 1 << 20), static_cast<int>(svg.size()));
+  const Outcome toFifo = plvkey({"show", "--svg", fifo, keyFile});
+  std::string received;
+  char chunk[4096];
+  for (ssize_t n; (n = ::read(reading, chunk, sizeof chunk)) > 0;) received.append(chunk, static_cast<std::size_t>(n));
+  ::close(reading);
+  EXPECT_EQ(toFifo.code, kExitOk) << toFifo.err;
+  EXPECT_EQ(toFifo.out, "");
+  EXPECT_EQ(received, svg) << "the whole picture through the FIFO";
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays a FIFO";
 }
 
 }  // namespace

@@ -80,23 +80,29 @@ TEST(PlvkeyPictureOptions, WidthFromColumnsThenTheTerminal) {
   }
 }
 
-TEST(PlvkeyPictureOptions, ColourOnATerminalUnlessNoColor) {
+TEST(PlvkeyPictureOptions, ColourOnATerminalThatHasColoursUnlessNoColor) {
   const struct {
     bool terminal;
     std::optional<std::string> noColor;
+    std::optional<std::string> term;
     bool expected;
     const char* why;
   } cases[] = {
-      {true, std::nullopt, true, "a terminal"},
-      {false, std::nullopt, false, "a file or a pipe"},
-      {true, "1", false, "NO_COLOR set"},
-      {true, "", true, "NO_COLOR set but empty counts as not set"},
-      {false, "", false, "and changes nothing off a terminal"},
+      {true, std::nullopt, "xterm-256color", true, "a terminal"},
+      {false, std::nullopt, "xterm-256color", false, "a file or a pipe"},
+      {true, "1", "xterm-256color", false, "NO_COLOR set"},
+      {true, "", "xterm-256color", true, "NO_COLOR set but empty counts as not set"},
+      {false, "", "xterm-256color", false, "and changes nothing off a terminal"},
+      {true, std::nullopt, "dumb", false, "TERM=dumb: a terminal of no control sequences"},
+      {true, std::nullopt, "", false, "an empty TERM names no terminal that has colours"},
+      {true, std::nullopt, std::nullopt, false, "nor does an unset one"},
+      {true, std::nullopt, "dumb-emacs-ansi", true, "only dumb itself is dumb"},
   };
   for (const auto& c : cases) {
     OutputTerminal output;
     output.isTerminal = c.terminal;
     output.noColorVariable = c.noColor;
+    output.termVariable = c.term;
     EXPECT_EQ(outputInColour(output), c.expected) << c.why;
   }
 }

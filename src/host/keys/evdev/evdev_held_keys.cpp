@@ -28,7 +28,8 @@ EvdevHeldKeySource::~EvdevHeldKeySource() {
 }
 
 std::uint8_t EvdevHeldKeySource::senseGroup(int group) {
-  std::uint8_t mask = keyboard_.matrix().group(group);
+  const machine::KeyMatrix& bytes = keyboard_.matrix();
+  KeyGroups real{};
   for (std::size_t i = 0; i < keyboards_.size();) {
     KeyBitmap held{};
     if (!devices_->heldKeys(keyboards_[i], held)) {
@@ -36,10 +37,13 @@ std::uint8_t EvdevHeldKeySource::senseGroup(int group) {
       keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    mask |= groupFromKeyBitmap(held, group);
+    addGroupsFromKeyBitmap(held, real);
     ++i;
   }
-  return mask;
+  if (keyboards_.empty()) return bytes.group(group);
+  const bool keyHeld = holdsAnyKey(real);
+  return groupWithStandIns(
+      real, bytes, group, [keyHeld](const TypedKey&) { return keyHeld; }, [](const TypedKey& key) { return key.code; });
 }
 
 }  // namespace tarv::host::evdev

@@ -4,8 +4,13 @@
 // (EVIOCGKEY) at the moment of sensing. Every keyboard of the machine counts, whatever
 // window or console it types into; the devices are only read, never grabbed.
 //
-// As with X11, a quick tap may be up by the time the tool senses, so the keys the
-// terminal's bytes prove count as held too. A keyboard that goes away is dropped.
+// Only what the keyboards hold counts: a modifier only while it is down, and each key by its
+// place, the JIS key there. As with X11, a quick tap may be up by the time the tool senses:
+// the key the terminal's bytes prove then stands in, without the modifiers they prove
+// (stand_in_keys.h). But a device says nothing of the layout, so which held key sent the
+// bytes cannot be told: while any key but the modifiers is down, that is taken to be the
+// keystroke's, and the bytes stand in for nothing. A keyboard that goes away is dropped; with
+// none left, the terminal's bytes are all there is, modifiers and all.
 
 #include <memory>
 #include <string>

@@ -45,13 +45,10 @@ std::optional<KeyCode> pc98KeyForEvdev(unsigned keyCode) {
   return std::nullopt;
 }
 
-std::uint8_t groupFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, int group) {
-  std::uint8_t mask = 0;
+void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, KeyGroups& groups) {
   for (const auto& [evdev, code] : kKeys) {
-    if (machine::groupOf(code) != group) continue;
-    if (held[evdev / 8] & (1u << (evdev % 8))) mask |= machine::bitOf(code);
+    if (held[evdev / 8] & (1u << (evdev % 8))) addKey(groups, code);
   }
-  return mask;
 }
 
 }  // namespace tarv::host::evdev

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 
+#include "host/keys/held/stand_in_keys.h"
 #include "machine/key_codes.h"
 
 namespace tarv::host::evdev {
@@ -21,7 +22,7 @@ using KeyBitmap = std::array<std::uint8_t, kKeyBitmapBytes>;
 
 std::optional<machine::KeyCode> pc98KeyForEvdev(unsigned keyCode);
 
-// The mask of PC-9801 group g from an EVIOCGKEY answer.
-std::uint8_t groupFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, int group);
+// The PC-9801 keys of an EVIOCGKEY answer, added to `groups`.
+void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, KeyGroups& groups);
 
 }  // namespace tarv::host::evdev

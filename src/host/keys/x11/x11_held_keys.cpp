@@ -22,6 +22,13 @@ int noteLostDisplay(Display*) {
 // Instead of exit(): the run goes on without the display.
 void stayAlive(Display*, void*) {}
 
+// What X holds, and the key the bytes prove where no key X holds sent them.
+std::uint8_t sensedGroup(const X11Keymap& x, const KeymapBits& keymap, const machine::KeyMatrix& bytes, int group) {
+  return groupWithStandIns(
+      x.held(keymap), bytes, group, [&](const TypedKey& key) { return x.sentByHeldKey(key, keymap); },
+      [&](const TypedKey& key) { return x.standInFor(key); });
+}
+
 }  // namespace
 
 std::optional<std::string> reasonAgainstX11(const X11Surroundings& s, bool forced) {
@@ -38,31 +45,6 @@ std::optional<std::string> reasonAgainstX11(const X11Surroundings& s, bool force
   return std::nullopt;
 }
 
-KeycodeTable keycodeTableFrom(std::span<const KeySym> keysyms, int minKeycode, int perKeycode) {
-  KeycodeTable table;
-  table.fill(machine::key::kNone);
-  if (perKeycode <= 0 || minKeycode < 0) return table;
-  const auto per = static_cast<std::size_t>(perKeycode);
-  for (std::size_t row = 0; row * per < keysyms.size(); ++row) {
-    const std::size_t keycode = static_cast<std::size_t>(minKeycode) + row;
-    if (keycode >= table.size()) break;
-    const KeySym unshifted = keysyms[row * per];
-    const KeySym shifted = per > 1 && row * per + 1 < keysyms.size() ? keysyms[row * per + 1] : 0;
-    if (const auto code = pc98KeyForKeysyms(unshifted, shifted)) table[keycode] = *code;
-  }
-  return table;
-}
-
-std::uint8_t groupFromKeymap(const std::array<char, 32>& keymap, const KeycodeTable& table, int group) {
-  std::uint8_t mask = 0;
-  for (std::size_t keycode = 0; keycode < table.size(); ++keycode) {
-    const machine::KeyCode code = table[keycode];
-    if (code >= 0x80 || machine::groupOf(code) != group) continue;
-    if (static_cast<unsigned char>(keymap[keycode / 8]) & (1u << (keycode % 8))) mask |= machine::bitOf(code);
-  }
-  return mask;
-}
-
 HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool forced,
                                     const machine::KeyboardSide& keyboard) {
   if (std::optional<std::string> against = reasonAgainstX11(surroundings, forced)) return {nullptr, *against};
@@ -76,8 +58,7 @@ HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool fo
   xlib->setIOErrorHandler(noteLostDisplay);
   xlib->setIOErrorExitHandler(display, stayAlive, nullptr);
 
-  KeycodeTable table;
-  table.fill(machine::key::kNone);
+  X11Keymap keymap;
   int minKeycode = 0, maxKeycode = 0, perKeycode = 0;
   xlib->displayKeycodes(display, &minKeycode, &maxKeycode);
   if (minKeycode >= 0 && maxKeycode <= 255 && minKeycode <= maxKeycode) {
@@ -85,12 +66,13 @@ HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool fo
     KeySym* keysyms =
         xlib->getKeyboardMapping(display, static_cast<unsigned char>(minKeycode), count, &perKeycode);
     if (keysyms != nullptr && perKeycode > 0) {
-      table = keycodeTableFrom(
+      keymap = X11Keymap(
           std::span<const KeySym>(keysyms, static_cast<std::size_t>(count) * static_cast<std::size_t>(perKeycode)),
           minKeycode, perKeycode);
     }
     if (keysyms != nullptr) xlib->free(keysyms);
   }
+  const KeycodeTable& table = keymap.keys();
   const auto mapped = std::count_if(table.begin(), table.end(), [](machine::KeyCode c) { return c < 0x80; });
   if (gDisplayLost.load() || mapped == 0) {
     if (!gDisplayLost.load()) xlib->closeDisplay(display);
@@ -99,24 +81,25 @@ HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool fo
   std::string how = surroundings.windowId ? "the terminal names its X window on display "
                                           : "tarv runs in the local X session of display ";
   how += shownDisplay + "; " + std::to_string(mapped) + " keycodes play PC-9801 keys";
-  return {std::make_unique<X11HeldKeySource>(std::move(xlib), display, table, keyboard), how};
+  return {std::make_unique<X11HeldKeySource>(std::move(xlib), display, keymap, keyboard), how};
 }
 
-X11HeldKeySource::X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const KeycodeTable& table,
+X11HeldKeySource::X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
                                    const machine::KeyboardSide& keyboard)
-    : xlib_(std::move(xlib)), display_(display), table_(table), keyboard_(keyboard) {}
+    : xlib_(std::move(xlib)), display_(display), keymap_(keymap), keyboard_(keyboard) {}
 
 X11HeldKeySource::~X11HeldKeySource() {
   if (!gDisplayLost.load()) xlib_->closeDisplay(display_);
 }
 
 std::uint8_t X11HeldKeySource::senseGroup(int group) {
-  const std::uint8_t proven = keyboard_.matrix().group(group);
-  if (gDisplayLost.load()) return proven;
-  std::array<char, 32> keymap{};
+  // Without the display the terminal's bytes are all there is, modifiers and all.
+  const machine::KeyMatrix& bytes = keyboard_.matrix();
+  if (gDisplayLost.load()) return bytes.group(group);
+  KeymapBits keymap{};
   xlib_->queryKeymap(display_, keymap.data());
-  if (gDisplayLost.load()) return proven;
-  return static_cast<std::uint8_t>(groupFromKeymap(keymap, table_, group) | proven);
+  if (gDisplayLost.load()) return bytes.group(group);
+  return sensedGroup(keymap_, keymap, bytes, group);
 }
 
 }  // namespace tarv::host::x11

@@ -4,29 +4,27 @@
 // name. Used when the terminal is an X client on the display tarv can open.
 //
 // X sees the real keyboard, so two keys held together and the modifier keys alone sense as
-// on a PC-9801. But it is read when the tool senses, and a quick tap may be up by then: the
-// keys the terminal's bytes prove (the machine's own matrix) count as held too, so the key
-// whose key string was just taken is always sensed.
+// on a PC-9801, and only what X holds counts: a modifier only while it is down, the key X
+// names for a key it holds (x11_keymap.h). But it is read when the tool senses, and a quick
+// tap may be up by then: the key the terminal's bytes prove (the machine's own matrix) then
+// stands in, as the key X names for what it typed, without the modifiers the bytes prove
+// (stand_in_keys.h). So the key whose key string was just taken is always sensed.
 //
 // Should the display go away during the run, the source goes on with the terminal's bytes
 // alone; Xlib is kept from ending the process.
 
-#include <array>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 
 #include "host/keys/held/held_key_choice.h"
 #include "host/keys/held/held_key_settings.h"
 #include "host/keys/held/held_key_source.h"
+#include "host/keys/x11/x11_keymap.h"
 #include "host/keys/x11/xlib.h"
 #include "machine/keyboard_side.h"
 
 namespace tarv::host::x11 {
-
-// The PC-9801 key of each X keycode 0-255; key::kNone where it plays none.
-using KeycodeTable = std::array<machine::KeyCode, 256>;
 
 // Why the X server is not to be asked, or nothing when it may be. Unless `forced`, it must
 // be the terminal's own display: the terminal names its X window (WINDOWID), or tarv runs
@@ -34,19 +32,12 @@ using KeycodeTable = std::array<machine::KeyCode, 256>;
 // reached over ssh (where the display may be far from the keys being typed).
 std::optional<std::string> reasonAgainstX11(const X11Surroundings& surroundings, bool forced);
 
-// The table for a keyboard mapping as XGetKeyboardMapping gives it: `perKeycode` keysyms
-// for each keycode from `minKeycode` on.
-KeycodeTable keycodeTableFrom(std::span<const KeySym> keysyms, int minKeycode, int perKeycode);
-
-// The mask of group g from an XQueryKeymap answer (bit k of byte k/8 set: keycode k down).
-std::uint8_t groupFromKeymap(const std::array<char, 32>& keymap, const KeycodeTable& table, int group);
-
 class X11HeldKeySource : public HeldKeySource {
  public:
   // Opens the display and maps its keycodes; the offer says why when it cannot.
   static HeldKeyOffer open(const X11Surroundings& surroundings, bool forced, const machine::KeyboardSide& keyboard);
 
-  X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const KeycodeTable& table,
+  X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
                    const machine::KeyboardSide& keyboard);
   ~X11HeldKeySource() override;
   X11HeldKeySource(const X11HeldKeySource&) = delete;
@@ -58,7 +49,7 @@ class X11HeldKeySource : public HeldKeySource {
  private:
   std::unique_ptr<XlibCalls> xlib_;
   Display* display_;
-  KeycodeTable table_;
+  X11Keymap keymap_;
   const machine::KeyboardSide& keyboard_;
 };
 

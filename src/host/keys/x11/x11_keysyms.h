@@ -9,6 +9,10 @@
 // Pause STOP; Print COPY; F11-F15 vf·1-vf·5; the KP_ keysyms the keypad (Num Lock off
 // names too).
 // Text keysyms are read as jis_key_layout.h's unshiftedKeyFor reads characters.
+//
+// A terminal sends bytes for the same key, which the terminal input reads as the JIS layout
+// reads them (`*` as SHIFT+`:`, the keypad's `*` as well); terminalSendsFor says what those
+// bytes are, so the key they name can be told to come from a key X holds.
 
 #include <cstdint>
 #include <optional>
@@ -20,5 +24,16 @@ namespace tarv::host::x11 {
 using KeySym = unsigned long;
 
 std::optional<machine::KeyCode> pc98KeyForKeysyms(KeySym unshifted, KeySym shifted);
+
+// What a terminal sends for a key while it types keysym `sym`: the character (printable
+// ASCII, a keypad key's character, the yen sign as the backslash it is in Shift-JIS), or, for
+// a keysym that types none, the PC-9801 key its escape sequence or control byte plays there
+// (with Num Lock off a keypad key sends the cursor or editing key it is marked with).
+// Neither for a keysym the terminal sends nothing for that the tool reads.
+struct TerminalSends {
+  std::uint8_t character = 0;                  // 0: none
+  machine::KeyCode key = machine::key::kNone;  // a key that types no character
+};
+TerminalSends terminalSendsFor(KeySym sym);
 
 }  // namespace tarv::host::x11

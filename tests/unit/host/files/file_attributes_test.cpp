@@ -3,18 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "host/files/file_attributes.h"
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "keyfile/key_file_layout.h"
 #include "support/scratch_directory.h"
 
@@ -74,7 +80,7 @@ TEST(KeyFileAttributes, TheAccessListIsKeptAndTheDirectorysDefaultListIsNotTaken
     const mode_t modeBefore = modeOf(keyFile) & 07777;
     ASSERT_EQ(before.has_value(), k.fileAcl != nullptr);
 
-    ASSERT_EQ(writeKeyFile(keyFile, someContents()).number, 0);
+    ASSERT_EQ(testing::writeKeyFileAt(keyFile, someContents()).number, 0);
     EXPECT_EQ(testing::readBytes(keyFile), keyFileText(someContents()));
     EXPECT_EQ(attribute(keyFile, kAccessAcl), before);
     EXPECT_EQ(modeOf(keyFile) & 07777, modeBefore);
@@ -88,7 +94,7 @@ TEST(KeyFileAttributes, OtherExtendedAttributesAreKept) {
   if (::setxattr(keyFile.c_str(), "user.tarv.note", "kept", 4, 0) != 0) {
     GTEST_SKIP() << "this file system takes no user attributes: " << std::strerror(errno);
   }
-  ASSERT_EQ(writeKeyFile(keyFile, someContents()).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(keyFile, someContents()).number, 0);
   EXPECT_EQ(attribute(keyFile, "user.tarv.note"), std::optional<std::string>("kept"));
 }
 
@@ -117,6 +123,58 @@ TEST(KeyFileAttributes, WithoutItsListAFileIsNeverMoreOpen) {
     const std::string acl = attribute(file, kAccessAcl).value_or("");
     EXPECT_EQ(host::files::modeWithoutAcl(modeOf(file) & 07777, acl, k.known), k.expected);
     ::unlink(file.c_str());
+  }
+}
+
+// In a child: from now on the system answers every fchmod with `systemError`, as a file
+// system without modes does (fusefat answers ENOSYS). False when no filter can be set.
+bool refuseEveryFchmod(int systemError) {
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, static_cast<std::uint32_t>(offsetof(seccomp_data, nr))),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_fchmod, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(systemError) & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// A file system that cannot hold a mode refuses to set one: the save goes on, and the file
+// is no more open than it was. A refusal that means what it says (EPERM outside FAT, or
+// any other) still stops the save with the old file whole.
+TEST(KeyFileAttributes, AModeTheFileSystemCannotHoldIsNoReasonToFail) {
+  struct Case {
+    int systemError;
+    int error;
+    const char* why;
+  } const cases[] = {
+      {ENOSYS, 0, "fusefat: no mode operation at all"},
+      {EOPNOTSUPP, 0, "a file system that does not support modes"},
+      {EPERM, 75, "EPERM on a file system with modes is a true refusal"},
+      {EIO, 57, "a device failure is a failure"},
+  };
+  constexpr int kNoFilter = 200;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    ScratchDirectory dir;
+    const std::string keyFile = dir / "plv_key.dat";
+    writeBytes(keyFile, "old content\r\n");
+    ASSERT_EQ(::chmod(keyFile.c_str(), 0640), 0);
+    const int result = testing::inChild([&] {
+      if (!refuseEveryFchmod(k.systemError)) return kNoFilter;
+      return testing::writeKeyFileAt(keyFile, someContents()).number;
+    });
+    if (result == kNoFilter) GTEST_SKIP() << "no seccomp filter can be set here";
+    EXPECT_EQ(result, k.error);
+    if (k.error == 0) {
+      EXPECT_EQ(testing::readBytes(keyFile), keyFileText(someContents()));
+      // The fresh file's own mode, readable by nobody else: not the old one, but no more open.
+      EXPECT_EQ(modeOf(keyFile) & 07777, 0600u);
+    } else {
+      EXPECT_EQ(testing::readBytes(keyFile), "old content\r\n");
+      EXPECT_EQ(modeOf(keyFile) & 07777, 0640u);
+    }
+    EXPECT_EQ(testing::namesIn(dir.path()), std::set<std::string>{"plv_key.dat"}) << "no fresh file left";
   }
 }
 

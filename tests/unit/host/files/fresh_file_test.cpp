@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "host/files/fresh_file.h"
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "keyfile/key_file_layout.h"
 #include "support/scratch_directory.h"
 
@@ -57,7 +57,7 @@ class SavingProcess {
     writeBytes(keyFile, keyFileText(someContents(1.0f)));
     pid_ = ::fork();
     if (pid_ == 0) {
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+      for (int i = 0;; ++i) testing::writeKeyFileAt(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
     }
   }
   ~SavingProcess() {
@@ -180,7 +180,7 @@ TEST(FreshFile, WhatKilledSavesLeftIsRemovedByTheNextSave) {
   ASSERT_EQ(::link((dir / ".plv_key.dat.2222222222222222").c_str(), (dir / "kept").c_str()), 0);
   ASSERT_EQ(::mkdir((dir / ".plv_key.dat.3333333333333333").c_str(), 0700), 0);
 
-  ASSERT_EQ(writeKeyFile(dir / "plv_key.dat", someContents(3.0f)).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(dir / "plv_key.dat", someContents(3.0f)).number, 0);
   const std::set<std::string> names = namesIn(dir.path());
   for (const Case& k : cases) {
     if (!root && k.name == ".plv_key.dat.1111111111111111") continue;  // not another user's then

@@ -1,6 +1,7 @@
 // The Linux input device source: evdev key codes to PC-9801 keys, an EVIOCGKEY answer read
 // into groups, the scan of a device directory (stand-in files read by stand-in devices, as
-// this machine has no /dev/input), and the source sensing several keyboards.
+// this machine has no /dev/input), the source sensing several keyboards, and what it senses
+// when a key's bytes come while a keyboard holds keys.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "host/keys/terminal_input.h"
 #include "machine/key_legends.h"
 #include "support/scratch_directory.h"
+#include "typed_while_held.h"
 
 namespace tarv::host::evdev {
 namespace {
@@ -91,10 +93,9 @@ TEST(EvdevKeys, KeyCodesPlayTheKeyInTheSamePlace) {
 }
 
 TEST(EvdevKeys, AnEviocgkeyAnswerSensesItsKeysByGroup) {
-  const KeyBitmap held = fixtureBitmap();
-  std::array<int, 16> groups{};
-  for (int g = 0; g < 16; ++g) groups[static_cast<std::size_t>(g)] = groupFromKeyBitmap(held, g);
-  const std::array<int, 16> expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  KeyGroups groups{};
+  addGroupsFromKeyBitmap(fixtureBitmap(), groups);
+  const KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3; two Shift keys are one SHIFT bit";
 }
 
@@ -181,7 +182,8 @@ TEST_F(EvdevScanTest, KeepsTheKeyboardsAmongTheEventDevicesAndSensesThemAll) {
   EXPECT_EQ(source.senseGroup(3), 32) << "A on the first keyboard";
   EXPECT_EQ(source.senseGroup(14), 1) << "SHIFT on the other";
   keyboard.matrix().press(0x1E);
-  EXPECT_EQ(source.senseGroup(3), 32 | 64) << "and the keys the terminal's bytes prove";
+  EXPECT_EQ(source.senseGroup(3), 32)
+      << "not S from the terminal's bytes: a keyboard holds a key, taken to be what sent them";
 }
 
 TEST_F(EvdevScanTest, AKeyboardThatGoesAwayIsDroppedAndTheRestStillSense) {
@@ -230,6 +232,85 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
     }
     EXPECT_EQ(group, c.group);
     EXPECT_EQ(mask, c.mask);
+  }
+}
+
+// One keyboard whose held keys are set here.
+class ScriptedKeyboard : public InputDevices {
+ public:
+  explicit ScriptedKeyboard(const std::vector<unsigned>& held) {
+    for (unsigned k : held) held_[k / 8] |= static_cast<std::uint8_t>(1u << (k % 8));
+  }
+  int open(const std::string&) override { return -1; }
+  void close(int) override {}
+  bool isKeyboard(int) override { return true; }
+  bool heldKeys(int, KeyBitmap& held) override {
+    held = held_;
+    return true;
+  }
+
+ private:
+  KeyBitmap held_{};
+};
+
+TEST(EvdevKeys, ACaptureSensesTheKeysTheKeyboardHoldsWithTheBytesOnlyForATap) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // what a terminal sends for it on a US layout
+    std::vector<unsigned> held;
+    std::set<KeyCode> sensed;
+  };
+  namespace key = machine::key;
+  constexpr KeyCode kMinus = 0x0B, kCaret = 0x0C, kAt = 0x1A, kBracket = 0x1B, kSemicolon = 0x26, kColon = 0x27,
+                    kCloseBracket = 0x28, kKpMinus = 0x40, kKpSlash = 0x41, kKp8 = 0x43, kKpStar = 0x45,
+                    kKpPlus = 0x49, kKpEqual = 0x4D, kKpComma = 0x4F, kKpDot = 0x50;
+  const std::vector<Case> cases = {
+      {"KP *", "2a", {KEY_KPASTERISK}, {kKpStar}},
+      {"Shift+KP *", "2a", {KEY_LEFTSHIFT, KEY_KPASTERISK}, {key::kShift, kKpStar}},
+      {"KP +", "2b", {KEY_KPPLUS}, {kKpPlus}},
+      {"Shift+KP +", "2b", {KEY_LEFTSHIFT, KEY_KPPLUS}, {key::kShift, kKpPlus}},
+      {"KP -", "2d", {KEY_KPMINUS}, {kKpMinus}},
+      {"Shift+KP -", "2d", {KEY_RIGHTSHIFT, KEY_KPMINUS}, {key::kShift, kKpMinus}},
+      {"KP /", "2f", {KEY_KPSLASH}, {kKpSlash}},
+      {"Shift+KP /", "2f", {KEY_LEFTSHIFT, KEY_KPSLASH}, {key::kShift, kKpSlash}},
+      {"KP =", "3d", {KEY_KPEQUAL}, {kKpEqual}},
+      {"Shift+KP =", "3d", {KEY_LEFTSHIFT, KEY_KPEQUAL}, {key::kShift, kKpEqual}},
+      {"KP .", "2e", {KEY_KPDOT}, {kKpDot}},
+      {"Shift+KP . (Delete)", "1b 5b 33 7e", {KEY_LEFTSHIFT, KEY_KPDOT}, {key::kShift, kKpDot}},
+      {"KP , (X's default keymap types . on it)", "2e", {KEY_KPCOMMA}, {kKpComma}},
+      {"Shift+KP ,", "2e", {KEY_LEFTSHIFT, KEY_KPCOMMA}, {key::kShift, kKpComma}},
+      {"KP 8 with Num Lock off: Up", "1b 5b 41", {KEY_KP8}, {kKp8}},
+      // US keys whose legends differ from JIS: the JIS key in the same place.
+      {"US =", "3d", {KEY_EQUAL}, {kCaret}},
+      {"US Shift+= (+)", "2b", {KEY_LEFTSHIFT, KEY_EQUAL}, {key::kShift, kCaret}},
+      {"US '", "27", {KEY_APOSTROPHE}, {kColon}},
+      {"US Shift+' (\")", "22", {KEY_LEFTSHIFT, KEY_APOSTROPHE}, {key::kShift, kColon}},
+      {"US `: 半角/全角's place, no PC-9801 key: the bytes' ^, without their SHIFT", "60", {KEY_GRAVE}, {kCaret}},
+      {"US Shift+` (~): the bytes' @", "7e", {KEY_LEFTSHIFT, KEY_GRAVE}, {key::kShift, kAt}},
+      {"US [", "5b", {KEY_LEFTBRACE}, {kAt}},
+      {"US Shift+[ ({)", "7b", {KEY_LEFTSHIFT, KEY_LEFTBRACE}, {key::kShift, kAt}},
+      {"US ]", "5d", {KEY_RIGHTBRACE}, {kBracket}},
+      {"US Shift+] (})", "7d", {KEY_LEFTSHIFT, KEY_RIGHTBRACE}, {key::kShift, kBracket}},
+      {"US \\", "5c", {KEY_BACKSLASH}, {kCloseBracket}},
+      {"US Shift+\\ (|)", "7c", {KEY_LEFTSHIFT, KEY_BACKSLASH}, {key::kShift, kCloseBracket}},
+      {"US ;", "3b", {KEY_SEMICOLON}, {kSemicolon}},
+      {"US Shift+; (:)", "3a", {KEY_LEFTSHIFT, KEY_SEMICOLON}, {key::kShift, kSemicolon}},
+      // Modifiers count while a keyboard holds them, and only then.
+      {"Ctrl+A", "01", {KEY_LEFTCTRL, KEY_A}, {key::kCtrl, key::kA}},
+      {"Alt+a", "1b 61", {KEY_LEFTALT, KEY_A}, {key::kGrph, key::kA}},
+      // A quick tap, up before the sense: the bytes' key stands in, without their modifiers.
+      {"US = tapped: the bytes' own key, -", "3d", {}, {kMinus}},
+      {"Shift+a tapped, both up", "41", {}, {key::kA}},
+      {"Shift+a tapped, SHIFT still down", "41", {KEY_RIGHTSHIFT}, {key::kShift, key::kA}},
+      {"a tapped while S is held: the held key is taken for the keystroke's", "61", {KEY_S}, {key::kS}},
+  };
+  for (const Case& c : cases) {
+    testing::TypedWhileHeld rig;
+    EvdevHeldKeySource source(std::make_unique<ScriptedKeyboard>(c.held), {3}, rig.keyboard);
+    EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
+    const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
+    EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed)
+                                << "\n  stored: " << testing::TypedWhileHeld::bindingOf(sensed);
   }
 }
 

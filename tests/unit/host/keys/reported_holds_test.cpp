@@ -22,7 +22,8 @@ using machine::KeyCode;
 using PumpPoint = platform::Host::PumpPoint;
 namespace key = machine::key;
 
-constexpr KeyCode kTwo = 0x02, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kColon = 0x27, kX = 0x2A, kD = 0x1F;
+constexpr KeyCode kTwo = 0x02, kSix = 0x06, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B;
+constexpr KeyCode kSemicolon = 0x26, kColon = 0x27, kCloseBracket = 0x28, kX = 0x2A, kD = 0x1F;
 constexpr KeyCode kVf1 = 0x52, kVf3 = 0x54, kVf5 = 0x56;
 constexpr KeyCode kKpMinus = 0x40, kKp7 = 0x42, kKp5 = 0x47, kKpEqual = 0x4D, kKp0 = 0x4E, kKpComma = 0x4F;
 
@@ -98,6 +99,11 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"US =", "1b 5b 36 31 75", "5e", {kCaret}, "the key right of - is the ^ key"},
       {"US '", "1b 5b 33 39 75", "3a", {kColon}, "the key right of ; is the : key"},
       {"US `", "1b 5b 39 36 75", "40", {kAt}, "read by position as the @ key"},
+      {"US Shift+=", "1b 5b 35 37 34 34 31 75 1b 5b 36 31 3b 32 75", "60", {key::kShift, kCaret},
+       "SHIFT+^, typing what the PC-9801 types there"},
+      {"US [", "1b 5b 39 31 75", "5b", {kBracket}, "by the sign it types, as X's keysym names it"},
+      {"US ]", "1b 5b 39 33 75", "5d", {kCloseBracket}, "the JIS ] key"},
+      {"US ;", "1b 5b 35 39 75", "3b", {kSemicolon}, "the ; key"},
       {"JIS @", "1b 5b 36 34 75", "40", {kAt}, "a JIS layout's own @ key"},
       {"backslash", "1b 5b 39 32 75", "5c", {kYen}, "the ¥ key"},
       {"Left Shift", "1b 5b 35 37 34 34 31 75", "", {key::kShift}, "SHIFT alone is a real key"},
@@ -124,7 +130,13 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"Up", "1b 5b 41", "ff 1e", {key::kUp}, "legacy form, exact hold"},
       {"Shift+F1", "1b 5b 35 37 34 34 31 75 1b 5b 31 3b 32 50", "80 2a", {key::kShift, key::kF1}, "the SHIFT row"},
       {"あ", "e3 81 82", "82 a0", {}, "text from an input method: bytes, no key"},
-      {"pasted A", "41", "41", {key::kShift, key::kA}, "text is held like a tap, with the SHIFT it proves"},
+      {"pasted A", "41", "41", {key::kA},
+       "text is held like a tap, without the SHIFT a capital needs: none is reported held"},
+      {"pasted *", "2a", "2a", {kColon}, "the JIS key of *, not its SHIFT"},
+      {"& unshifted (AZERTY's 1 key)", "1b 5b 33 38 75", "26", {kSix},
+       "a character no JIS key types unshifted plays its JIS key, without the SHIFT JIS needs for it"},
+      {"Shift+& (AZERTY's 1 key)", "1b 5b 35 37 34 34 31 75 1b 5b 33 38 3b 32 75", "26", {key::kShift, kSix},
+       "SHIFT when it is reported held"},
   };
   for (const Row& row : rows) {
     restart();
@@ -191,9 +203,12 @@ TEST_F(ReportedHoldsTest, CaptureSensesTheRealHolds) {
        {{"1b 5b 39 37 75 1b 5b 39 37 3b 31 3a 32 75", "a", {3, 32}},
         {nullptr, "a", {3, 32}},
         {"1b 5b 39 37 3b 31 3a 33 75", "", {0, 0}}}},
-      {"a pasted capital is held like a tap until the tool moved past it",
-       {{"41", "A", {14, 1}},
+      {"a pasted capital is held like a tap until the tool moved past it, without SHIFT",
+       {{"41", "A", {3, 32}},
         {nullptr, "", {0, 0}}}},
+      {"a pasted capital while SHIFT is reported held: SHIFT's group",
+       {{"1b 5b 35 37 34 34 31 75 41", "A", {14, 1}},
+        {"1b 5b 35 37 34 34 31 3b 32 3a 33 75", "", {0, 0}}}},
   };
   for (const Scenario& s : scenarios) {
     restart();

@@ -142,6 +142,17 @@ TEST_F(TerminalInputTest, CaptureSensesWhatAPc98ShowsForTheKeyTypedTheUsualWay) 
       {"Alt+x", "1b 78", {14, 8}, "GRPH wins over the letter"},
       {"Ctrl+Shift+Up", "1b 5b 31 3b 36 41", {14, 17}, "both modifiers in one mask"},
       {"F11", "1b 5b 32 33 7e", {10, 4}, "vf·1 senses although it stores nothing"},
+      // Where the bytes tell a keypad key apart, it is the PC-9801 keypad's own key.
+      {"KP *, application mode", "1b 4f 6a", {8, 32}, "KP *, no SHIFT"},
+      {"KP +, application mode", "1b 4f 6b", {9, 2}, "KP +, no SHIFT"},
+      {"KP -, application mode", "1b 4f 6d", {8, 1}, "KP -"},
+      {"KP /, application mode", "1b 4f 6f", {8, 2}, "KP /"},
+      {"KP =, application mode", "1b 4f 58", {9, 32}, "KP ="},
+      {"KP ., application mode", "1b 4f 6e", {10, 1}, "KP ."},
+      {"KP ,, application mode", "1b 4f 6c", {9, 128}, "KP ,"},
+      {"Shift+KP *, application mode", "1b 4f 32 6a", {14, 1}, "SHIFT from the sequence's modifier"},
+      {"KP 5, Num Lock off", "1b 5b 45", {8, 128}, "CSI E is the keypad's middle key"},
+      {"*, numeric keypad mode", "2a", {14, 1}, "as the main keys' *: SHIFT+: on JIS"},
   };
   for (const Capture& c : captures) {
     input.releaseHeldKeys();

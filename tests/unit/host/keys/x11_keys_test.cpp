@@ -1,6 +1,7 @@
 // The X11 source's mapping: X keysyms to PC-9801 keys, a whole keyboard mapping recorded
-// from Xvfb, an XQueryKeymap answer recorded there with keys held, and when the X server
-// is to be asked at all.
+// from Xvfb, an XQueryKeymap answer recorded there with keys held, what the source senses
+// when a key's bytes come while X holds keys (a stand-in X server answering XQueryKeymap),
+// and when the X server is to be asked at all.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "host/keys/x11/x11_held_keys.h"
 #include "host/keys/x11/x11_keysyms.h"
 #include "machine/key_legends.h"
+#include "typed_while_held.h"
 
 namespace tarv::host::x11 {
 namespace {
@@ -134,13 +136,107 @@ TEST(X11Keys, XvfbsKeyboardMappingPlaysTheKeysOfThePcKeyboard) {
 
 TEST(X11Keys, ARecordedKeymapSensesTheHeldKeys) {
   // XQueryKeymap on Xvfb with Shift_L (50), a (38) and KP_Enter (104) held by xdotool.
-  const std::array<char, 32> keymap{0, 0, 0, 0, 0x40, 0, 0x04, 0, 0, 0, 0, 0, 0, 0x01};
+  const KeymapBits keymap{0, 0, 0, 0, 0x40, 0, 0x04, 0, 0, 0, 0, 0, 0, 0x01};
   const RecordedMapping m = recordedXvfbMapping();
-  const KeycodeTable table = keycodeTableFrom(m.keysyms, m.minKeycode, 2);
-  std::array<int, 16> groups{};
-  for (int g = 0; g < 16; ++g) groups[static_cast<std::size_t>(g)] = groupFromKeymap(keymap, table, g);
-  const std::array<int, 16> expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  const KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  const KeyGroups groups = X11Keymap(m.keysyms, m.minKeycode, 2).held(keymap);
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3, SHIFT in group 14, nothing else";
+}
+
+// A stand-in X server: XQueryKeymap answers the keycodes held here.
+KeymapBits gHeldKeycodes{};
+int answerQueryKeymap(Display*, char keys[32]) {
+  std::copy(gHeldKeycodes.begin(), gHeldKeycodes.end(), keys);
+  return 1;
+}
+int closeNothing(Display*) { return 0; }
+
+std::unique_ptr<XlibCalls> standInXlib() {
+  auto calls = std::make_unique<XlibCalls>();
+  calls->queryKeymap = answerQueryKeymap;
+  calls->closeDisplay = closeNothing;
+  return calls;
+}
+
+// Keycodes of Xvfb's default (US) keyboard.
+namespace xvfb {
+constexpr int kShiftL = 50, kControlL = 37, kAltL = 64, kA = 38, kS = 39, kX = 53;
+}  // namespace xvfb
+
+TEST(X11Keys, ACaptureSensesTheKeysXHoldsWithTheBytesOnlyForATap) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // what xterm sends for it
+    std::vector<int> held;  // the keycodes X holds at the sense
+    std::set<KeyCode> sensed;
+  };
+  namespace key = machine::key;
+  constexpr KeyCode kKpMinus = 0x40, kKpSlash = 0x41, kKp8 = 0x43, kKpStar = 0x45, kKpPlus = 0x49, kKpEqual = 0x4D,
+                    kKpDot = 0x50, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B, kSemicolon = 0x26,
+                    kColon = 0x27, kCloseBracket = 0x28, kComma = 0x30, kX = 0x2A;
+  const std::vector<Case> cases = {
+      // The keypad, Num Lock on as Xvfb starts: xterm sends the characters the main keys send.
+      {"KP *", "2a", {63}, {kKpStar}},
+      {"Shift+KP *", "2a", {xvfb::kShiftL, 63}, {key::kShift, kKpStar}},
+      {"KP +", "2b", {86}, {kKpPlus}},
+      {"Shift+KP +", "2b", {xvfb::kShiftL, 86}, {key::kShift, kKpPlus}},
+      {"KP -", "2d", {82}, {kKpMinus}},
+      {"Shift+KP -", "2d", {xvfb::kShiftL, 82}, {key::kShift, kKpMinus}},
+      {"KP /", "2f", {106}, {kKpSlash}},
+      {"Shift+KP /", "2f", {xvfb::kShiftL, 106}, {key::kShift, kKpSlash}},
+      {"KP =", "3d", {125}, {kKpEqual}},
+      {"Shift+KP =", "3d", {xvfb::kShiftL, 125}, {key::kShift, kKpEqual}},
+      {"KP .", "2e", {91}, {kKpDot}},
+      {"Shift+KP . (KP_Delete: xterm sends Delete)", "1b 5b 33 7e", {xvfb::kShiftL, 91}, {key::kShift, kKpDot}},
+      {"KP , (keycode 129, which X's keymap names KP_Decimal, as kitty then does)", "2e", {129}, {kKpDot}},
+      {"Shift+KP ,", "2e", {xvfb::kShiftL, 129}, {key::kShift, kKpDot}},
+      {"KP * in application keypad mode", "1b 4f 6a", {63}, {kKpStar}},
+      {"KP 8 with Num Lock off: xterm sends Up", "1b 5b 41", {80}, {kKp8}},
+      {"KP Enter", "0d", {104}, {key::kReturn}},
+      // US keys whose legends differ from JIS: the key X's keysyms name.
+      {"US =", "3d", {21}, {kCaret}},
+      {"US Shift+= (+)", "2b", {xvfb::kShiftL, 21}, {key::kShift, kCaret}},
+      {"US '", "27", {48}, {kColon}},
+      {"US Shift+' (\")", "22", {xvfb::kShiftL, 48}, {key::kShift, kColon}},
+      {"US `", "60", {49}, {kAt}},
+      {"US Shift+` (~)", "7e", {xvfb::kShiftL, 49}, {key::kShift, kAt}},
+      {"US [", "5b", {34}, {kBracket}},
+      {"US Shift+[ ({)", "7b", {xvfb::kShiftL, 34}, {key::kShift, kBracket}},
+      {"US ]", "5d", {35}, {kCloseBracket}},
+      {"US Shift+] (})", "7d", {xvfb::kShiftL, 35}, {key::kShift, kCloseBracket}},
+      {"US \\", "5c", {51}, {kYen}},
+      {"US Shift+\\ (|)", "7c", {xvfb::kShiftL, 51}, {key::kShift, kYen}},
+      {"US ;", "3b", {47}, {kSemicolon}},
+      {"US Shift+; (:)", "3a", {xvfb::kShiftL, 47}, {key::kShift, kSemicolon}},
+      // Modifiers count while X holds them, and only then.
+      {"SHIFT held with a", "41", {xvfb::kShiftL, xvfb::kA}, {key::kShift, key::kA}},
+      {"Ctrl+A", "01", {xvfb::kControlL, xvfb::kA}, {key::kCtrl, key::kA}},
+      {"Alt+x", "1b 78", {xvfb::kAltL, xvfb::kX}, {key::kGrph, kX}},
+      {"S held from before, then a", "61", {xvfb::kS, xvfb::kA}, {key::kS, key::kA}},
+      // A quick tap, up before the sense: the key X names for what the bytes typed stands in,
+      // without the modifiers they prove.
+      {"US = tapped", "3d", {}, {kCaret}},
+      {"Shift+a tapped, both up", "41", {}, {key::kA}},
+      {"Ctrl+A tapped, both up", "01", {}, {key::kA}},
+      {"KP * tapped: KP_Multiply types * unshifted, the 8 key only shifted", "2a", {}, {kKpStar}},
+      {"Up tapped", "1b 5b 41", {}, {key::kUp}},
+      {"a tapped while S is held", "61", {xvfb::kS}, {key::kS, key::kA}},
+      {"< on the 102nd key, which plays no PC-9801 key: the key X names for < stands in", "3c", {94}, {kComma}},
+  };
+  const RecordedMapping m = recordedXvfbMapping();
+  const X11Keymap keymap(m.keysyms, m.minKeycode, 2);
+  for (const Case& c : cases) {
+    testing::TypedWhileHeld rig;
+    gHeldKeycodes.fill(0);
+    for (int keycode : c.held) {
+      gHeldKeycodes[static_cast<std::size_t>(keycode / 8)] |= static_cast<char>(1 << (keycode % 8));
+    }
+    X11HeldKeySource source(standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes), keymap, rig.keyboard);
+    EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
+    const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
+    EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed)
+                                << "\n  stored: " << testing::TypedWhileHeld::bindingOf(sensed);
+  }
 }
 
 TEST(X11Keys, TheXServerIsAskedOnlyWhenItIsTheTerminalsOwn) {

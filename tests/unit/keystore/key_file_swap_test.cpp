@@ -15,14 +15,16 @@
 #include <map>
 #include <string>
 
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "keyfile/key_file_layout.h"
 #include "support/file_refusals.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::keyfile {
+namespace tarv::keystore {
 namespace {
 
+using keyfile::KeyFileContents;
+using keyfile::keyFileText;
 using testing::kNobody;
 using testing::kNogroup;
 using testing::readBytes;
@@ -168,12 +170,13 @@ TEST(KeyFileSwap, TheSaveWritesOnlyWhereTheReadLed) {
     }
     Scene t;
     if (k.before) k.before(t);
+    // One store reads and saves, as tarv and plvkey set do.
+    DirectoryKeyStore store = testing::storeAt(k.path);
     KeyFileContents read;
-    KeyFileOrigin origin;
-    ASSERT_EQ(readKeyFile(k.path, read, &origin).number, 0);
+    ASSERT_EQ(readKeyFile(store, read).error.number, 0);
     if (k.between) k.between(t);
     const Tree beforeSave = treeOf(t.dir.path());
-    const int result = writeKeyFile(k.path, someContents(3.0f), &origin).number;
+    const int result = saveKeyFile(store, someContents(3.0f)).error.number;
     Tree afterSave = treeOf(t.dir.path());
 
     EXPECT_EQ(result, k.error);
@@ -198,13 +201,13 @@ TEST(KeyFileSwap, AWriteWithoutAReadStillKeepsTheRuleForSharedDirectories) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   Scene t;
   t.link("../secret", "shared/plv_key.dat", kNobody);
-  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)), (FileError{75, EACCES}))
+  EXPECT_EQ(testing::writeKeyFileAt(t.dir / "shared/plv_key.dat", someContents(3.0f)), (StoreError{75, EACCES}))
       << "refused as the kernel refuses such a link";
   EXPECT_EQ(readBytes(t.dir / "secret"), kSecret);
   t.link("../keys.dat", "shared/plv_key.dat");
-  EXPECT_EQ(writeKeyFile(t.dir / "shared/plv_key.dat", someContents(3.0f)).number, 0) << "the saver's own link";
+  EXPECT_EQ(testing::writeKeyFileAt(t.dir / "shared/plv_key.dat", someContents(3.0f)).number, 0) << "the saver's own link";
   EXPECT_EQ(readBytes(t.dir / "keys.dat"), t.newBytes);
 }
 
 }  // namespace
-}  // namespace tarv::keyfile
+}  // namespace tarv::keystore

@@ -19,14 +19,16 @@
 #include <string>
 #include <thread>
 
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "keyfile/key_file_layout.h"
 #include "support/file_refusals.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::keyfile {
+namespace tarv::keystore {
 namespace {
 
+using keyfile::KeyFileContents;
+using keyfile::keyFileText;
 using testing::modeOf;
 using testing::namesIn;
 using testing::readBytes;
@@ -45,6 +47,15 @@ KeyFileContents someContents(float seed) {
   return c;
 }
 
+// The bytes of a file of this user's whatever its mode: as root reads it, also without root.
+std::string readWhateverItsMode(const std::string& path) {
+  const mode_t mode = modeOf(path) & 07777;
+  ::chmod(path.c_str(), mode | 0400);
+  std::string bytes = readBytes(path);
+  ::chmod(path.c_str(), mode);
+  return bytes;
+}
+
 class WriteKeyFile : public ::testing::Test {
  protected:
   ScratchDirectory dir;
@@ -55,7 +66,7 @@ class WriteKeyFile : public ::testing::Test {
 
 TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
   const mode_t previous = ::umask(027);
-  const int result = writeKeyFile(keyFile, contents).number;
+  const int result = testing::writeKeyFileAt(keyFile, contents).number;
   ::umask(previous);
   ASSERT_EQ(result, 0);
   EXPECT_EQ(readBytes(keyFile), newBytes);
@@ -65,10 +76,11 @@ TEST_F(WriteKeyFile, CreatesAMissingFileWithTheUsualMode) {
 
 TEST_F(WriteKeyFile, ReplacesTheContentAndKeepsThePermissionBits) {
   for (const mode_t mode : {0600, 0644, 0660, 0602, 0200}) {
+    ::unlink(keyFile.c_str());
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
-    ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), newBytes) << std::oct << mode;
+    ASSERT_EQ(testing::writeKeyFileAt(keyFile, contents).number, 0) << std::oct << mode;
+    EXPECT_EQ(readWhateverItsMode(keyFile), newBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
   }
 }
@@ -77,7 +89,7 @@ TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
   if (::getuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
   writeBytes(keyFile, kOldBytes);
   ASSERT_EQ(::chown(keyFile.c_str(), testing::kNobody, testing::kNogroup), 0);
-  ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(keyFile, contents).number, 0);
   struct stat st {};
   ASSERT_EQ(::stat(keyFile.c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, testing::kNobody);
@@ -86,10 +98,11 @@ TEST_F(WriteKeyFile, KeepsTheOwnerAndGroupWhereAllowed) {
 
 TEST_F(WriteKeyFile, AFileNobodyMayWriteIsTheReadOnlyFileAlsoForRoot) {
   for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    ::unlink(keyFile.c_str());
     writeBytes(keyFile, kOldBytes);
     ASSERT_EQ(::chmod(keyFile.c_str(), mode), 0);
-    EXPECT_EQ(writeKeyFile(keyFile, contents), (FileError{75, EACCES})) << std::oct << mode;
-    EXPECT_EQ(readBytes(keyFile), kOldBytes) << std::oct << mode;
+    EXPECT_EQ(testing::writeKeyFileAt(keyFile, contents), (StoreError{75, EACCES})) << std::oct << mode;
+    EXPECT_EQ(readWhateverItsMode(keyFile), kOldBytes) << std::oct << mode;
     EXPECT_EQ(modeOf(keyFile) & 07777, mode) << std::oct << mode;
     EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"plv_key.dat"});
   }
@@ -116,7 +129,7 @@ TEST_F(WriteKeyFile, FailsWithoutTheRightToWriteTheFileOrItsDirectory) {
     ASSERT_EQ(::chmod(dir.path().c_str(), k.directoryMode), 0);
     const int result = testing::inChild([&] {
       if (!testing::becomeNobody()) return 100;
-      return writeKeyFile(keyFile, contents).number;
+      return testing::writeKeyFileAt(keyFile, contents).number;
     });
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     EXPECT_EQ(result, 75) << k.why;
@@ -133,7 +146,7 @@ TEST_F(WriteKeyFile, AFullDiskKeepsTheOldFileWhole) {
     ::signal(SIGXFSZ, SIG_DFL);
     const rlimit small{20, 20};
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 100;
-    const int error = writeKeyFile(keyFile, contents).number;
+    const int error = testing::writeKeyFileAt(keyFile, contents).number;
     struct sigaction after {};
     ::sigaction(SIGXFSZ, nullptr, &after);
     return after.sa_handler == SIG_DFL ? error : 101;  // 101: the default action not given back
@@ -158,12 +171,12 @@ TEST_F(WriteKeyFile, OnAFullOrReadOnlyFileSystemTheOldFileStaysWhole) {
     writeBytes(onDisk, kOldBytes);
     // Fill what is left: the fresh file gets no room.
     writeBytes(disk + "/filler", std::string(64 * 1024, 'x'));
-    if (writeKeyFile(onDisk, contents).number != 61) return 1;
+    if (testing::writeKeyFileAt(onDisk, contents).number != 61) return 1;
     if (readBytes(onDisk) != kOldBytes) return 2;
     if (namesIn(disk) != std::set<std::string>{"filler", "plv_key.dat"}) return 3;
     ::unlink((disk + "/filler").c_str());
     if (::mount(nullptr, disk.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 4;
-    if (writeKeyFile(onDisk, contents).number != 70) return 5;
+    if (testing::writeKeyFileAt(onDisk, contents).number != 70) return 5;
     if (readBytes(onDisk) != kOldBytes) return 6;
     return 0;
   });
@@ -182,7 +195,7 @@ TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
   ASSERT_EQ(::symlink("step", (dir / "game/plv_key.dat").c_str()), 0);
   ASSERT_EQ(::symlink("../shared/keys.dat", (dir / "game/step").c_str()), 0);
 
-  ASSERT_EQ(writeKeyFile(dir / "game/plv_key.dat", contents).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(dir / "game/plv_key.dat", contents).number, 0);
   EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/plv_key.dat")));
   EXPECT_TRUE(S_ISLNK(modeOf(dir / "game/step")));
   EXPECT_EQ(readBytes(dir / "shared/keys.dat"), newBytes);
@@ -193,7 +206,7 @@ TEST_F(WriteKeyFile, ALinkStaysALinkAndItsTargetIsReplaced) {
 
 TEST_F(WriteKeyFile, ALinkToAMissingFileCreatesIt) {
   ASSERT_EQ(::symlink("real.dat", keyFile.c_str()), 0);
-  ASSERT_EQ(writeKeyFile(keyFile, contents).number, 0);
+  ASSERT_EQ(testing::writeKeyFileAt(keyFile, contents).number, 0);
   EXPECT_TRUE(S_ISLNK(modeOf(keyFile)));
   EXPECT_EQ(readBytes(dir / "real.dat"), newBytes);
 }
@@ -213,7 +226,7 @@ TEST_F(WriteKeyFile, RefusesWhatIsNotARegularFile) {
       {dir / "null/plv_key.dat", {76, ENOTDIR}, "a device where a directory should be"},
   };
   for (const testing::Refusal& k : cases) {
-    EXPECT_EQ(writeKeyFile(k.path, contents), k.expected) << k.why;
+    EXPECT_EQ(testing::writeKeyFileAt(k.path, contents), k.expected) << k.why;
   }
   struct stat st {};
   ASSERT_EQ(::stat("/dev/null", &st), 0);
@@ -226,7 +239,7 @@ TEST_F(WriteKeyFile, ANumberWithoutATextIsRefusedBeforeAnythingIsWritten) {
   writeBytes(keyFile, kOldBytes);
   KeyFileContents c = contents;
   c.player1[4].group = std::numeric_limits<float>::infinity();
-  EXPECT_EQ(writeKeyFile(keyFile, c).number, 6);
+  EXPECT_EQ(testing::writeKeyFileAt(keyFile, c).number, 6);
   EXPECT_EQ(readBytes(keyFile), kOldBytes);
 }
 
@@ -236,8 +249,8 @@ TEST_F(WriteKeyFile, TheCurrentDirectoryRemovedIsPathNotFound) {
   const int result = testing::inChild([&] {
     if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) return 100;
     KeyFileContents c;
-    const int read = readKeyFile("plv_key.dat", c).number;
-    const int written = writeKeyFile("plv_key.dat", contents).number;
+    const int read = testing::readKeyFileAt("plv_key.dat", c).number;
+    const int written = testing::writeKeyFileAt("plv_key.dat", contents).number;
     return read == 76 && written == 76 ? 0 : 1;
   });
   EXPECT_EQ(result, 0);
@@ -254,7 +267,7 @@ TEST_F(WriteKeyFile, AKilledSaveLeavesTheOldOrTheNewFile) {
   for (int round = 0; round < 150; ++round) {
     const pid_t pid = ::fork();
     if (pid == 0) {
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+      for (int i = 0;; ++i) testing::writeKeyFileAt(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(pid, SIGKILL);
@@ -286,7 +299,7 @@ TEST_F(WriteKeyFile, AnEndSignalActsOnlyAfterTheReplace) {
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT's default action dumps core
       ::signal(s, SIG_DFL);
-      for (int i = 0;; ++i) writeKeyFile(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
+      for (int i = 0;; ++i) testing::writeKeyFileAt(keyFile, someContents(i % 2 == 0 ? 2.0f : 1.0f));
     }
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(pid, s);
@@ -300,4 +313,4 @@ TEST_F(WriteKeyFile, AnEndSignalActsOnlyAfterTheReplace) {
 }
 
 }  // namespace
-}  // namespace tarv::keyfile
+}  // namespace tarv::keystore

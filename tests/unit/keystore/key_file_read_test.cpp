@@ -13,13 +13,15 @@
 #include <string>
 
 #include "keyfile/field_reader.h"
-#include "keyfile/key_file.h"
+#include "support/key_file_at.h"
 #include "support/file_refusals.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::keyfile {
+namespace tarv::keystore {
 namespace {
 
+using keyfile::KeyFileContents;
+using keyfile::kMostFileBytesRead;
 using testing::ScratchDirectory;
 using testing::writeBytes;
 
@@ -34,7 +36,7 @@ TEST(ReadKeyFile, ReadsAWellFormedFile) {
   std::string bytes = "3,64\r\n" + allLines("0,0\r\n").substr(5);
   writeBytes(dir / "plv_key.dat", bytes);
   KeyFileContents c;
-  ASSERT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 0);
+  ASSERT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 0);
   EXPECT_EQ(c.player1[0].group, 3.0f);
   EXPECT_EQ(c.player1[0].mask, 64.0f);
 }
@@ -44,7 +46,7 @@ TEST(ReadKeyFile, LeavesTheContentsAloneWhenTheReadFails) {
   writeBytes(dir / "plv_key.dat", "9,9\r\n");
   KeyFileContents c;
   c.spacer = 5.0f;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
   EXPECT_EQ(c.player1[0].group, 0.0f);
   EXPECT_EQ(c.spacer, 5.0f);
 }
@@ -72,7 +74,46 @@ TEST(ReadKeyFile, GivesTheErrorNumberAndTheReasonOfEachRefusal) {
   };
   for (const testing::Refusal& k : cases) {
     KeyFileContents c;
-    EXPECT_EQ(readKeyFile(k.path, c), k.expected) << k.why;
+    EXPECT_EQ(testing::readKeyFileAt(k.path, c), k.expected) << k.why;
+  }
+}
+
+// Root in /tmp: a link that another user put in a sticky directory anyone may write is not
+// followed, as the save does not follow it, whatever the kernel's own rule says
+// (fs.protected_symlinks); the file it leads to is not read.
+TEST(ReadKeyFile, ALinkAnotherUserPutInASharedDirectoryIsNotReadThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  const std::string secret = dir.write("secret", allLines("7,7\r\n"));
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+  const std::string link = dir / "shared/plv_key.dat";
+  struct Case {
+    uid_t linkOwner;
+    uid_t directoryOwner;
+    int error;
+    const char* why;
+  } const cases[] = {
+      {testing::kNobody, 0, 75, "another user's link: refused, nothing read"},
+      {0, 0, 0, "the reader's own link"},
+      {testing::kNobody, testing::kNobody, 0, "a link of the directory's owner"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink("../secret", link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), k.linkOwner, k.linkOwner == 0 ? 0 : testing::kNogroup), 0);
+    ASSERT_EQ(::chown((dir / "shared").c_str(), k.directoryOwner, k.directoryOwner == 0 ? 0 : testing::kNogroup), 0);
+    KeyFileContents c;
+    const StoreError e = testing::readKeyFileAt(link, c);
+    EXPECT_EQ(e.number, k.error);
+    if (k.error != 0) {
+      EXPECT_EQ(e.reason, EACCES) << "what the kernel answers where its rule refuses a link";
+      EXPECT_EQ(c.spacer, 0.0f) << "nothing of the file was read";
+    } else {
+      EXPECT_EQ(c.spacer, 7.0f);
+    }
   }
 }
 
@@ -84,7 +125,7 @@ TEST(ReadKeyFile, AFileWithoutReadPermissionIsRefused) {
   const int result = testing::inChild([&] {
     if (!testing::becomeNobody()) return 100;
     KeyFileContents c;
-    const FileError e = readKeyFile(dir / "plv_key.dat", c);
+    const StoreError e = testing::readKeyFileAt(dir / "plv_key.dat", c);
     return e.reason == EACCES ? e.number : 101;  // 101: the system's reason lost
   });
   EXPECT_EQ(result, 75);
@@ -94,11 +135,14 @@ TEST(ReadKeyFile, TooManyOpenFilesIsError67) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", allLines("1,2\r\n"));
   const int result = testing::inChild([&] {
+    // A first read while descriptors are to spare: the undefined-behaviour sanitizer's
+    // check of a virtual call needs two of its own the first time it meets a class.
+    KeyFileContents c;
+    if (testing::readKeyFileAt(dir / "plv_key.dat", c)) return 101;
     const rlimit none{3, 3};  // standard input, output and error only
     for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     if (::setrlimit(RLIMIT_NOFILE, &none) != 0) return 100;
-    KeyFileContents c;
-    return readKeyFile(dir / "plv_key.dat", c).number;
+    return testing::readKeyFileAt(dir / "plv_key.dat", c).number;
   });
   EXPECT_EQ(result, 67);
 }
@@ -114,7 +158,7 @@ TEST(ReadKeyFile, AHugeFileEndsAtTheReadingBound) {
   ::close(fd);
   const auto start = std::chrono::steady_clock::now();
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -122,8 +166,8 @@ TEST(ReadKeyFile, NumbersPastTheBoundAreNotRead) {
   ScratchDirectory dir;
   writeBytes(dir / "plv_key.dat", std::string(kMostFileBytesRead, ' ') + allLines("1,2\r\n"));
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(dir / "plv_key.dat", c).number, 62);
+  EXPECT_EQ(testing::readKeyFileAt(dir / "plv_key.dat", c).number, 62);
 }
 
 }  // namespace
-}  // namespace tarv::keyfile
+}  // namespace tarv::keystore

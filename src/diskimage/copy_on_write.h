@@ -1,0 +1,42 @@
+#pragma once
+// Writing a file's content so that the file is always its old content or its new one,
+// whatever fails and whenever the writing stops:
+//
+//   1. the new content goes to free clusters, and their chain into every FAT copy;
+//      flushed. Until the next step nothing on the volume leads to them.
+//   2. the file's directory entry gets the new first cluster, size and time in one write
+//      of its 32 bytes, which lie in one sector: the one switch. Flushed.
+//   3. the old clusters are freed in every FAT copy; flushed.
+//
+// Stopped after 1 the old file is whole, and the new clusters are lost clusters that
+// chkdsk finds; stopped after 2 the new file is whole, and the old clusters are those.
+// Nothing but the new clusters, the FAT sectors whose entries change and the entry's own
+// bytes is written.
+
+#include <string>
+#include <string_view>
+
+#include "diskimage/directory_entry.h"
+#include "diskimage/disk_error.h"
+#include "diskimage/dos_name.h"
+#include "diskimage/dos_timestamp.h"
+#include "diskimage/fat_directory.h"
+#include "diskimage/fat_table.h"
+#include "diskimage/fat_volume.h"
+
+namespace tarv::diskimage {
+
+// Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
+// Refused before anything is written: kBadPathName for a read-only file, kDiskFull when
+// the free clusters do not hold the new content, kBadDisk for a file or FAT that does not
+// hold together. A failure after the switch says the file holds its new content.
+DiskError replaceFileContent(const FatVolume& volume, FatTable& table, const DirectoryEntry& entry,
+                             const std::string& path, std::string_view bytes, DosTimestamp written);
+
+// Makes the file `name` with the content `bytes` in `parent`, where no entry has that
+// name: the content as in step 1, then the new entry as the switch. Refused before
+// anything is written: kDirectoryFull when `parent` has no free entry, kDiskFull as above.
+DiskError createFileEntry(const FatVolume& volume, FatTable& table, const Directory& parent, const PackedName& name,
+                          std::string_view bytes, DosTimestamp written);
+
+}  // namespace tarv::diskimage

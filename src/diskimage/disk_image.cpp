@@ -1,0 +1,254 @@
+#include "diskimage/disk_image.h"
+
+#include <algorithm>
+#include <array>
+
+#include "diskimage/copy_on_write.h"
+#include "diskimage/fat_directory.h"
+#include "diskimage/fat_table.h"
+#include "diskimage/file_content.h"
+#include "diskimage/file_search.h"
+#include "diskimage/path_lookup.h"
+#include "diskimage/pc98_partitions.h"
+
+namespace tarv::diskimage {
+
+namespace {
+
+constexpr std::string_view kIplName = "IPL1";
+
+std::string volumeName(const VolumeInfo& v) {
+  std::string text = "partition " + std::to_string(v.number);
+  if (!v.name.empty()) text += " " + quoted(v.name);
+  return text;
+}
+
+VolumeInfo infoOf(int number, std::string name, const FatVolume& fat) {
+  const FatLayout& l = fat.layout();
+  return {number, std::move(name), fat.start(), l.bytes(), l.fatBits, l.sectorSize, l.clusterSize()};
+}
+
+// ASCII letters folded, blanks around cut: how a partition's name is matched.
+std::string nameKey(std::string_view name) {
+  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string key(name);
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return key;
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+DiskError DiskImage::open(BlockDevice& device) {
+  volumes_.clear();
+  partitioned_ = false;
+  DiskError e = openContainer(device, container_);
+  if (!e) e = openVolumes();
+  if (e) {
+    volumes_.clear();  // nothing of a refused image is used
+    partitioned_ = false;
+  }
+  return e;
+}
+
+DiskError DiskImage::openVolumes() {
+  const DiskView& disk = container_.disk;
+  Volume v;
+  if (!mayHoldPartitions(container_.kind)) {
+    if (DiskError e = v.fat.open(disk, 0, disk.size())) return e;
+    v.info = infoOf(1, "", v.fat);
+    volumes_.push_back(std::move(v));
+    return {};
+  }
+  // The IPL starts with a jump, as a boot sector does, and names itself; a hard disk
+  // formatted without partitions has a boot sector there instead.
+  std::array<std::uint8_t, 8> first{};
+  if (DiskError e = disk.read(0, first)) return e;
+  if (std::equal(kIplName.begin(), kIplName.end(), first.begin() + 4) || !looksLikeFatBootSector(first)) {
+    return openPartitions();
+  }
+  const DiskError asVolume = v.fat.open(disk, 0, disk.size());
+  if (!asVolume) {
+    v.info = infoOf(1, "", v.fat);
+    volumes_.push_back(std::move(v));
+    return {};
+  }
+  if (!openPartitions()) return {};
+  volumes_.clear();
+  partitioned_ = false;
+  return asVolume;
+}
+
+DiskError DiskImage::openPartitions() {
+  partitioned_ = true;
+  std::vector<Pc98Partition> partitions;
+  if (DiskError e = readPartitionTable(container_.disk, container_.geometry, partitions)) return e;
+  std::string others;
+  for (const Pc98Partition& p : partitions) {
+    Volume v;
+    v.info.number = p.number;
+    v.info.name = p.name;
+    std::array<std::uint8_t, 3> first{};
+    if (DiskError e = container_.disk.read(p.start, first)) return e;
+    if (!looksLikeFatBootSector(first)) {
+      others += (others.empty() ? "" : ", ") + volumeName(v.info);
+      continue;  // another system's
+    }
+    if (DiskError e = v.fat.open(container_.disk, p.start, p.room)) return inVolume(v, std::move(e));
+    v.info = infoOf(p.number, p.name, v.fat);
+    volumes_.push_back(std::move(v));
+  }
+  if (volumes_.empty()) {
+    return diskError(kBadDisk, partitions.empty() ? "the hard disk's partition table lists no partition"
+                                                  : "no partition holds a FAT file system (" + others + ")");
+  }
+  return {};
+}
+
+std::vector<VolumeInfo> DiskImage::volumes() const {
+  std::vector<VolumeInfo> infos;
+  for (const Volume& v : volumes_) infos.push_back(v.info);
+  return infos;
+}
+
+DiskError DiskImage::inVolume(const Volume& volume, DiskError error) const {
+  if (partitioned_ && error) error.message = volumeName(volume.info) + ": " + error.message;
+  return error;
+}
+
+DiskError DiskImage::refuseWriting() const {
+  if (!container_.writeProtected) return {};
+  return diskError(kWriteProtected, "the disk is write-protected (the " + std::string(containerName(container_.kind)) +
+                                        " image's own flag)");
+}
+
+DiskError DiskImage::findFiles(std::string_view name, std::vector<FoundFile>& found) const {
+  found.clear();
+  const std::optional<PackedName> packed = packName(name);
+  if (!packed) return diskError(kBadPathName, quoted(name) + " is no DOS 8.3 name");
+  for (const Volume& v : volumes_) {
+    FatTable table;
+    if (DiskError e = table.load(v.fat)) return inVolume(v, std::move(e));
+    std::vector<std::string> paths;
+    if (DiskError e = findFilesNamed(v.fat, table, *packed, paths)) return inVolume(v, std::move(e));
+    for (std::string& p : paths) found.push_back({v.info.number, std::move(p)});
+  }
+  return {};
+}
+
+std::string DiskImage::pathOf(const FoundFile& file) const {
+  return volumes_.size() > 1 ? std::to_string(file.volume) + ":" + file.path : file.path;
+}
+
+DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>& volumes) const {
+  volumes.clear();
+  if (path.volume.empty()) {
+    for (const Volume& v : volumes_) volumes.push_back(&v);
+    return {};
+  }
+  const bool byNumber = allDigits(path.volume);
+  for (const Volume& v : volumes_) {
+    const bool named = byNumber ? path.volume.size() <= 2 && std::stoi(path.volume) == v.info.number
+                                : !v.info.name.empty() && nameKey(v.info.name) == nameKey(path.volume);
+    if (named) volumes.push_back(&v);
+  }
+  if (volumes.size() == 1) return {};
+  std::string list;
+  for (const Volume& v : volumes_) list += (list.empty() ? "" : ", ") + volumeName(v.info);
+  if (volumes.empty()) {
+    return diskError(kPathNotFound, "no FAT volume is " + (byNumber ? "partition " + path.volume : quoted(path.volume)) +
+                                        "; the image's are " + list);
+  }
+  return diskError(kBadPathName, "several FAT volumes are named " + quoted(path.volume) + ": name one by its number (" +
+                                     list + ")");
+}
+
+DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const {
+  volume = nullptr;
+  std::vector<const Volume*> possible;
+  if (DiskError e = candidates(path, possible)) return e;
+  std::vector<const Volume*> holding;
+  DiskError firstMiss;
+  std::string misses;
+  for (const Volume* v : possible) {
+    FatTable table;
+    if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
+    Directory parent;
+    const DirectoryEntry* file = nullptr;
+    DiskError e = toDirectory ? findParentDirectory(v->fat, table, path.names, parent)
+                              : findFile(v->fat, table, path.names, parent, file);
+    if (!e) {
+      holding.push_back(v);
+      continue;
+    }
+    // A volume that does not hold together is reported, never passed over.
+    if (e.number != kFileNotFound && e.number != kPathNotFound) return inVolume(*v, std::move(e));
+    if (!firstMiss) firstMiss = e;
+    misses += (misses.empty() ? "" : "; ") + inVolume(*v, std::move(e)).message;
+  }
+  if (holding.size() == 1) {
+    volume = holding.front();
+    return {};
+  }
+  if (holding.empty()) {
+    if (possible.size() == 1) return inVolume(*possible.front(), std::move(firstMiss));
+    return diskError(firstMiss.number, "no FAT volume holds " + quoted(text) + " (" + misses + ")");
+  }
+  std::string list;
+  for (const Volume* v : holding) list += (list.empty() ? "" : ", ") + volumeName(v->info);
+  return diskError(kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
+                                     "): put the partition's number before it, as " + std::to_string(holding[0]->info.number) +
+                                     ":" + std::string(text));
+}
+
+DiskError DiskImage::readFile(std::string_view text, std::string& bytes) const {
+  bytes.clear();
+  DosPath path;
+  if (DiskError e = parseDosPath(text, path)) return e;
+  const Volume* v = nullptr;
+  if (DiskError e = volumeOf(path, text, false, v)) return e;
+  FatTable table;
+  Directory parent;
+  const DirectoryEntry* file = nullptr;
+  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
+  if (DiskError e = findFile(v->fat, table, path.names, parent, file)) return inVolume(*v, std::move(e));
+  return inVolume(*v, readFileContent(v->fat, table, *file, pathIn(parent, file->name()), bytes));
+}
+
+DiskError DiskImage::replaceFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
+  DosPath path;
+  if (DiskError e = parseDosPath(text, path)) return e;
+  if (DiskError e = refuseWriting()) return e;
+  const Volume* v = nullptr;
+  if (DiskError e = volumeOf(path, text, false, v)) return e;
+  FatTable table;
+  Directory parent;
+  const DirectoryEntry* file = nullptr;
+  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
+  if (DiskError e = findFile(v->fat, table, path.names, parent, file)) return inVolume(*v, std::move(e));
+  return inVolume(*v, replaceFileContent(v->fat, table, *file, pathIn(parent, file->name()), bytes, written));
+}
+
+DiskError DiskImage::createFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
+  DosPath path;
+  if (DiskError e = parseDosPath(text, path)) return e;
+  if (DiskError e = refuseWriting()) return e;
+  const Volume* v = nullptr;
+  if (DiskError e = volumeOf(path, text, true, v)) return e;
+  FatTable table;
+  Directory parent;
+  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
+  if (DiskError e = findParentDirectory(v->fat, table, path.names, parent)) return inVolume(*v, std::move(e));
+  if (const DirectoryEntry* taken = parent.find(path.names.back())) {
+    return inVolume(*v, diskError(kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists"));
+  }
+  return inVolume(*v, createFileEntry(v->fat, table, parent, path.names.back(), bytes, written));
+}
+
+}  // namespace tarv::diskimage

@@ -1,0 +1,104 @@
+#pragma once
+// A PC-9801 disk image opened for its files: the container recognised, the FAT volumes
+// found (a floppy's one, or every FAT partition of a hard disk), and files found, read,
+// replaced and created by their DOS paths. A replace is copy-on-write (copy_on_write.h):
+// the file in the image is always its old content or its new one.
+//
+// Paths are as dos_path.h says. On a disk of several FAT volumes, a path without a prefix
+// means the one volume where it leads to a file (for a new file: to its directory); where
+// it does in several, the prefix must say which. Paths and names are the image's own
+// bytes: Shift-JIS, as DOS wrote them.
+//
+// The image is read anew by every operation, so it may be kept open while others read it;
+// it must be opened again when its container or partitions may have changed.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diskimage/block_device.h"
+#include "diskimage/container.h"
+#include "diskimage/disk_error.h"
+#include "diskimage/dos_path.h"
+#include "diskimage/dos_timestamp.h"
+#include "diskimage/fat_volume.h"
+
+namespace tarv::diskimage {
+
+struct VolumeInfo {
+  // A hard disk's partition, by its entry in the partition table (1 to 16); 1 for the
+  // one volume of a disk without partitions.
+  int number = 1;
+  std::string name;         // the partition's name; empty without partitions
+  std::uint64_t start = 0;  // its first byte on the disk
+  std::uint64_t size = 0;
+  int fatBits = 0;  // 12 or 16
+  std::uint32_t sectorSize = 0;
+  std::uint32_t clusterSize = 0;
+};
+
+struct FoundFile {
+  int volume = 1;    // VolumeInfo::number
+  std::string path;  // from the volume's root: "GAME\PLV_KEY.DAT"
+};
+
+class DiskImage {
+ public:
+  // Recognises the container and finds the FAT volumes of the image on `device`, which
+  // must outlive the object: no error, or kBadDisk naming the value that does not hold
+  // together (a partition that holds another system's file system is left out; one whose
+  // boot sector is a broken FAT one is refused).
+  DiskError open(BlockDevice& device);
+
+  ContainerKind containerKind() const { return container_.kind; }
+  const DiskGeometry& geometry() const { return container_.geometry; }
+  // The image says so (a D88 image's flag): every write is refused with kWriteProtected.
+  bool writeProtected() const { return container_.writeProtected; }
+  // Whether the disk has a partition table, so that paths may name a partition.
+  bool partitioned() const { return partitioned_; }
+  std::vector<VolumeInfo> volumes() const;
+
+  // Every file named `name` (an 8.3 name, any case) in every volume's directory tree:
+  // no error, kBadPathName for a name DOS does not take, or kBadDisk for a directory tree
+  // that does not hold together.
+  DiskError findFiles(std::string_view name, std::vector<FoundFile>& found) const;
+  // The path that leads to `file` alone: with its partition's number on a disk of several
+  // FAT volumes ("2:GAME\PLV_KEY.DAT").
+  std::string pathOf(const FoundFile& file) const;
+
+  // The content of the file at `path`: no error; kFileNotFound, kPathNotFound, kBadPathName
+  // (also a path that several volumes hold), or kBadDisk.
+  DiskError readFile(std::string_view path, std::string& bytes) const;
+  // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
+  // write: no error; the refusals of readFile, kWriteProtected, kBadPathName for a
+  // read-only file, kDiskFull, with the old file whole; or a failed read or write.
+  DiskError replaceFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;
+  // Makes the file at `path`, which must not exist, in its existing directory, its name
+  // in upper case: no error; kPathNotFound for a missing directory, kBadPathName for a name
+  // already taken, kDirectoryFull, kDiskFull, kWriteProtected, kBadDisk, or a failed read
+  // or write.
+  DiskError createFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;
+
+ private:
+  struct Volume {
+    VolumeInfo info;
+    FatVolume fat;
+  };
+
+  DiskError openVolumes();
+  DiskError openPartitions();
+  // The volumes `path` may lie on: the one its prefix names, or all.
+  DiskError candidates(const DosPath& path, std::vector<const Volume*>& volumes) const;
+  // The one volume where `path` leads to a file (or, for `toDirectory`, to the directory
+  // that holds its last name).
+  DiskError volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const;
+  DiskError inVolume(const Volume& volume, DiskError error) const;
+  DiskError refuseWriting() const;
+
+  Container container_;
+  bool partitioned_ = false;
+  std::vector<Volume> volumes_;
+};
+
+}  // namespace tarv::diskimage

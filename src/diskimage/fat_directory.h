@@ -1,0 +1,44 @@
+#pragma once
+// A FAT directory's entries as they lie on the volume: the root directory's fixed area,
+// or a subdirectory's chain of clusters.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diskimage/directory_entry.h"
+#include "diskimage/disk_error.h"
+#include "diskimage/dos_name.h"
+#include "diskimage/fat_table.h"
+#include "diskimage/fat_volume.h"
+
+namespace tarv::diskimage {
+
+// The most entries a directory has; DOS goes no further.
+inline constexpr std::size_t kMostDirectoryEntries = 65536;
+
+struct Directory {
+  std::uint32_t firstCluster = 0;  // 0: the root directory
+  std::string path;                // "" for the root, else "GAME\DATA"
+  std::vector<std::uint32_t> clusters;  // a subdirectory's, in order
+  std::vector<DirectoryEntry> entries;  // every slot, the free ones too
+
+  // The entries DOS sees, up to the one that ends the directory.
+  std::vector<const DirectoryEntry*> live() const;
+  // The entry DOS finds for `name`: a file or a directory before a label of the same name.
+  const DirectoryEntry* find(const PackedName& name) const;
+  // How messages name it: "the root directory", "directory GAME\DATA".
+  std::string description() const;
+};
+
+// Reads the directory that starts at cluster `firstCluster` (0: the root directory) and
+// is reached as `path`: no error, or kBadDisk for a chain that does not hold together or a
+// directory longer than DOS allows.
+DiskError readDirectory(const FatVolume& volume, const FatTable& table, std::uint32_t firstCluster,
+                        const std::string& path, Directory& directory);
+
+// The path of `name` in `directory`.
+std::string pathIn(const Directory& directory, const PackedName& name);
+
+}  // namespace tarv::diskimage

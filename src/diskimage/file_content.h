@@ -1,0 +1,25 @@
+#pragma once
+// A file's content: the first `size` bytes of its cluster chain.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "diskimage/directory_entry.h"
+#include "diskimage/disk_error.h"
+#include "diskimage/fat_table.h"
+#include "diskimage/fat_volume.h"
+
+namespace tarv::diskimage {
+
+// The clusters of the file of `entry`, reached as `path`: no error, or kBadDisk when its
+// chain does not hold together or holds fewer bytes than its size (none for an empty file
+// that has no cluster).
+DiskError fileClusters(const FatVolume& volume, const FatTable& table, const DirectoryEntry& entry,
+                       const std::string& path, std::vector<std::uint32_t>& clusters);
+
+// The file's bytes, checked as fileClusters checks them.
+DiskError readFileContent(const FatVolume& volume, const FatTable& table, const DirectoryEntry& entry,
+                          const std::string& path, std::string& bytes);
+
+}  // namespace tarv::diskimage

@@ -1,0 +1,43 @@
+#include "diskimage/path_lookup.h"
+
+#include <string>
+
+namespace tarv::diskimage {
+
+DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
+                              Directory& parent) {
+  if (DiskError e = readDirectory(volume, table, 0, "", parent)) return e;
+  for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+    const DirectoryEntry* entry = parent.find(names[i]);
+    const std::string path = pathIn(parent, names[i]);
+    if (entry == nullptr || entry->isLabel()) {
+      return diskError(kPathNotFound, "no directory " + quoted(nameText(names[i])) + " in " + parent.description());
+    }
+    if (!entry->isDirectory()) return diskError(kPathNotFound, quoted(path) + " is a file, not a directory");
+    if (entry->firstCluster() == 0) {
+      return diskError(kBadDisk, "directory " + quoted(path) + " has no cluster of its own");
+    }
+    Directory next;
+    if (DiskError e = readDirectory(volume, table, entry->firstCluster(), path, next)) return e;
+    parent = std::move(next);
+  }
+  return {};
+}
+
+DiskError findFile(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
+                   Directory& parent, const DirectoryEntry*& file) {
+  file = nullptr;
+  if (DiskError e = findParentDirectory(volume, table, names, parent)) return e;
+  const PackedName& name = names.back();
+  const DirectoryEntry* entry = parent.find(name);
+  if (entry == nullptr) {
+    return diskError(kFileNotFound, "no file " + quoted(nameText(name)) + " in " + parent.description());
+  }
+  const std::string path = quoted(pathIn(parent, entry->name()));
+  if (entry->isLabel()) return diskError(kBadPathName, path + " is the volume's label, not a file");
+  if (entry->isDirectory()) return diskError(kBadPathName, path + " is a directory, not a file");
+  file = entry;
+  return {};
+}
+
+}  // namespace tarv::diskimage

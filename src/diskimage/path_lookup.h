@@ -1,0 +1,27 @@
+#pragma once
+// Following a DOS path from a volume's root directory, as DOS does.
+
+#include <vector>
+
+#include "diskimage/directory_entry.h"
+#include "diskimage/disk_error.h"
+#include "diskimage/dos_name.h"
+#include "diskimage/fat_directory.h"
+#include "diskimage/fat_table.h"
+#include "diskimage/fat_volume.h"
+
+namespace tarv::diskimage {
+
+// The directory that holds the last of `names` (the root for one name): no error,
+// kPathNotFound when a name before the last is missing or is no directory, kBadDisk for a
+// directory that does not hold together.
+DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
+                              Directory& parent);
+
+// The entry of the file `names` leads to, in `parent`: no error; kFileNotFound when the
+// last name is missing; kBadPathName when it is a directory or a volume label; and what
+// findParentDirectory gives.
+DiskError findFile(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
+                   Directory& parent, const DirectoryEntry*& file);
+
+}  // namespace tarv::diskimage

@@ -1,0 +1,115 @@
+#include "host/files/image_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/files/path_walk.h"
+
+namespace tarv::host::files {
+
+namespace {
+
+// Whether the open file is one to read and write as an image: a regular file.
+FileError checkOpened(int fd, struct stat& status) {
+  if (::fstat(fd, &status) != 0) return fileErrorOf(errno, FileStep::OpenForReading);
+  if (!S_ISREG(status.st_mode)) return notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForReading);
+  return {};
+}
+
+int openForReading(const std::string& path, FileError& error) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    error = openRefusal(errno, FileStep::OpenForReading, path);
+    return -1;
+  }
+  // Not even opened: a FIFO would wait for a writer, a device might start up.
+  if (!S_ISREG(status.st_mode)) {
+    error = notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForReading);
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) error = openRefusal(errno, FileStep::OpenForReading, path);
+  return fd;
+}
+
+int openForWriting(const std::string& path, FileError& error) {
+  WalkedPath walked;
+  if ((error = walkPath(path, walked))) return -1;
+  if (!walked.file.valid()) {
+    error = fileErrorOf(ENOENT, FileStep::OpenForReading);
+    return -1;
+  }
+  const struct stat& status = walked.fileStatus;
+  if (!S_ISREG(status.st_mode)) {
+    error = notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForWriting);
+    return -1;
+  }
+  // Root could write a file that nobody may; the tool treats it as read-only.
+  if ((status.st_mode & 0222) == 0) {
+    error = fileErrorOf(EACCES, FileStep::OpenForWriting);
+    return -1;
+  }
+  // The last name as the walk found it, and no link put there since.
+  const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) error = fileErrorOf(errno, FileStep::OpenForWriting);
+  return fd;
+}
+
+}  // namespace
+
+FileError ImageFile::open(const std::string& path, Access access) {
+  close();
+  size_ = 0;
+  identity_ = {};
+  FileError error;
+  FileDescriptor fd(access == Access::Read ? openForReading(path, error) : openForWriting(path, error));
+  if (!fd.valid()) return error;
+  struct stat status {};
+  if (FileError e = checkOpened(fd.get(), status)) return e;
+  size_ = static_cast<std::uint64_t>(status.st_size);
+  identity_ = identityOf(status);
+  fd_ = std::move(fd);
+  return {};
+}
+
+FileError ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+  while (!into.empty()) {
+    const ssize_t n = ::pread(fd_.get(), into.data(), into.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fileErrorOf(errno, FileStep::Reading);
+    }
+    if (n == 0) return {57, 0};  // the file is shorter than it was
+    into = into.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return {};
+}
+
+FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // A descriptor opened to be read: the write is not allowed.
+      return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
+    }
+    if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return {};
+}
+
+FileError ImageFile::flush() const {
+  while (::fdatasync(fd_.get()) != 0) {
+    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
+  }
+  return {};
+}
+
+}  // namespace tarv::host::files

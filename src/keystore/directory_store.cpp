@@ -1,0 +1,120 @@
+#include "keystore/directory_store.h"
+
+#include <vector>
+
+#include "host/files/dos_names.h"
+#include "host/files/input_file.h"
+#include "host/files/new_file.h"
+#include "host/files/replace_file.h"
+#include "host/files/same_file.h"
+
+namespace tarv::keystore {
+
+namespace {
+
+class OpenDirectoryFile : public StoredFile {
+ public:
+  explicit OpenDirectoryFile(host::files::InputFile opened) : file(std::move(opened)) {}
+  ReadResult read(std::span<std::uint8_t> into) override {
+    const host::files::InputFile::ReadResult r = file.read(into);
+    if (r.error) refusal_ = storeErrorOf(r.error);
+    return {r.count, r.error.number};
+  }
+  StoreError refusal() const override { return refusal_; }
+
+  host::files::InputFile file;
+
+ private:
+  StoreError refusal_;
+};
+
+// "A and B", "A, B and C".
+std::string listOf(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+std::vector<std::string> withDirectory(const std::string& directory, const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) paths.push_back(directory + name);
+  return paths;
+}
+
+bool hasNoName(const std::string& last) { return last.empty() || last == "." || last == ".."; }
+
+}  // namespace
+
+DirectoryKeyStore::Parts DirectoryKeyStore::parts() const {
+  const std::size_t slash = path_.find_last_of('/');
+  if (slash == std::string::npos) return {"", path_};
+  return {path_.substr(0, slash + 1), path_.substr(slash + 1)};
+}
+
+StoreError DirectoryKeyStore::findName(StoreOperation operation) {
+  if (found_) return {};
+  const Parts p = parts();
+  if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && host::files::nameTaken(path_))) {
+    found_ = path_;
+    return {};
+  }
+  const std::vector<std::string> names =
+      host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+  if (names.size() > 1) {
+    return {75, 0, listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them",
+            operation};
+  }
+  found_ = names.empty() ? path_ : p.directory + names.front();
+  return {};
+}
+
+StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
+  if (StoreError e = findName(StoreOperation::kOpenForReading)) return e;
+  host::files::InputFile file;
+  if (const host::files::FileError e = file.open(*found_)) return storeErrorOf(e);
+  origin_ = file.origin();
+  into = std::make_unique<OpenDirectoryFile>(std::move(file));
+  return {};
+}
+
+StoreError DirectoryKeyStore::replace(std::string_view bytes) {
+  if (StoreError e = findName(StoreOperation::kOpenForWriting)) return e;
+  return storeErrorOf(host::files::replaceFileContents(*found_, bytes, origin_ ? &*origin_ : nullptr));
+}
+
+Creation DirectoryKeyStore::create(std::string_view bytes) {
+  using Result = Creation::Result;
+  const Parts p = parts();
+  if (!hasNoName(p.last)) {
+    const std::vector<std::string> names =
+        host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+    if (!names.empty()) return {Result::kExists, {}, withDirectory(p.directory, names)};
+  }
+  if (host::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
+  // Taken before it is filled, so that a file that appears meanwhile is never replaced.
+  const host::files::NewFile taken = host::files::createNewFile(path_);
+  if (taken.result == host::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};
+  if (taken.result == host::files::NewFileResult::kFailed) return {Result::kFailed, storeErrorOf(taken.error), {}};
+  // Filled through no link that appeared since.
+  if (const host::files::FileError e = host::files::replaceFileContents(path_, bytes, &taken.origin)) {
+    host::files::removeNewFile(path_);
+    return {Result::kFailed, storeErrorOf(e), {}};
+  }
+  found_ = path_;
+  return {};
+}
+
+bool DirectoryKeyStore::keptAt(const std::string& path) const {
+  if (host::files::sameExistingFile(path, found_ ? *found_ : path_)) return true;
+  const Parts p = parts();
+  if (hasNoName(p.last)) return false;
+  for (const std::string& name : host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last)) {
+    if (host::files::sameExistingFile(path, p.directory + name)) return true;
+  }
+  return false;
+}
+
+}  // namespace tarv::keystore

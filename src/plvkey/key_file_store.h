@@ -1,0 +1,15 @@
+#pragma once
+// The store that keeps the key file a command line names.
+
+#include <memory>
+
+#include "keystore/key_store.h"
+#include "plvkey/command_line.h"
+
+namespace tarv::plvkey {
+
+// tarv's own key file, plv_key.dat in the current directory found by any case, or the FILE
+// given, by any case of its last name only where nothing has that name as given.
+std::unique_ptr<keystore::KeyStore> keyFileStoreOf(const CommandLine& line);
+
+}  // namespace tarv::plvkey

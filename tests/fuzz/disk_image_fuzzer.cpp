@@ -1,0 +1,75 @@
+// Any bytes as a disk image: recognising the container, the partitions and the FAT
+// volumes, searching, reading, replacing and creating files never crash, hang or read out
+// of bounds; every failure is one of the image's error numbers with a message free of
+// control bytes; and a replace or a creation that succeeds reads back as written.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "diskimage/disk_image.h"
+#include "diskimage/memory_device.h"
+
+namespace {
+
+using namespace tarv::diskimage;
+
+constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void checkError(const DiskError& e) {
+  if (!e) return;
+  static constexpr int kNumbers[] = {kBadDisk,      kWriteProtected, kFileNotFound, kPathNotFound,
+                                     kDiskFull,     kDirectoryFull,  kBadPathName,  kDeviceError};
+  bool known = false;
+  for (const int n : kNumbers) known = known || e.number == n;
+  check(known);
+  check(!e.message.empty());
+  for (const char c : e.message) check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
+}
+
+void readBack(const DiskImage& disk, const std::string& path, const std::string& expected) {
+  std::string bytes;
+  const DiskError e = disk.readFile(path, bytes);
+  check(!e);
+  check(bytes == expected);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  MemoryDevice device(std::vector<std::uint8_t>(data, data + size));
+  DiskImage disk;
+  DiskError e = disk.open(device);
+  checkError(e);
+  if (e) return 0;
+  check(!disk.volumes().empty());
+
+  std::vector<FoundFile> found;
+  e = disk.findFiles("PLV_KEY.DAT", found);
+  checkError(e);
+  for (const FoundFile& f : found) {
+    std::string bytes;
+    checkError(disk.readFile(disk.pathOf(f), bytes));
+  }
+
+  // The new content's length from the input, so that it takes a cluster or several.
+  const std::string content(size % 3000, 'k');
+  if (!found.empty()) {
+    const std::string path = disk.pathOf(found.front());
+    e = disk.replaceFile(path, content, kWritten);
+    checkError(e);
+    check(device.size() == size);
+    if (!e) readBack(disk, path, content);
+  }
+  const std::string created = std::to_string(disk.volumes().front().number) + ":NEW.DAT";
+  e = disk.createFile(created, content, kWritten);
+  checkError(e);
+  if (!e) readBack(disk, created, content);
+  check(device.size() == size);
+  return 0;
+}

@@ -1,0 +1,317 @@
+// Files in an image by their DOS paths: found in every directory, read, replaced and
+// created, and every refusal with its DOS error number, the image untouched.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image_test_kit.h"
+
+namespace tarv::diskimage {
+namespace {
+
+using testing::Bytes;
+using testing::FatBuilder;
+using testing::kNewKeys;
+using testing::kOldKeys;
+
+constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};  // 2001-03-04 05:06:14
+
+// An FDI image around `volume`, on a device the test can look into.
+struct Image {
+  explicit Image(const FatBuilder& volume)
+      : geometry(testing::floppyOf(static_cast<std::uint32_t>(volume.bytes().size() / 512), 512)),
+        device(testing::withFdiHeader(volume.bytes(), geometry)) {
+    const DiskError e = disk.open(device);
+    EXPECT_FALSE(e) << e.message;
+  }
+  std::string read(std::string_view path) const {
+    std::string bytes;
+    const DiskError e = disk.readFile(path, bytes);
+    EXPECT_FALSE(e) << e.message;
+    return bytes;
+  }
+  // The volume's bytes as they are now.
+  Bytes volume() const { return Bytes(device.bytes().begin() + 4096, device.bytes().end()); }
+
+  testing::Geometry geometry;
+  MemoryDevice device;
+  DiskImage disk;
+};
+
+void putEntryBytes(Bytes& volume, std::uint64_t at, std::string_view bytes) {
+  std::copy(bytes.begin(), bytes.end(), volume.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+TEST(DiskImage, FindsEveryFileOfTheNameInEveryDirectory) {
+  FatBuilder volume = testing::keyVolume();
+  volume.label("TARVDISK").directory("GAME\\SAVE").file("GAME\\SAVE\\plv_key.dat", "lower").file("PLV_KEY.BAK", "x");
+  Bytes bytes = volume.bytes();
+  // A long-name entry and a deleted entry of the same name, and one after the end.
+  const std::uint64_t root = volume.rootOffset();
+  putEntryBytes(bytes, root + 32 * 6, std::string("PLV_KEY DAT\x0F", 12));
+  putEntryBytes(bytes, root + 32 * 7, "\xE5LV_KEY DAT");
+  putEntryBytes(bytes, root + 32 * 9, "PLV_KEY DAT");  // after the free entry 8, which ends the directory
+  MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(128, 512)));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+
+  std::vector<FoundFile> found;
+  ASSERT_FALSE(disk.findFiles("Plv_Key.Dat", found));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].path, "GAME\\PLV_KEY.DAT");
+  EXPECT_EQ(found[1].path, "GAME\\SAVE\\plv_key.dat") << "the entry's own bytes";
+  EXPECT_EQ(disk.pathOf(found[1]), "GAME\\SAVE\\plv_key.dat") << "one volume: no prefix";
+  ASSERT_FALSE(disk.findFiles("NONE.DAT", found));
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(disk.findFiles("TOO LONG.NAME", found).number, kBadPathName);
+}
+
+TEST(DiskImage, ReadsAFileByItsPathInAnyCase) {
+  const Image image(testing::keyVolume());
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), kOldKeys);
+  EXPECT_EQ(image.read("/game/plv_key.dat"), kOldKeys);
+  EXPECT_EQ(image.read("readme.txt"), "read me\r\n");
+}
+
+TEST(DiskImage, RefusesAPathThatLeadsToNoFile) {
+  FatBuilder volume = testing::keyVolume();
+  volume.label("TARVDISK");
+  const Image image(volume);
+  struct Case {
+    std::string path;
+    int number;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {"GAME\\NONE.DAT", kFileNotFound, "no file \"NONE.DAT\" in directory \"GAME\"", "no such file"},
+      {"SAVE\\PLV_KEY.DAT", kPathNotFound, "no directory \"SAVE\" in the root directory", "no such directory"},
+      {"README.TXT\\PLV_KEY.DAT", kPathNotFound, "\"README.TXT\" is a file, not a directory", "a file on the way"},
+      {"GAME", kBadPathName, "\"GAME\" is a directory, not a file", "a directory"},
+      {"TARVDISK", kBadPathName, "the volume's label, not a file", "the label"},
+      {"TARVDISK\\X", kPathNotFound, "no directory \"TARVDISK\"", "a label is no directory"},
+      {"2:GAME\\PLV_KEY.DAT", kPathNotFound, "no FAT volume is partition 2", "a partition a floppy lacks"},
+  };
+  for (const Case& k : cases) {
+    std::string bytes;
+    const DiskError e = image.disk.readFile(k.path, bytes);
+    EXPECT_EQ(e.number, k.number) << k.why << ": " << e.message;
+    EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+  }
+}
+
+TEST(DiskImage, ReplacesAFileAndNothingElse) {
+  const FatBuilder volume = testing::keyVolume();
+  Image image(volume);
+  const Bytes before = image.volume();
+  ASSERT_FALSE(image.disk.replaceFile("game\\plv_key.dat", kNewKeys, kWritten));
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(image.read("README.TXT"), "read me\r\n");
+  ASSERT_FALSE(image.disk.replaceFile("game\\plv_key.dat", "", kWritten)) << "an empty file has no cluster";
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), "");
+  ASSERT_FALSE(image.disk.replaceFile("game\\plv_key.dat", kOldKeys, kWritten));
+
+  const Bytes after = image.volume();
+  const std::uint64_t entry = volume.entryOffset("GAME\\PLV_KEY.DAT");
+  EXPECT_EQ(after[entry + 11], 0x20) << "the archive attribute";
+  EXPECT_EQ(after[entry + 22] | (after[entry + 23] << 8), kWritten.time);
+  EXPECT_EQ(after[entry + 24] | (after[entry + 25] << 8), kWritten.date);
+  // What changed: the FAT copies, the entry, and clusters that were free.
+  const std::uint64_t fats = volume.fatOffset(0);
+  const std::uint64_t root = volume.rootOffset();
+  const std::uint64_t freeClusters = volume.clusterOffset(2 + 3);  // GAME, PLV_KEY.DAT, README.TXT came first
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (after[i] == before[i]) continue;
+    const bool allowed = (i >= fats && i < root) || (i >= entry && i < entry + 32) || i >= freeClusters;
+    ASSERT_TRUE(allowed) << "byte " << i << " changed";
+  }
+  const Bytes original = testing::withFdiHeader(volume.bytes(), image.geometry);
+  EXPECT_TRUE(std::equal(original.begin(), original.begin() + 4096, image.device.bytes().begin()))
+      << "the header byte for byte";
+}
+
+TEST(DiskImage, ARefusedWriteLeavesTheImageAsItWas) {
+  struct Case {
+    std::function<FatBuilder()> volume;
+    std::function<DiskError(const DiskImage&)> write;
+    int number;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[] {
+         FatBuilder v = testing::keyVolume();
+         v.file("BIG.DAT", std::string(512 * 120, 'b'));  // every cluster left
+         return v;
+       },
+       [](const DiskImage& d) { return d.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, kDiskFull,
+       "the disk is full: the content needs 1 cluster of 512 bytes, 0 are free", "no free cluster"},
+      {[] {
+         FatBuilder v(testing::FatFormat{});
+         v.file("KEYS.DAT", kOldKeys, 0x21);
+         return v;
+       },
+       [](const DiskImage& d) { return d.replaceFile("KEYS.DAT", kNewKeys, kWritten); }, kBadPathName,
+       "has the read-only attribute", "a read-only file"},
+      {[] { return testing::keyVolume(); },
+       [](const DiskImage& d) { return d.createFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, kBadPathName,
+       "\"GAME\\PLV_KEY.DAT\" already exists", "a new file's name taken"},
+      {[] { return testing::keyVolume(); },
+       [](const DiskImage& d) { return d.createFile("SAVE\\PLV_KEY.DAT", kNewKeys, kWritten); }, kPathNotFound,
+       "no directory \"SAVE\"", "a new file in a missing directory"},
+      {[] {
+         testing::FatFormat format;
+         format.rootEntries = 16;
+         FatBuilder v(format);
+         for (int i = 0; i < 16; ++i) v.file("F" + std::to_string(i) + ".DAT", "");
+         return v;
+       },
+       [](const DiskImage& d) { return d.createFile("PLV_KEY.DAT", kNewKeys, kWritten); }, kDirectoryFull,
+       "the root directory has no free entry for \"PLV_KEY.DAT\"", "a full root directory"},
+  };
+  for (const Case& k : cases) {
+    const FatBuilder volume = k.volume();
+    const Bytes& bytes = volume.bytes();
+    const testing::Geometry g = testing::floppyOf(128, 512);
+    MemoryDevice device(testing::withFdiHeader(bytes, g));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << k.why;
+    const Bytes before = device.bytes();
+    const DiskError e = k.write(disk);
+    EXPECT_EQ(e.number, k.number) << k.why << ": " << e.message;
+    EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    EXPECT_TRUE(device.bytes() == before) << k.why << ": the image changed";
+  }
+}
+
+TEST(DiskImage, AWriteProtectedDiskIsReadButNeverWritten) {
+  const FatBuilder volume = testing::keyVolume();
+  MemoryDevice device(testing::asD88(volume.bytes(), testing::floppyOf(128, 512), {3, true}).bytes);
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  EXPECT_TRUE(disk.writeProtected());
+  std::string bytes;
+  EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
+  const Bytes before = device.bytes();
+  EXPECT_EQ(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten).number, kWriteProtected);
+  EXPECT_EQ(disk.createFile("NEW.DAT", kNewKeys, kWritten).number, kWriteProtected);
+  EXPECT_TRUE(device.bytes() == before);
+}
+
+TEST(DiskImage, CreatesAMissingFileInAnExistingDirectory) {
+  FatBuilder volume = testing::keyVolume();
+  volume.directory("EMPTY");
+  Image image(volume);
+  ASSERT_FALSE(image.disk.createFile("game\\new_keys.dat", kNewKeys, kWritten));
+  ASSERT_FALSE(image.disk.createFile("empty/plv_key.dat", kOldKeys, kWritten));
+  ASSERT_FALSE(image.disk.createFile("ZERO.DAT", "", kWritten));
+  EXPECT_EQ(image.read("GAME\\NEW_KEYS.DAT"), kNewKeys);
+  EXPECT_EQ(image.read("EMPTY\\PLV_KEY.DAT"), kOldKeys);
+  EXPECT_EQ(image.read("ZERO.DAT"), "");
+  std::vector<FoundFile> found;
+  ASSERT_FALSE(image.disk.findFiles("NEW_KEYS.DAT", found));
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].path, "GAME\\NEW_KEYS.DAT") << "written in upper case";
+}
+
+TEST(DiskImage, ANewFileInTheEndingEntryKeepsWhatFollowsOutOfTheDirectory) {
+  FatBuilder volume = testing::keyVolume();
+  Bytes bytes = volume.bytes();
+  // Bytes after the entry that ends the directory, which DOS never reads.
+  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, std::string(32, '\0'));
+  putEntryBytes(bytes, volume.rootOffset() + 32 * 4, "GHOST   DAT");
+  const testing::Geometry g = testing::floppyOf(128, 512);
+  MemoryDevice device(testing::withFdiHeader(bytes, g));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  ASSERT_FALSE(disk.createFile("NEW.DAT", "new", kWritten));
+  std::vector<FoundFile> found;
+  ASSERT_FALSE(disk.findFiles("GHOST.DAT", found));
+  EXPECT_TRUE(found.empty()) << "the ghost became an entry";
+}
+
+TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
+  struct Case {
+    std::function<void(FatBuilder&)> change;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[](FatBuilder& v) { v.setFatEntry(v.firstCluster("BIG.DAT") + 1, v.firstCluster("BIG.DAT")); },
+       "the chain of \"BIG.DAT\" comes back to its cluster", "a chain that loops"},
+      {[](FatBuilder& v) { v.setFatEntry(v.firstCluster("BIG.DAT"), 0); }, "marked 0x00 (free)",
+       "a chain that meets a free cluster"},
+      {[](FatBuilder& v) { v.setFatEntry(v.firstCluster("BIG.DAT"), 0xFF7); }, "marked 0xFF7 (reserved or bad)",
+       "a chain that meets a bad cluster"},
+      {[](FatBuilder& v) { v.setFatEntry(v.firstCluster("BIG.DAT"), 0xEEE); }, "to cluster 3822, outside the volume's",
+       "a chain that leaves the volume"},
+      {[](FatBuilder& v) { v.setFatEntry(v.firstCluster("BIG.DAT"), 0xFFF); }, "holds 1 clusters (512 bytes), fewer",
+       "a chain shorter than the size"},
+  };
+  for (const Case& k : cases) {
+    FatBuilder volume = testing::keyVolume();
+    volume.file("BIG.DAT", std::string(1500, 'x'));
+    k.change(volume);
+    Image image(volume);
+    std::string bytes;
+    DiskError e = image.disk.readFile("BIG.DAT", bytes);
+    EXPECT_EQ(e.number, kBadDisk) << k.why;
+    EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    const Bytes before = image.device.bytes();
+    e = image.disk.replaceFile("BIG.DAT", "new", kWritten);
+    EXPECT_EQ(e.number, kBadDisk) << k.why << ": the old chain is not freed";
+    EXPECT_TRUE(image.device.bytes() == before) << k.why;
+  }
+
+  FatBuilder looped = testing::keyVolume();
+  looped.directory("GAME\\SUB");
+  Bytes bytes = looped.bytes();
+  // GAME\SUB\BACK, a directory entry that leads back to GAME.
+  const std::uint64_t sub = looped.clusterOffset(looped.firstCluster("GAME\\SUB"));
+  putEntryBytes(bytes, sub + 64, std::string("BACK       \x10", 12));
+  bytes[sub + 64 + 26] = static_cast<std::uint8_t>(looped.firstCluster("GAME"));
+  MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(128, 512)));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  std::vector<FoundFile> found;
+  const DiskError e = disk.findFiles("PLV_KEY.DAT", found);
+  EXPECT_EQ(e.number, kBadDisk);
+  EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
+}
+
+TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) {
+  const testing::Geometry g{40, 4, 17, 512};
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  FatBuilder first(format);
+  first.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
+  FatBuilder second(format);
+  second.directory("GAME").file("GAME\\PLV_KEY.DAT", "second").file("ONLY.DAT", "only");
+  MemoryDevice device(testing::withNhdHeader(
+      testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  std::string bytes;
+  EXPECT_FALSE(disk.readFile("ONLY.DAT", bytes)) << "in one volume only";
+  EXPECT_EQ(bytes, "only");
+  DiskError e = disk.readFile("GAME\\PLV_KEY.DAT", bytes);
+  EXPECT_EQ(e.number, kBadPathName);
+  EXPECT_NE(e.message.find("is found on several FAT volumes (partition 1 \"A\", partition 2 \"B\"): put the "
+                           "partition's number before it, as 1:GAME\\PLV_KEY.DAT"),
+            std::string::npos)
+      << e.message;
+  e = disk.readFile("NONE.DAT", bytes);
+  EXPECT_EQ(e.number, kFileNotFound);
+  EXPECT_NE(e.message.find("no FAT volume holds \"NONE.DAT\" (partition 1 \"A\": no file"), std::string::npos)
+      << e.message;
+  EXPECT_EQ(disk.createFile("NEW.DAT", "x", kWritten).number, kBadPathName) << "the root of both";
+  ASSERT_FALSE(disk.createFile("b:NEW.DAT", "x", kWritten));
+  ASSERT_FALSE(disk.replaceFile("2:GAME\\PLV_KEY.DAT", "changed", kWritten));
+  EXPECT_FALSE(disk.readFile("1:GAME\\PLV_KEY.DAT", bytes));
+  EXPECT_EQ(bytes, "first");
+  EXPECT_FALSE(disk.readFile("NEW.DAT", bytes));
+  EXPECT_EQ(bytes, "x");
+}
+
+}  // namespace
+}  // namespace tarv::diskimage

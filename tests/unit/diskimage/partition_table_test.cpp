@@ -1,0 +1,124 @@
+// A PC-98 hard disk's FAT volumes: every FAT partition of the table, at its start
+// cylinder, head and sector (hard disk sectors counting from 0), and a table that does not
+// hold together refused.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image_test_kit.h"
+
+namespace tarv::diskimage {
+namespace {
+
+using testing::Bytes;
+using testing::Geometry;
+using testing::TestPartition;
+
+constexpr Geometry kDisk{40, 4, 17, 512};  // 34816 bytes a cylinder
+
+Bytes volumeOf(std::uint32_t sectors, std::uint32_t sectorSize, std::string_view keyFileText) {
+  testing::FatFormat format;
+  format.sectorSize = sectorSize;
+  format.totalSectors = sectors;
+  format.sectorsPerCluster = 2;
+  testing::FatBuilder volume(format);
+  volume.directory("GAME").file("GAME\\PLV_KEY.DAT", keyFileText);
+  return volume.bytes();
+}
+
+TEST(PartitionTable, EveryFatPartitionIsAVolumeAtItsStart) {
+  Bytes other(512, 0);
+  other[0] = 0x7F;  // another system's partition: no boot jump
+  const std::vector<TestPartition> partitions = {
+      {1, 9, "MS-DOS 3.30", volumeOf(300, 1024, "first")},
+      {10, 19, "OTHER", other, 0xA0, 0xE2},
+      {20, 39, "MS-DOS 6.20", volumeOf(1300, 512, "second")},
+  };
+  const Bytes image = testing::withFdiHeader(testing::pc98HardDisk(kDisk, partitions), kDisk, 0);
+  MemoryDevice device(image);
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  EXPECT_EQ(disk.containerKind(), ContainerKind::Hdi);
+  EXPECT_TRUE(disk.partitioned());
+  const std::vector<VolumeInfo> v = disk.volumes();
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].number, 1);
+  EXPECT_EQ(v[0].name, "MS-DOS 3.30");
+  EXPECT_EQ(v[0].start, partitionStart(kDisk, partitions[0]));
+  EXPECT_EQ(v[0].sectorSize, 1024u) << "1024-byte logical sectors on 512-byte disk sectors";
+  EXPECT_EQ(v[1].number, 3);
+  EXPECT_EQ(v[1].name, "MS-DOS 6.20");
+  EXPECT_EQ(v[1].start, partitionStart(kDisk, partitions[2]));
+
+  std::string bytes;
+  EXPECT_EQ(disk.readFile("1:GAME\\PLV_KEY.DAT", bytes).number, 0);
+  EXPECT_EQ(bytes, "first");
+  EXPECT_EQ(disk.readFile("ms-dos 6.20:game/plv_key.dat", bytes).number, 0) << "by its name, any case";
+  EXPECT_EQ(bytes, "second");
+  std::vector<FoundFile> found;
+  ASSERT_FALSE(disk.findFiles("plv_key.dat", found));
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(disk.pathOf(found[0]), "1:GAME\\PLV_KEY.DAT");
+  EXPECT_EQ(disk.pathOf(found[1]), "3:GAME\\PLV_KEY.DAT");
+}
+
+TEST(PartitionTable, AHardDiskWithoutPartitionsIsOneVolume) {
+  const Geometry g{10, 4, 17, 512};
+  MemoryDevice device(testing::withNhdHeader(volumeOf(680, 512, "whole"), g));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  EXPECT_FALSE(disk.partitioned());
+  std::string bytes;
+  EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
+  EXPECT_EQ(bytes, "whole");
+}
+
+std::size_t cylinderStart(std::uint32_t cylinder) { return cylinder * kDisk.heads * kDisk.sectors * kDisk.sectorSize; }
+
+void put16(Bytes& b, std::size_t at, std::uint32_t v) {
+  b.at(at) = static_cast<std::uint8_t>(v);
+  b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
+}
+
+TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
+  const Bytes good = testing::pc98HardDisk(kDisk, {{1, 19, "A", volumeOf(600, 512, "a")},
+                                                   {20, 39, "B", volumeOf(600, 512, "b")}});
+  constexpr std::size_t kSecond = 512 + 32;  // the second entry
+  struct Case {
+    std::function<void(Bytes&)> change;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[](Bytes& b) { b[kSecond + 8] = 17; }, "sector 17, outside the disk's 40 cylinders, 4 heads, 17 sectors",
+       "a start sector past the track, which counts from 0"},
+      {[](Bytes& b) { b[kSecond + 9] = 4; }, "head 4, sector 0, outside", "a start head past the heads"},
+      {[](Bytes& b) { put16(b, kSecond + 10, 40); }, "cylinder 40", "a start cylinder past the disk"},
+      {[](Bytes& b) { put16(b, kSecond + 10, 0); }, "partition 2 starts at sector 0, on the IPL or the partition table",
+       "a partition over the table"},
+      {[](Bytes& b) { put16(b, kSecond + 10, 1); }, "partition 1 and partition 2 start at the same sector",
+       "two partitions in one place"},
+      {[](Bytes& b) { put16(b, kSecond + 10, 5); }, "partition 1 \"A\": the FAT volume's boot sector gives 600 sectors",
+       "a volume that runs into the next partition"},
+      {[](Bytes& b) { b[cylinderStart(20) + 0x0C] = 0; },
+       "partition 2 \"B\": the FAT volume's boot sector gives a sector size of 0", "a broken FAT boot sector"},
+      {[](Bytes& b) { std::fill_n(b.begin() + 512, 64, 0); }, "lists no partition", "an empty table"},
+      {[](Bytes& b) { b[cylinderStart(1)] = 0; b[cylinderStart(20)] = 0; },
+       "no partition holds a FAT file system (partition 1 \"A\", partition 2 \"B\")", "no FAT partition"},
+  };
+  for (const Case& k : cases) {
+    Bytes b = good;
+    k.change(b);
+    MemoryDevice device(testing::withNhdHeader(b, kDisk));
+    DiskImage disk;
+    const DiskError e = disk.open(device);
+    EXPECT_EQ(e.number, kBadDisk) << k.why;
+    EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    EXPECT_TRUE(disk.volumes().empty()) << k.why << ": a volume of a refused disk is left to use";
+  }
+}
+
+}  // namespace
+}  // namespace tarv::diskimage
