@@ -29,13 +29,13 @@ void TerminalHeldKeys::settle(const TerminalSession& session, TerminalInput& inp
   if (!queryAhead_.settled() && session.rawMode()) queryAhead_.answer(session.inputFd(), input);
 }
 
-void TerminalHeldKeys::choose(TerminalSession& keys, TerminalInput& input) {
-  if (!settings_.probe || choice_ == Choice::Made) return;
+bool TerminalHeldKeys::choose(TerminalSession& keys, TerminalInput& input) {
+  if (!settings_.probe || choice_ == Choice::Made) return false;
   choice_ = Choice::Made;
   HeldKeyLog log(settings_.logPath);
   if (!keys.inputIsTerminal()) {
     log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
-    return;
+    return true;
   }
   TerminalHeldKeyProbes probes(settings_, keys, input, machine_.keyboard, clock_, queryAhead_);
   const std::optional<std::string_view> forced =
@@ -43,6 +43,7 @@ void TerminalHeldKeys::choose(TerminalSession& keys, TerminalInput& input) {
   HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
   for (const std::string& line : choice.log) log.write(line);
   if (choice.source) source_ = std::move(choice.source);
+  return true;
 }
 
 }  // namespace tarv::host

@@ -28,8 +28,9 @@ class TerminalHeldKeys {
   // Reads the answer to the query sent ahead, if it is still out, from `session`.
   void settle(const TerminalSession& session, TerminalInput& input);
   // The choice, the first time it is asked for: `keys` is the terminal the keys come from,
-  // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why.
-  void choose(TerminalSession& keys, TerminalInput& input);
+  // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why. True when
+  // it was made now, which may have read the terminal.
+  bool choose(TerminalSession& keys, TerminalInput& input);
   std::uint8_t sense(int group) { return source_->senseGroup(group); }
 
  private:

@@ -47,7 +47,7 @@ bool TerminalReader::start() {
       keyboardTerminal_->enterRawMode();
       input_->keyStringsFromElsewhere();
     }
-    heldKeys_.choose(keys(), *input_);
+    chooseHeldKeys();
     return false;
   }
   session_.enterRawMode();
@@ -86,6 +86,7 @@ void TerminalReader::suspend() {
   screen_.stopping();
   input_->releaseHeldKeys();  // no key stays held across a stop
   heldKeys_.settle(session_, *input_);
+  keysReadable_ = false;  // the settling may have read it; the next wait looks again
   const bool wasRaw = keys().rawMode();
   keys().leaveRawMode();
   signals_.stopProcess();
@@ -162,7 +163,7 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
 
 TerminalReader::InputState TerminalReader::waitForInput() {
   // The screen shows: now the held-key source may take the terminal's time.
-  heldKeys_.choose(keys(), *input_);
+  chooseHeldKeys();
   // A terminal that hung up sends nothing more, and the wait could never end; the quit
   // key it was given has not ended the run, so the run ends here.
   if (ending_ == Ending::HungUp && !input_->deadline()) return InputState::Over;
@@ -194,8 +195,14 @@ TerminalReader::StandardInputRead TerminalReader::readStandardInputByte() {
 }
 
 std::uint8_t TerminalReader::senseKeyGroup(int group) {
-  heldKeys_.choose(keys(), *input_);
+  chooseHeldKeys();
   return heldKeys_.sense(group);
+}
+
+void TerminalReader::chooseHeldKeys() {
+  // Its probes read the terminal themselves (their answers, and keys typed meanwhile): what
+  // a wait found there is looked for anew, so that no read waits on a terminal emptied.
+  if (heldKeys_.choose(keys(), *input_)) keysReadable_ = false;
 }
 
 void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
@@ -209,6 +216,7 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
   session_.dropKeyboardProtocol();
   session_.enterRawMode();
   session_.discardPendingInput();
+  keysReadable_ = false;
   input_->releaseHeldKeys();
   input_ = std::make_unique<TerminalInput>(machine_.keyboard);  // drops a half-read sequence
   machine_.keyboard.buffer().clear();

@@ -88,6 +88,7 @@ class TerminalReader {
   InputState takeArrivals();
   // Acts on the signals that arrived; how many asked for the end.
   int actOnSignals();
+  void chooseHeldKeys();
   void suspend();
   // Takes what the terminal has sent, when the last wait found it readable. False when it
   // hung up just now.
