@@ -13,8 +13,10 @@ void KeystrokePacer::arrive(const machine::Keystroke& keystroke) {
     deliver(keystroke);
     return;
   }
-  if (next_ == waiting_.size()) {
-    waiting_.clear();
+  // Those gone are dropped once the queue is empty, or once there are many of them, so a
+  // queue that never quite empties does not grow.
+  if (next_ == waiting_.size() || next_ >= kReadLimit) {
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(next_));
     next_ = 0;
   }
   waiting_.push_back(keystroke);

@@ -197,6 +197,27 @@ TEST_F(TerminalInputTest, KeysTypedTogetherReachTheKeyboardOneAtATime) {
   }
 }
 
+TEST_F(TerminalInputTest, KeysReadWhileOthersStillWaitKeepTheirOrder) {
+  // A long paste read in parts, each while keys of the last are still waiting: more are
+  // taken in all than the queue's read limit, and none is lost, doubled or moved.
+  std::string typed;
+  std::string taken;
+  for (int part = 0; part < 4; ++part) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>('a' + (part * 3000 + i) % 26);
+    typed += bytes;
+    input.feed(bytesOf(bytes), kT0);
+    const std::size_t keys = part < 3 ? 2000 : typed.size() - taken.size();
+    for (std::size_t k = 0; k < keys; ++k) {
+      input.handOver(platform::Host::PumpPoint::PollKey);
+      const std::vector<std::uint8_t> key = takeKeyStringFrom(keyboard.buffer());
+      taken.append(key.begin(), key.end());
+    }
+  }
+  EXPECT_EQ(taken.size(), typed.size());
+  EXPECT_TRUE(taken == typed) << "the keys come as they were typed";
+}
+
 TEST_F(TerminalInputTest, ModifiersAreDownBeforeTheKeyAndTheOldHoldsUpBeforeThem) {
   // The keyboard side decides CTRL+S by the shift state when S arrives: a pause request
   // proves CTRL was down first; had GRPH from Alt+x still been down it would be CTRL+GRPH+S,
