@@ -5,18 +5,11 @@
 #include <random>
 #include <stdexcept>
 
+#include "support/byte_fields.h"
+
 namespace tarv::testing {
 
 namespace {
-
-void put16(Bytes& b, std::uint64_t at, std::uint32_t v) {
-  b.at(at) = static_cast<std::uint8_t>(v);
-  b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(Bytes& b, std::uint64_t at, std::uint32_t v) {
-  put16(b, at, v & 0xFFFF);
-  put16(b, at + 2, v >> 16);
-}
 
 Bytes behind(const Bytes& header, const Bytes& disk) {
   Bytes out = header;

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "support/byte_fields.h"
+
 namespace tarv::testing {
 
 namespace {
-
-void put16(Bytes& b, std::uint64_t at, std::uint32_t v) {
-  b.at(at) = static_cast<std::uint8_t>(v);
-  b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(Bytes& b, std::uint64_t at, std::uint32_t v) {
-  put16(b, at, v & 0xFFFF);
-  put16(b, at + 2, v >> 16);
-}
 
 std::string parentOf(std::string_view path) {
   const std::size_t slash = path.rfind('\\');

@@ -10,12 +10,15 @@
 
 #include "diskimage/container.h"
 #include "image_test_kit.h"
+#include "support/byte_fields.h"
 
 namespace tarv::diskimage {
 namespace {
 
 using testing::Bytes;
 using testing::Geometry;
+using testing::put16;
+using testing::put32;
 
 Bytes diskOf(std::uint32_t sectors, std::uint32_t sectorSize) {
   testing::FatFormat format;
@@ -90,15 +93,6 @@ TEST(Container, AD88ImageSaysWhetherTheDiskIsWriteProtected) {
   Container c;
   ASSERT_FALSE(openContainer(device, c));
   EXPECT_TRUE(c.writeProtected);
-}
-
-void put16(Bytes& b, std::size_t at, std::uint32_t v) {
-  b.at(at) = static_cast<std::uint8_t>(v);
-  b.at(at + 1) = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  put16(b, at, v & 0xFFFF);
-  put16(b, at + 2, v >> 16);
 }
 
 struct Refusal {
