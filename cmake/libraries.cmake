@@ -62,7 +62,8 @@ tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
 
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding)
-tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files PRIVATE tarv_errors)
+tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files tarv_diskimage
+             PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
 # The platform layer: the run (the session, the seam, the end, the fatal report), then the
