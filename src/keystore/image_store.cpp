@@ -81,7 +81,18 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
     return refused;
   }
   if (checkHolders) {
-    const std::vector<host::files::FileHolder> holders = host::files::processesHolding(image.file.identity());
+    host::files::FileError cutShort;
+    const std::vector<host::files::FileHolder> holders = host::files::processesHolding(image.file.identity(), &cutShort);
+    // A look that could not be made whole is no proof that nobody holds the image.
+    if (cutShort && holders.empty()) {
+      StoreError refused = storeErrorOf(cutShort);
+      refused.detail = "the processes that have the image open could not be looked for";
+      refused.operation = operation;
+      refused.site = ofLoadOrSave(operation,
+                                  Site::current(),
+                                  Site::current());
+      return refused;
+    }
     if (!holders.empty()) {
       const std::string who = host::files::holdersText(holders);
       return {diskimage::kWriteProtected, 0,

@@ -16,6 +16,7 @@ import unittest
 from disk_image_files import DiskImage, tools_missing
 from rig_common import DISTINCT_BINDINGS, build_directory, tarv_binary
 from tarv_rig import TarvRig
+from test_fatal_report import PROMPT, LimitedRun
 
 # The spacer line holds two numbers; tarv writes the second back twice, so a save shows.
 SOURCE = DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n1,5\r\n")
@@ -139,6 +140,34 @@ class TarvOnImagesTest(ImageTest):
         self.assertEqual(self.err(rig), f"tarv: disk.hdm: GAME\\PLV_KEY.DAT: {holder.said} (error 70); "
                                         "not saved: the file holds what it held before\n")
         self.assertEqual(image.read(), before)
+
+    def test_a_held_image_is_refused_whatever_the_limit_on_open_files(self):
+        # A look for the image's holders that a low limit cuts short is no proof that
+        # nobody holds it: at every limit the load ends with a report, never a screen.
+        too_many = "ファイルが多すぎます(ERR=67)"
+        for limit in range(4, 14):
+            with self.subTest(limit=limit):
+                made = {}
+
+                def prepare(directory):
+                    made["image"] = DiskImage.floppy(directory, SOURCE)
+                    made["holder"] = Holder(self, made["image"].path)
+
+                run = LimitedRun(self, limit, None, args=("--image", "disk.hdm"), prepare=prepare)
+                run.wait_for(lambda: run.shows(PROMPT), "the report's prompt")
+                self.assertTrue(run.shows(LOAD_HELD) or run.shows(too_many), run.describe())
+                self.assertFalse(run.shows("1.save"), "no selection screen")
+                run.wait_for_key_wait()
+                run.type(b"x")
+                self.assertEqual(run.wait_exit(), 1)
+                with open(os.path.join(run.directory, "err.txt")) as f:
+                    line = f.read()
+                self.assertIn(line, (f"tarv: disk.hdm: {made['holder'].said} (error 70)\n",
+                                     "tarv: disk.hdm: the image file could not be opened: Too many open files "
+                                     "(error 67)\n",
+                                     "tarv: disk.hdm: the processes that have the image open could not be looked "
+                                     "for: Too many open files (error 67)\n"))
+                made["holder"].close()
 
     def test_an_image_that_may_not_be_written_is_read_and_the_save_refused(self):
         rig = self.rig()

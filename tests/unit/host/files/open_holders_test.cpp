@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,27 @@ TEST(OpenHolders, AProcessNameReachesNoTerminalAsControlBytes) {
   const std::string path = dir.write("disk.hdm", "data");
   Holder holder(path, "emu\x1b[2J\x7f");
   EXPECT_EQ(processesHolding(identityOf(path)), (std::vector<FileHolder>{{holder.pid(), "emu?[2J?"}}));
+}
+
+// A look that a limit on open files cuts short says so, so that nobody takes it for proof
+// that no process holds the image.
+TEST(OpenHolders, ALookCutShortByTheLimitOnOpenFilesSaysSo) {
+  ScratchDirectory dir;
+  const std::string path = dir.write("disk.hdm", "data");
+  const FileIdentity image = identityOf(path);
+  Holder emulator(path, "np21kai");
+  const int result = testing::inChild([&] {
+    FileError cutShort;
+    if (processesHolding(image, &cutShort).size() != 1 || cutShort) return 1;
+    // The limit at the lowest free descriptor number: every number below it is taken, so
+    // no open can succeed.
+    const int next = ::open("/dev/null", O_RDONLY);
+    const rlimit none{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (next < 0 || ::close(next) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
+    const std::vector<FileHolder> seen = processesHolding(image, &cutShort);
+    return seen.empty() && cutShort == FileError{67, EMFILE} ? 0 : 3;
+  });
+  EXPECT_EQ(result, 0) << "1: not seen with descriptors to spare; 2: no limit set; 3: the look did not say it was cut short";
 }
 
 }  // namespace
