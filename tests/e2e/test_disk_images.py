@@ -113,6 +113,17 @@ class TarvOnImagesTest(ImageTest):
                 self.assertEqual(self.err(rig), line)
                 self.assertEqual(image.read(), before)
 
+    def test_an_archive_is_no_image(self):
+        rig = self.rig()
+        archive = os.path.join(rig.directory, "game.zip")
+        with open(archive, "wb") as f:
+            f.write(b"PK\x03\x04" + bytes(4000))
+        rig.start(after="--image game.zip 2> err.txt")
+        rig.wait_for(lambda: "ディスクが異常です(ERR=72)" in rig.text_rows(), what="the report")
+        rig.answer_key_wait()
+        self.assertEqual(rig.wait_exit(), 1)
+        self.assertRegex(self.err(rig), r"^tarv: game\.zip: .*a zip archive.* \(error 72\)\n$")
+
     def test_an_image_another_process_holds_is_refused_at_the_load_and_at_the_save(self):
         rig = self.rig()
         image = DiskImage.floppy(rig.directory, SOURCE)
