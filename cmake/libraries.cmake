@@ -62,7 +62,8 @@ tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
 
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding)
-tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files PRIVATE tarv_errors)
+tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files tarv_diskimage
+             PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
 # The platform layer: the run (the session, the seam, the end, the fatal report), then the
@@ -78,7 +79,8 @@ tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
              PRIVATE tarv_platform_console tarv_platform_keyboard tarv_encoding)
 tarv_library(tarv_app           FOLDER app EXCLUDE "/app/main\\.cpp$"
              PUBLIC tarv_keyfile tarv_keystore tarv_platform_run tarv_state
-             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard)
+             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_encoding)
+target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 
 # The Linux stand-ins by job; the terminal host wires the others together.
 tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/terminal_safe_text.h"
 #include "keystore/load_and_save.h"
 #include "platform/keyboard/step_boundary.h"
 #include "platform/run/fatal_error.h"
@@ -13,8 +14,9 @@ namespace {
 
 [[noreturn]] void raiseFailure(const keystore::KeyStore& store, const keystore::StepFailure& failure,
                                std::string_view advice) {
-  const std::string name = store.name();
-  const std::string reason = keystore::failureSentence(failure.error);
+  // A disk image's path, and names read from inside it, come from outside.
+  const std::string name = encoding::escapeForTerminal(store.name());
+  const std::string reason = encoding::escapeForTerminal(keystore::failureSentence(failure.error));
   platform::raiseFatalError(failure.error.number, {name, reason, advice}, failure.site);
 }
 
@@ -25,7 +27,10 @@ void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   // line's two numbers, after the close.
   const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
-  if (failure) raiseFailure(store, failure, failure.error.number == 53 ? "'plvkey init' writes the default layout" : "");
+  if (failure) {
+    const std::string init = failure.error.number == 53 ? store.initCommand() : "";
+    raiseFailure(store, failure, init.empty() ? "" : "'" + init + "' writes the default layout");
+  }
   platform::pollEvents();
 }
 

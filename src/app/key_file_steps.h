@@ -1,7 +1,7 @@
 #pragma once
-// The tool's load and save of its key file, plv_key.dat in the current directory, through
-// the store that keeps it. A failure ends the program with the fatal error report, located
-// at the site of the operation that failed.
+// The tool's load and save of its key file, plv_key.dat in the current directory or the one
+// inside a disk image, through the store that keeps it. A failure ends the program with the
+// fatal error report, located at the site of the operation that failed.
 
 #include "keyfile/key_bindings.h"
 #include "keystore/key_store.h"

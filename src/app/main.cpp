@@ -1,12 +1,21 @@
-// The tool's entry: a Linux terminal stands in for the PC-9801 screen and keyboard. The
-// tool reads no command-line arguments.
+// The tool's entry: a Linux terminal stands in for the PC-9801 screen and keyboard. With no
+// argument the key file is plv_key.dat of the current directory; the command line may name
+// a disk image instead (app/tool_arguments.h), and asks for help or the version without
+// the terminal being touched.
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/tool.h"
+#include "app/tool_arguments.h"
+#include "encoding/terminal_safe_text.h"
 #include "encoding/text_encoding.h"
+#include "host/posix/descriptor_output.h"
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
@@ -17,21 +26,49 @@ namespace {
 
 // The run, on the terminal; the terminal is the user's again once this returns.
 // `notice`: the host's line about the locale, if it has one.
-tarv::platform::ProgramEnd runOnTerminal(std::string& notice) {
+tarv::platform::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments, std::string& notice) {
   tarv::machine::Machine machine;
   tarv::host::TerminalHost host(machine);
   tarv::platform::PlatformSession session(machine, host);
   try {
-    tarv::app::runTool();
+    tarv::app::runTool(arguments);
   } catch (tarv::platform::ProgramEnd& end) {
     notice = host.endOfRunNotice();
     return std::move(end);
   }
 }
 
+constexpr int kUsageExitCode = 2;
+
+// The help or the version on standard output: 0, or 1 when it could not be written.
+int printText(std::string_view text) {
+  tarv::host::posix::DescriptorOutputBuffer buffer(1);
+  std::ostream out(&buffer);
+  out << text;
+  out.flush();
+  if (out) return 0;
+  std::string line = "tarv: the output could not be written";
+  if (buffer.failure() != 0) {
+    if (const char* reason = ::strerrordesc_np(buffer.failure())) line.append(": ").append(reason);
+  }
+  tarv::host::writeStandardErrorLine(line);
+  return tarv::platform::kFailedExitCode;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const auto parsed =
+      tarv::app::parseToolArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+  if (const auto* usage = std::get_if<tarv::app::ToolUsageError>(&parsed)) {
+    tarv::host::writeStandardErrorLine("tarv: " + tarv::encoding::escapeForTerminal(usage->message));
+    tarv::host::writeStandardErrorLine(tarv::app::kToolHelpPointer);
+    return kUsageExitCode;
+  }
+  const tarv::app::ToolArguments& arguments = std::get<tarv::app::ToolArguments>(parsed);
+  using Action = tarv::app::ToolArguments::Action;
+  if (arguments.action == Action::kHelp) return printText(tarv::app::toolHelpText());
+  if (arguments.action == Action::kVersion) return printText(tarv::app::toolVersionText());
   // The text converters first, while descriptors are to spare: every screen and the fatal
   // report itself need them, and once set up they need no descriptor, however low the
   // limit on open files. Without them the terminal is not touched at all.
@@ -41,7 +78,7 @@ int main() {
   }
   try {
     std::string notice;
-    const tarv::platform::ProgramEnd end = runOnTerminal(notice);
+    const tarv::platform::ProgramEnd end = runOnTerminal(arguments, notice);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::host::writeStandardErrorLine(end.failure);
     if (!notice.empty()) tarv::host::writeStandardErrorLine(notice);

@@ -3,6 +3,7 @@
 #include "app/exit_screen.h"
 #include "app/key_file_steps.h"
 #include "keystore/directory_store.h"
+#include "keystore/image_store.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
@@ -61,6 +62,13 @@ void runTool(state::RunState& state) {
 void runTool() {
   state::RunState state;
   runTool(state);
+}
+
+void runTool(const ToolArguments& arguments) {
+  if (!arguments.image) runTool();
+  state::RunState state;
+  keystore::ImageKeyStore keyFile(*arguments.image, arguments.path, {.readForSaving = true, .clock = {}});
+  runTool(state, keyFile);
 }
 
 }  // namespace tarv::app

@@ -1,6 +1,6 @@
 #pragma once
-// Where the key file's bytes are kept: a file in a directory (directory_store.h), and in
-// time a file inside a PC-9801 disk image. The key file's format (keyfile/) knows nothing
+// Where the key file's bytes are kept: a file in a directory (directory_store.h), or a
+// file inside a PC-9801 disk image (image_store.h). The key file's format (keyfile/) knows nothing
 // of stores; the load and the save (load_and_save.h) are written once over this interface,
 // so that their failures read the same whatever keeps the file.
 
@@ -58,6 +58,10 @@ class KeyStore {
   // Whether writing the file at `path` would write where this store keeps the key file
   // (the key file itself, or what holds it), which nothing but the store may write.
   virtual bool keptAt(const std::string& path) const = 0;
+
+  // The command that writes a first key file where this store keeps it, for the advice
+  // after a load found none; empty when there is no place for one (the image is missing).
+  virtual std::string initCommand() const { return "plvkey init"; }
 };
 
 }  // namespace tarv::keystore

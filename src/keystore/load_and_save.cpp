@@ -36,19 +36,28 @@ Site siteOfSaveOperation(StoreOperation operation) {
   return Site::current();
 }
 
+// The store's own site for the failure, where it names one; else `here`.
+Site siteOf(const StoreError& error, Site here) { return error.hasSite() ? error.site : here; }
+
 }  // namespace
 
 StepFailure loadKeyFile(KeyStore& store, keyfile::KeyFileContents& into, const std::function<void()>& betweenSteps,
                         LoadNotes* notes) {
   std::unique_ptr<StoredFile> file;
-  if (StoreError e = store.openForReading(file)) return {std::move(e), Site::current()};
+  if (StoreError e = store.openForReading(file)) {
+    const Site site = siteOf(e, Site::current());
+    return {std::move(e), site};
+  }
   if (betweenSteps) betweenSteps();
   keyfile::ReadingNotes reading;
   const int error = keyfile::readKeyFileNumbers(*file, into, betweenSteps, &reading);
   if (notes != nullptr) notes->numbersRanAcrossLines = reading.numbersRanAcrossLines;
   if (error == 0) return {};
   StoreError refused = file->refusal();
-  if (refused.number == error) return {std::move(refused), Site::current()};
+  if (refused.number == error) {
+    const Site site = siteOf(refused, Site::current());
+    return {std::move(refused), site};
+  }
   return {{error, 0, contentDetail(error, reading.numbersRanAcrossLines), StoreOperation::kReading}, Site::current()};
 }
 
@@ -64,7 +73,7 @@ StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& content
   if (!keyfile::allNumbersWritable(contents)) return {{6, 0, {}, StoreOperation::kWriting}, Site::current()};
   StoreError e = store.replace(keyfile::keyFileText(contents));
   if (!e) return {};
-  const Site site = siteOfSaveOperation(e.operation);
+  const Site site = siteOf(e, siteOfSaveOperation(e.operation));
   return {std::move(e), site};
 }
 

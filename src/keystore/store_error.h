@@ -3,6 +3,7 @@
 // the tool's error number, the system's reason where the system refused, and an English
 // detail where there is no system reason to give.
 
+#include <source_location>
 #include <string>
 
 #include "host/files/file_errors.h"
@@ -27,8 +28,13 @@ struct StoreError {
   // and plv_key.dat differ only by case ..."); empty when the number or reason says it all.
   std::string detail = {};
   StoreOperation operation = StoreOperation::kOpenForReading;
+  // The site of the operation that failed, where the store names one of its own (an
+  // image's open, its recognition, the search for the key file, the write into it); the
+  // load and save steps give the sites of their own operations otherwise.
+  std::source_location site = {};
 
   explicit operator bool() const { return number != 0; }
+  bool hasSite() const { return site.line() != 0; }
   // The same failure, wherever it happened.
   friend bool operator==(const StoreError& a, const StoreError& b) {
     return a.number == b.number && a.reason == b.reason && a.detail == b.detail;

@@ -14,7 +14,7 @@ int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
   keyfile::KeyFileContents contents;
   keystore::LoadNotes notes;
   if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    reportReadError(store->name(), failure.error, err);
+    reportReadError(store->name(), failure.error, err, store->initCommand());
     return kExitFileError;
   }
   reportLoadNotes(store->name(), notes, err);

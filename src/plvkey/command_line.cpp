@@ -9,7 +9,7 @@ namespace {
 struct CommandRule {
   Command command;
   std::string_view name;
-  bool takesFile;      // FILE as its one operand, or --file
+  bool takesFile;      // FILE as its one operand, or --file, or --image and --path
   bool takesViews;     // --json, --keyboard, --svg
   bool takesForce;
   std::size_t minOperands;  // besides FILE
@@ -85,6 +85,14 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
       if (const auto* refused = std::get_if<UsageError>(&*file)) return *refused;
       if (fileOption) return error(line.command, "--file is given twice");
       fileOption = std::get<std::string>(*file);
+    } else if (const auto image = rule.takesFile ? optionValue(line.command, "--image", args, i) : std::nullopt) {
+      if (const auto* refused = std::get_if<UsageError>(&*image)) return *refused;
+      if (line.image) return error(line.command, "--image is given twice");
+      line.image = std::get<std::string>(*image);
+    } else if (const auto path = rule.takesFile ? optionValue(line.command, "--path", args, i) : std::nullopt) {
+      if (const auto* refused = std::get_if<UsageError>(&*path)) return *refused;
+      if (line.path) return error(line.command, "--path is given twice");
+      line.path = std::get<std::string>(*path);
     } else if (const auto svg = rule.takesViews ? optionValue(line.command, "--svg", args, i) : std::nullopt) {
       if (const auto* refused = std::get_if<UsageError>(&*svg)) return *refused;
       if (line.svg) return error(line.command, "--svg is given twice");
@@ -118,6 +126,10 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
   if (operands.size() > rule.maxOperands) {
     return error(line.command, "too many arguments for " + name + ": '" + operands[rule.maxOperands] + "'");
   }
+  if (line.image && fileOption) {
+    return error(line.command, "the key file is given twice (as a file, and as one inside --image)");
+  }
+  if (line.path && !line.image) return error(line.command, "--path needs --image: it is a path inside a disk image");
   if (fileOption) {
     line.file = *fileOption;
     line.fileGiven = true;

@@ -16,6 +16,10 @@ struct CommandLine {
   std::vector<std::string> operands;  // without the FILE operand, which goes to `file`
   std::string file = "plv_key.dat";
   bool fileGiven = false;  // FILE or --file: the name as given, unless nothing has it
+  // --image IMAGE: the key file inside that disk image instead, at --path PATH in it, or
+  // the image's one PLV_KEY.DAT.
+  std::optional<std::string> image;
+  std::optional<std::string> path;
   bool json = false;     // show --json
   bool keyboard = false;  // show --keyboard
   std::optional<std::string> svg;  // show --svg FILE: where the SVG picture goes ("-": standard output)

@@ -4,7 +4,8 @@
 # COMMAND`) and the key names from `plvkey keys`, run from the plvkey being completed, so
 # an option plvkey gains completes with no change here. An option line of a command's help
 # reads "  --name" or "  --name VALUE" (one blank before VALUE, two or more before the
-# description); an option with a VALUE takes a file name.
+# description); an option with a VALUE takes a file name, but --image takes a disk image
+# file and --path a key file's DOS path inside the image the line names.
 
 # The commands, one a line: the words that open the lines under "Commands:".
 _plvkey_commands() {
@@ -54,12 +55,86 @@ _plvkey_files() {
   COMPREPLY=($(compgen -f -- "$1"))
 }
 
+# The emulators' disk image files by their usual endings, in any case, and directories.
+_plvkey_image_files() {
+  compopt -o filenames 2>/dev/null
+  local IFS=$'\n' name
+  COMPREPLY=()
+  for name in $(compgen -f -- "$1"); do
+    if [[ -d $name || ${name,,} =~ \.(hdm|xdf|dup|tfd|img|fdi|hdi|nhd|d88|d98|88d)$ ]]; then
+      COMPREPLY+=("$name")
+    fi
+  done
+}
+
+# The image the words so far name with --image IMAGE or --image=IMAGE.
+_plvkey_image_on_line() {
+  local -a line=("$@")
+  local -i i
+  for ((i = 0; i < ${#line[@]} - 1; i++)); do
+    if [[ ${line[i]} == --image && ${line[i + 1]} != "=" ]]; then
+      printf '%s\n' "${line[i + 1]}"
+    elif [[ ${line[i]} == --image && $((i + 2)) -lt ${#line[@]} ]]; then
+      printf '%s\n' "${line[i + 2]}"
+    fi
+  done | tail -n 1
+}
+
+# The DOS paths of the key files in image $2, with / for \ (which the shell would take):
+# the one plvkey check finds (its first line, "IMAGE: PATH: no problems"), or the ones it
+# names when it finds several ("... named PLV_KEY.DAT (PATH, PATH): name the key file ...").
+_plvkey_image_paths() {
+  [[ -f $2 ]] || return 0
+  "$1" check --image "$2" 2>&1 | awk '
+    NR == 1 && /: (no problems|problems found)$/ {
+      sub(/: (no problems|problems found)$/, ""); n = split($0, parts, ": "); print parts[n]; exit }
+    /named PLV_KEY\.DAT \(.*\): name the key file with --path$/ {
+      sub(/.*named PLV_KEY\.DAT \(/, ""); sub(/\): name the key file with --path$/, "")
+      n = split($0, paths, ", "); for (i = 1; i <= n; i++) print paths[i]; exit }' | tr '\\' '/'
+}
+
+# COMPREPLY: the key file paths of image $2 that start with $4$3 in any case, without $4,
+# the partition's number and colon that bash has split off the word (it breaks words at
+# ":").
+_plvkey_path_reply() {
+  local program=$1 image=$2 typed=$3 prefix=$4 path
+  local IFS=$'\n'
+  COMPREPLY=()
+  for path in $(_plvkey_image_paths "$program" "$image"); do
+    [[ ${path,,} == "${prefix,,}${typed,,}"* && $path == "$prefix"* ]] && COMPREPLY+=("${path#"$prefix"}")
+  done
+}
+
+# COMPREPLY for the value $3 of option $2 of the command line "${@:4}".
+_plvkey_value() {
+  local program=$1 option=$2 cur=$3
+  shift 3
+  case $option in
+    --image) _plvkey_image_files "$cur" ;;
+    --path) _plvkey_path_reply "$program" "$(_plvkey_image_on_line "$@")" "$cur" "" ;;
+    *) _plvkey_files "$cur" ;;
+  esac
+}
+
 _plvkey() {
   local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} cword=$COMP_CWORD
   local -a words=("${COMP_WORDS[@]:0:COMP_CWORD}")
   COMPREPLY=()
 
-  # "--file=NAME": bash splits the word at "=" (it is in COMP_WORDBREAKS).
+  # "--file=NAME": bash splits the word at "=" (it is in COMP_WORDBREAKS), and "--path
+  # 2:GAME" at ":" too.
+  local -a split=("${words[@]}")
+  [[ $cur == ":" ]] && split+=(":")
+  local -i count=${#split[@]}
+  if ((count >= 4)) && [[ ${split[count - 1]} == ":" ]]; then
+    local option=${split[count - 3]}
+    [[ $option == "=" ]] && ((count >= 5)) && option=${split[count - 4]}
+    if [[ $option == --path ]]; then
+      [[ $cur == ":" ]] && cur=""
+      _plvkey_path_reply "$program" "$(_plvkey_image_on_line "${split[@]}")" "$cur" "${split[count - 2]}:"
+      return 0
+    fi
+  fi
   if [[ $cur == "=" ]]; then
     cur=""
     words+=("=")
@@ -70,7 +145,7 @@ _plvkey() {
     local valued
     valued=$(_plvkey_command_options "$program" "${words[1]}" | awk 'NF == 2 { print $1 }')
     if grep -qxF -- "$before" <<<"$valued"; then
-      _plvkey_files "$cur"
+      _plvkey_value "$program" "$before" "$cur" "${words[@]}"
     fi
     return 0
   fi
@@ -104,7 +179,7 @@ _plvkey() {
   done
 
   if grep -qxF -- "$before" <<<"$valued" && [[ -z $ended ]]; then
-    _plvkey_files "$cur"
+    _plvkey_value "$program" "$before" "$cur" "${words[@]}"
     return 0
   fi
   if [[ -z $ended && $cur == -* ]]; then

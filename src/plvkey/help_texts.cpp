@@ -19,6 +19,10 @@ constexpr std::string_view kMainHelp =
     "  help [COMMAND]               this help, or a command's\n"
     "\n"
     "FILE is plv_key.dat in the current directory unless given (also as --file FILE).\n"
+    "With --image IMAGE [--path PATH] instead, the key file is the one inside the\n"
+    "emulator's disk image IMAGE (raw floppy, FDI, HDI, NHD or D88): at the DOS path PATH\n"
+    "(GAME\\PLV_KEY.DAT, / too, any case), else the image's one PLV_KEY.DAT. Close the\n"
+    "emulator, or eject the disk, before set or init writes into it.\n"
     "\n"
     "Options: -h, --help (also after a command), --version.\n"
     "\n"
@@ -29,7 +33,8 @@ constexpr std::string_view kMainHelp =
     "See plvkey(1).\n";
 
 constexpr std::string_view kShowHelp =
-    "Usage: plvkey show [FILE] [--json | --keyboard | --svg PICTURE]\n"
+    "Usage: plvkey show [FILE | --image IMAGE [--path PATH]]\n"
+    "                   [--json | --keyboard | --svg PICTURE]\n"
     "Shows the key file's bindings: for each of the eight actions and both players the\n"
     "PC-9801 key or keys the binding names, and its key group and mask as the file holds\n"
     "them; then the spacer of the ninth line, and any problems (as check lists them).\n"
@@ -43,12 +48,17 @@ constexpr std::string_view kShowHelp =
     "                   block when the width (COLUMNS, else the terminal's) has 97 columns,\n"
     "                   else below it.\n"
     "  --svg PICTURE    the same picture as an SVG image, written to the file PICTURE\n"
-    "                   (replaced if it exists, never the key file; - for standard output;\n"
-    "                   a terminal, device or FIFO such as /dev/stdout is written into)\n"
-    "  --file FILE      the key file (default plv_key.dat)\n";
+    "                   (replaced if it exists, never the key file nor its disk image; -\n"
+    "                   for standard output; a terminal, device or FIFO such as\n"
+    "                   /dev/stdout is written into)\n"
+    "  --file FILE      the key file (default plv_key.dat)\n"
+    "  --image IMAGE    the key file inside the disk image IMAGE instead: the one\n"
+    "                   PLV_KEY.DAT in its directories, unless --path says which\n"
+    "  --path PATH      the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\\n"
+    "                   or /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n";
 
 constexpr std::string_view kCheckHelp =
-    "Usage: plvkey check [FILE]\n"
+    "Usage: plvkey check [FILE | --image IMAGE [--path PATH]]\n"
     "Reads the key file as tarv does and lists its problems: a number that is not a key\n"
     "group (0-15) or mask (0-255), a binding that names no key, and a key one player has\n"
     "bound to two or more actions. Keys both players use are listed as notes.\n"
@@ -56,10 +66,16 @@ constexpr std::string_view kCheckHelp =
     "Exit status: 0 no problems (notes allowed), 1 problems listed, 3 the file could not\n"
     "be read (tarv's error number and text are shown).\n"
     "\n"
-    "  --file FILE  the key file (default plv_key.dat)\n";
+    "A disk image another process holds (an emulator) is read all the same.\n"
+    "\n"
+    "  --file FILE    the key file (default plv_key.dat)\n"
+    "  --image IMAGE  the key file inside the disk image IMAGE instead: the one\n"
+    "                 PLV_KEY.DAT in its directories, unless --path says which\n"
+    "  --path PATH    the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\ or\n"
+    "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n";
 
 constexpr std::string_view kSetHelp =
-    "Usage: plvkey set PLAYER ACTION KEY... [--file FILE]\n"
+    "Usage: plvkey set PLAYER ACTION KEY... [--file FILE | --image IMAGE [--path PATH]]\n"
     "Binds one action of one player and rewrites the key file as tarv's save does (the\n"
     "old file stays whole until the new one is complete). Every other binding and the\n"
     "spacer keep their values.\n"
@@ -72,10 +88,15 @@ constexpr std::string_view kSetHelp =
     "\n"
     "Example: plvkey set 2p bomb Z\n"
     "\n"
-    "  --file FILE  the key file (default plv_key.dat); it must exist (see init)\n";
+    "  --file FILE    the key file (default plv_key.dat); it must exist (see init)\n"
+    "  --image IMAGE  the key file inside the disk image IMAGE instead: the one\n"
+    "                 PLV_KEY.DAT in its directories, unless --path says which\n"
+    "  --path PATH    the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\ or\n"
+    "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"    "                 A disk image another process holds (an emulator with the disk in\n"
+    "                 its drive) is refused: close it, or eject the disk, first.\n";
 
 constexpr std::string_view kInitHelp =
-    "Usage: plvkey init [FILE] [--force]\n"
+    "Usage: plvkey init [FILE | --image IMAGE --path PATH] [--force]\n"
     "Writes a new key file with the default layout for two players on one keyboard:\n"
     "\n"
     "  action   1P   2P\n"
@@ -90,8 +111,13 @@ constexpr std::string_view kInitHelp =
     "\n"
     "An existing file is left alone (exit status 4) unless --force is given.\n"
     "\n"
-    "  --force      replace an existing key file\n"
-    "  --file FILE  the key file (default plv_key.dat)\n";
+    "  --force        replace an existing key file\n"
+    "  --file FILE    the key file (default plv_key.dat)\n"
+    "  --image IMAGE  the key file inside the disk image IMAGE instead: the one\n"
+    "                 PLV_KEY.DAT in its directories, unless --path says which\n"
+    "  --path PATH    the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\ or\n"
+    "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"    "                 A missing key file is made in an existing directory of the image.\n"
+    "                 A disk image another process holds is refused.\n";
 
 constexpr std::string_view kKeysHelp =
     "Usage: plvkey keys\n"

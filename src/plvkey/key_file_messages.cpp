@@ -16,9 +16,12 @@ std::string keyFileErrorMessage(std::string_view fileName, const host::files::Fi
   return keyFileErrorMessage(fileName, keystore::storeErrorOf(error));
 }
 
-void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err) {
+void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
+                     std::string_view initCommand) {
   err << "plvkey: " << keyFileErrorMessage(fileName, error) << "\n";
-  if (error.number == 53) err << "plvkey: 'plvkey init' writes a new key file with the default layout\n";
+  if (error.number == 53 && !initCommand.empty()) {
+    err << "plvkey: '" << initCommand << "' writes a new key file with the default layout\n";
+  }
 }
 
 void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes, std::ostream& err) {

@@ -20,8 +20,9 @@ std::string keyFileErrorMessage(std::string_view fileName, const keystore::Store
 std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error);
 
 // The message for a key file that could not be read, on `err`; for a missing file, a
-// pointer to init as well.
-void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err);
+// pointer to `initCommand` as well, unless it is empty (see KeyStore::initCommand).
+void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
+                     std::string_view initCommand = "plvkey init");
 
 // What a read that worked noticed, as notes on `err`: lines that end in LF alone, which
 // tarv reads as numbers run together.

@@ -44,12 +44,15 @@ int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const
   const auto store = keyFileStoreOf(line);
   // The SVG replaces whatever file it is told to: never the key file itself, by any name.
   if (line.svg && *line.svg != kStandardOutput && store->keptAt(*line.svg)) {
-    return reportUsageError(Command::kShow, "--svg names the key file '" + store->name() + "' itself", err);
+    return reportUsageError(Command::kShow,
+                            line.image ? "--svg names the disk image '" + *line.image + "', which holds the key file"
+                                       : "--svg names the key file '" + store->name() + "' itself",
+                            err);
   }
   keyfile::KeyFileContents contents;
   keystore::LoadNotes notes;
   if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    reportReadError(store->name(), failure.error, err);
+    reportReadError(store->name(), failure.error, err, store->initCommand());
     return kExitFileError;
   }
   reportLoadNotes(store->name(), notes, err);

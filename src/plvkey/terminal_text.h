@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/terminal_safe_text.h"
+
 namespace tarv::plvkey {
 
-// `text` with every byte that could act on a terminal written as \xNN instead: C0 control
-// bytes, DEL, the C1 controls (U+0080-U+009F) and bytes that are not valid UTF-8. Printable
-// UTF-8 passes unchanged.
-std::string escapeForTerminal(std::string_view text);
+// `text` with every byte that could act on a terminal written as \xNN (tarv's own line on
+// standard error escapes the same way).
+using encoding::escapeForTerminal;
 
 // Terminal columns of printable UTF-8 text: two for East Asian wide and full-width
 // characters, one for the rest.

@@ -19,19 +19,23 @@ MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init
 
 class LimitedRun(PtyRun):
     """tarv under a limit on open files (ulimit -n), on a pty whose far side answers the
-    device-attributes query as a terminal does."""
+    device-attributes query as a terminal does. args: tarv's arguments; prepare: called
+    with the run's directory before tarv starts."""
 
     QUERY = b"\x1b[c"
 
-    def __init__(self, test, limit, key_file):
+    def __init__(self, test, limit, key_file, args=(), prepare=None):
         self.directory = tool_directory("tarv-limit-", key_file)
         self.answered = 0
         self.modes_before = None
+        if prepare:
+            prepare(self.directory)
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
         for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
             env.pop(name, None)
         # The shell execs tarv: its process is the one started.
-        super().__init__(["/bin/sh", "-c", 'exec 2> err.txt; ulimit -n "$1" && exec "$2"', "sh", str(limit), tarv_binary()],
+        super().__init__(["/bin/sh", "-c", 'exec 2> err.txt; ulimit -n "$1" && shift && exec "$@"', "sh", str(limit),
+                          tarv_binary(), *args],
                          cwd=self.directory, env=env)
         test.addCleanup(self.close)
 

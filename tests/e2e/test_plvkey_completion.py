@@ -8,6 +8,7 @@ pressing Tab, as a user does.
 """
 
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -43,14 +44,17 @@ def complete(line, cwd, path=None):
     words = shlex.split(line)
     if line.endswith(" "):
         words.append("")
-    # bash splits a word at "=" for completion (COMP_WORDBREAKS): --file=x is --file, =, x.
+    # bash splits a word at "=" and ":" for completion (COMP_WORDBREAKS): --file=x is
+    # --file, =, x; 2:GAME is 2, :, GAME.
     split = []
     for word in words:
         if word.startswith("--") and "=" in word:
             name, _, value = word.partition("=")
-            split += [name, "="] + ([value] if value else [])
+            pieces = [name, "="] + ([value] if value else [])
         else:
-            split.append(word)
+            pieces = [word]
+        for piece in pieces:
+            split += [part for part in re.split(r"(:)", piece) if part] or [piece]
     script = (f". {shlex.quote(COMPLETION)}\n"
               f"COMP_WORDS=({' '.join(shlex.quote(w) for w in split)})\n"
               f"COMP_CWORD={len(split) - 1}\n"
@@ -105,10 +109,74 @@ class CompletionTest(unittest.TestCase):
 
     def test_show_offers_its_options(self):
         self.assertEqual(complete("plvkey show --", self.dir),
-                         ["--file", "--help", "--json", "--keyboard", "--svg"], "not init's --force")
+                         ["--file", "--help", "--image", "--json", "--keyboard", "--path", "--svg"],
+                         "not init's --force")
         self.assertEqual(complete("plvkey show --svg pla", self.dir), ["plan.txt"], "--svg takes a file")
         self.assertEqual(complete("plvkey show --keyboard pl", self.dir), ["plan.txt", "plv_key.dat"],
                          "--keyboard takes none: the key file follows")
+
+    def fake_plvkey(self, script):
+        """A directory with a plvkey that runs `script` (sh) first, then the real one."""
+        bin_dir = os.path.join(self.dir, "bin")
+        os.mkdir(bin_dir)
+        real = os.path.join(PREFIX, "bin", "plvkey")
+        with open(os.path.join(bin_dir, "plvkey"), "w") as f:
+            f.write("#!/bin/sh\n" + script + f"exec {shlex.quote(real)} \"$@\"\n")
+        os.chmod(os.path.join(bin_dir, "plvkey"), 0o755)
+        return bin_dir
+
+    def test_an_image_and_the_key_files_in_it(self):
+        if any(shutil.which(tool) is None for tool in ("mkfs.fat", "mmd")):
+            self.skipTest("needs mkfs.fat and mtools (scripts/install-deps installs them)")
+        for name in ("DISK.HDI", "old.d88"):
+            open(os.path.join(self.dir, name), "w").close()
+        os.mkdir(os.path.join(self.dir, "images"))
+        image = os.path.join(self.dir, "disk.hdm")
+        subprocess.run(["mkfs.fat", "-C", "-F", "12", "-S", "1024", "-s", "1", "-f", "2", "-R", "1", "-r", "192",
+                        "-M", "0xFE", "-g", "2/8", image, "1232"], check=True, capture_output=True)
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        for folder in ("GAME", "OLD"):
+            subprocess.run(["mmd", "-i", image, "::" + folder], check=True, capture_output=True, env=env)
+        plvkey = os.path.join(PREFIX, "bin", "plvkey")
+        subprocess.run([plvkey, "init", "--image", image, "--path", "GAME/PLV_KEY.DAT"], check=True,
+                       capture_output=True)
+        cases = [
+            ("plvkey show --image ", ["DISK.HDI", "disk.hdm", "images", "old.d88"], "image files and folders"),
+            ("plvkey set 2p bomb Z --image=d", ["disk.hdm"], "--image=IMAGE"),
+            ("plvkey show --image disk.hdm --path ", ["GAME/PLV_KEY.DAT"], "the key file plvkey finds"),
+            ("plvkey show --path=", [], "no image named: nothing to look in"),
+        ]
+        for line, expected, why in cases:
+            with self.subTest(why, line=line):
+                self.assertEqual(complete(line, self.dir), expected)
+        subprocess.run([plvkey, "init", "--image", image, "--path", "OLD/PLV_KEY.DAT"], check=True,
+                       capture_output=True)
+        cases = [
+            ("plvkey check --image disk.hdm --path ", ["GAME/PLV_KEY.DAT", "OLD/PLV_KEY.DAT"],
+             "several: the ones plvkey names"),
+            ("plvkey init --force --image=disk.hdm --path=o", ["OLD/PLV_KEY.DAT"], "by their start, any case"),
+        ]
+        for line, expected, why in cases:
+            with self.subTest(why, line=line):
+                self.assertEqual(complete(line, self.dir), expected)
+
+    def test_a_partitions_number_before_the_path(self):
+        # A hard disk whose key files lie on two partitions: plvkey names them with their
+        # partitions' numbers, and bash breaks the word at the colon.
+        named = ("plvkey: $3: パス名が不適切です(ERR=75): the image holds several files named PLV_KEY.DAT "
+                 "(1:GAME\\\\PLV_KEY.DAT, 2:OLD\\\\PLV_KEY.DAT): name the key file with --path")
+        bin_dir = self.fake_plvkey(f"if [ \"$1 $2\" = 'check --image' ]; then echo \"{named}\" >&2; exit 3; fi\n")
+        open(os.path.join(self.dir, "disk.hdi"), "w").close()
+        cases = [
+            ("plvkey show --image disk.hdi --path ", ["1:GAME/PLV_KEY.DAT", "2:OLD/PLV_KEY.DAT"], "both"),
+            ("plvkey show --image disk.hdi --path 2:", ["OLD/PLV_KEY.DAT"], "after the colon"),
+            ("plvkey show --image disk.hdi --path=1:g", ["GAME/PLV_KEY.DAT"], "--path=N:PATH"),
+            ("plvkey set 2p bomb : ", complete("plvkey set 2p bomb Z ", self.dir),
+             "the colon key is a key, not a partition: more keys follow"),
+        ]
+        for line, expected, why in cases:
+            with self.subTest(why, line=line):
+                self.assertEqual(complete(line, self.dir, path=bin_dir), expected)
 
     def test_new_options_come_from_the_help(self):
         # A plvkey whose show has other options, one taking a file: the completion offers

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "host/files/path_walk.h"
 
@@ -19,19 +20,43 @@ FileError checkOpened(int fd, struct stat& status) {
   return {};
 }
 
+// The file the walk found, opened read-only as the key file's read opens it
+// (input_file.cpp): through its /proc name the very file, else the name the walk found in
+// the directory it found it in, and no link put there since.
+int openWalkedForReading(const WalkedPath& walked) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string procName = "/proc/self/fd/" + std::to_string(walked.file.get());
+  if (::access(procName.c_str(), F_OK) == 0) return ::open(procName.c_str(), kFlags);
+  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags | O_NOFOLLOW);
+}
+
+// The path walked as every read of the key file walks it: a link in a sticky directory
+// that anyone may write is followed only by the kernel's rule.
 int openForReading(const std::string& path, FileError& error) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    error = openRefusal(errno, FileStep::OpenForReading, path);
+  constexpr FileStep kOpen = FileStep::OpenForReading;
+  WalkedPath walked;
+  if ((error = walkPath(path, walked, kOpen))) return -1;
+  if (!walked.file.valid()) {
+    error = fileErrorOf(ENOENT, kOpen);
     return -1;
   }
   // Not even opened: a FIFO would wait for a writer, a device might start up.
-  if (!S_ISREG(status.st_mode)) {
-    error = notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForReading);
+  if (!S_ISREG(walked.fileStatus.st_mode)) {
+    error = notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
     return -1;
   }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) error = openRefusal(errno, FileStep::OpenForReading, path);
+  const int fd = openWalkedForReading(walked);
+  if (fd < 0) {
+    error = fileErrorOf(errno, kOpen);
+    return -1;
+  }
+  // The name may have been swapped between the walk and the open.
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || identityOf(opened) != identityOf(walked.fileStatus)) {
+    ::close(fd);
+    error = fileErrorOf(EACCES, kOpen);
+    return -1;
+  }
   return fd;
 }
 

@@ -20,8 +20,9 @@ class ImageFile {
   // directory, 75 a directory, device, FIFO or socket, refused without opening it).
   // For ReadWrite, also refused with 75 when this process may not write it, and when
   // nobody may (no write bit in its mode, the read-only attribute's stand-in, also for
-  // root); 70 on a read-only file system. The path is followed as the key file's replace
-  // follows it (walkPath): links in shared directories only by the kernel's rule.
+  // root); 70 on a read-only file system. For both, the path is followed as the key file's
+  // read and replace follow it (walkPath): a link in a sticky directory that anyone may
+  // write only by the kernel's rule for such links, else 75.
   FileError open(const std::string& path, Access access);
   void close() { fd_.reset(); }
   bool isOpen() const { return fd_.valid(); }

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <vector>
 
+#include <cerrno>
+
 #include "host/files/file_descriptor.h"
 #include "host/files/path_walk.h"
 
@@ -30,9 +32,21 @@ int pidOf(const char* name) {
   return pid;
 }
 
+// Why the look was cut short: the errno value of an open that a limit on open files or
+// on memory refused, which says nothing of the process looked at; 0 while none was.
+struct LookUp {
+  int cutShort = 0;
+  void note(int systemError) {
+    if (cutShort == 0 && (systemError == EMFILE || systemError == ENFILE || systemError == ENOMEM)) {
+      cutShort = systemError;
+    }
+  }
+};
+
 // The start of a small file of /proc; empty when it cannot be read.
-std::string procText(int at, const std::string& path, std::size_t most = 4096) {
+std::string procText(LookUp& look, int at, const std::string& path, std::size_t most = 4096) {
   FileDescriptor fd(::openat(at, path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) look.note(errno);
   std::string text(most, '\0');
   const ssize_t n = fd.valid() ? ::read(fd.get(), text.data(), text.size()) : -1;
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -72,18 +86,24 @@ bool onDevice(const std::string& mountInfo, const std::set<std::uint64_t>& mount
 // read from /proc/PID/fdinfo, which asks no file system anything, so that a descriptor on
 // a hung network or FUSE mount cannot hold the look up; only a descriptor of the same
 // inode number is looked at further.
-bool holds(int procDirectory, int pid, const FileIdentity& file) {
+bool holds(LookUp& look, int procDirectory, int pid, const FileIdentity& file) {
   const std::string process = std::to_string(pid);
   FileDescriptor infoDirectory(::openat(procDirectory, (process + "/fdinfo").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!infoDirectory.valid()) return false;  // gone, or not ours to look at
+  if (!infoDirectory.valid()) {
+    look.note(errno);
+    return false;  // gone, or not ours to look at
+  }
   DIR* infos = ::fdopendir(infoDirectory.get());
-  if (infos == nullptr) return false;
+  if (infos == nullptr) {
+    look.note(errno);
+    return false;
+  }
   infoDirectory.release();  // the stream owns it now
   std::set<std::uint64_t> mounts;   // of the descriptors of the file's inode number
   std::vector<std::string> asked;   // the descriptors to ask themselves
   while (const dirent* e = ::readdir(infos)) {
     if (e->d_name[0] == '.') continue;
-    const std::string info = procText(::dirfd(infos), e->d_name);
+    const std::string info = procText(look, ::dirfd(infos), e->d_name);
     std::uint64_t inode = 0;
     std::uint64_t mount = 0;
     // A kernel older than 5.14 gives no inode there: the descriptor itself is asked.
@@ -93,19 +113,23 @@ bool holds(int procDirectory, int pid, const FileIdentity& file) {
     asked.push_back(process + "/fd/" + e->d_name);
   }
   ::closedir(infos);
-  if (!mounts.empty() && onDevice(procText(procDirectory, process + "/mountinfo", 1 << 20), mounts, file.device)) {
+  if (!mounts.empty() && onDevice(procText(look, procDirectory, process + "/mountinfo", 1 << 20), mounts, file.device)) {
     return true;
   }
   // The mount's device may not be the file's (a btrfs subvolume): stat says.
   for (const std::string& fd : asked) {
     struct stat status {};
-    if (::fstatat(procDirectory, fd.c_str(), &status, 0) == 0 && identityOf(status) == file) return true;
+    if (::fstatat(procDirectory, fd.c_str(), &status, 0) != 0) {
+      look.note(errno);
+    } else if (identityOf(status) == file) {
+      return true;
+    }
   }
   return false;
 }
 
-std::string commandName(int procDirectory, int pid) {
-  const std::string comm = procText(procDirectory, std::to_string(pid) + "/comm", 64);
+std::string commandName(LookUp& look, int procDirectory, int pid) {
+  const std::string comm = procText(look, procDirectory, std::to_string(pid) + "/comm", 64);
   std::string name;
   for (std::size_t i = 0; i < comm.size(); ++i) {
     const auto c = static_cast<unsigned char>(comm[i]);
@@ -117,22 +141,35 @@ std::string commandName(int procDirectory, int pid) {
 
 }  // namespace
 
-std::vector<FileHolder> processesHolding(const FileIdentity& file) {
+std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cutShort) {
   std::vector<FileHolder> holders;
+  LookUp look;
+  const auto answer = [&] {
+    if (cutShort != nullptr) *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, FileStep::OpenForWriting) : FileError{};
+    return holders;
+  };
   FileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!proc.valid()) return holders;
+  if (!proc.valid()) {
+    look.note(errno);
+    return answer();
+  }
   DIR* processes = ::fdopendir(proc.get());
-  if (processes == nullptr) return holders;
+  if (processes == nullptr) {
+    look.note(errno);
+    return answer();
+  }
   proc.release();
   const int self = static_cast<int>(::getpid());
   while (const dirent* e = ::readdir(processes)) {
     const int pid = pidOf(e->d_name);
     if (pid == 0 || pid == self) continue;
-    if (holds(::dirfd(processes), pid, file)) holders.push_back({pid, commandName(::dirfd(processes), pid)});
+    if (holds(look, ::dirfd(processes), pid, file)) {
+      holders.push_back({pid, commandName(look, ::dirfd(processes), pid)});
+    }
   }
   ::closedir(processes);
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
-  return holders;
+  return answer();
 }
 
 std::string holdersText(const std::vector<FileHolder>& holders) {

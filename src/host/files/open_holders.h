@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/files/file_errors.h"
 #include "host/files/file_origin.h"
 
 namespace tarv::host::files {
@@ -21,8 +22,10 @@ struct FileHolder {
 
 // The processes other than this one that have the file `file` open, each once, by pid.
 // A process whose descriptors this one may not look at (another user's, for a user
-// without root) is not seen.
-std::vector<FileHolder> processesHolding(const FileIdentity& file);
+// without root) is not seen. A look that a limit on open files or on memory cut short
+// sees nothing of the processes it could not look at: `cutShort`, when given, is then set
+// to that refusal (67, 7), else to no error.
+std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cutShort = nullptr);
 
 // "np21kai (pid 4242)", joined by ", ".
 std::string holdersText(const std::vector<FileHolder>& holders);

@@ -17,9 +17,12 @@
 #include "errors/fatal_error_messages.h"
 #include "keyfile/key_file_layout.h"
 #include "keystore/directory_store.h"
+#include "keystore/image_store.h"
 #include "machine/key_codes.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/run/program_end.h"
+#include "support/disk_containers.h"
+#include "support/fat_builder.h"
 #include "support/platform_fixture.h"
 #include "support/scratch_directory.h"
 
@@ -292,6 +295,26 @@ TEST_F(ToolKeyFile, TwoNamesThatDifferOnlyByCaseAreRefused) {
   EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(75)), std::string::npos);
   EXPECT_EQ(keyFileText(c), keyFileText(KeyFileContents{})) << "nothing read";
   EXPECT_EQ(openKeyFiles(), 0);
+}
+
+// A disk image's path, and the names in it, come from outside: tarv's line shows them with
+// no control byte. A missing image gets no pointer to init; a key file missing from an
+// image gets the command that makes one there.
+TEST_F(ToolKeyFile, AnImagesFailureLineHoldsNoControlByteAndPointsToInitOnlyWhereItCan) {
+  KeyFileContents c;
+  keystore::ImageKeyStore missing("disk\x1b[2J.hdm", "GAME\\PLV_KEY.DAT");
+  EXPECT_EQ(failureOf([&] { loadKeyFile(missing, c); }),
+            "tarv: disk\\x1B[2J.hdm: GAME\\PLV_KEY.DAT: the image file could not be opened: No such file or "
+            "directory (error 53)");
+  testing::FatBuilder volume(testing::FatFormat{});
+  volume.directory("GAME");
+  const std::vector<std::uint8_t> image = testing::withFdiHeader(volume.bytes(), {8, 2, 8, 512});
+  writeBytes("disk.fdi", std::string(image.begin(), image.end()));
+  keystore::ImageKeyStore noKeyFile("disk.fdi", "game/plv_key.dat");
+  EXPECT_EQ(failureOf([&] { loadKeyFile(noKeyFile, c); }),
+            "tarv: disk.fdi: game/plv_key.dat: no file \"PLV_KEY.DAT\" in directory \"GAME\" (error 53); "
+            "'plvkey init --image IMAGE --path PATH' writes the default layout");
+  EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(53)), std::string::npos);
 }
 
 }  // namespace

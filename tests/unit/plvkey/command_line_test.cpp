@@ -72,6 +72,14 @@ TEST(PlvkeyCommandLine, Refused) {
       {{"set", "1p", "bomb"}, Command::kSet, "set needs 3 or more arguments", "no key"},
       {{"keys", "x"}, Command::kKeys, "too many arguments for keys: 'x'", "keys takes no operand"},
       {{"init", "--force=yes"}, Command::kInit, "unknown option '--force=yes' for init", "--force takes no value"},
+      {{"show", "a.dat", "--image", "disk.hdi"}, Command::kShow,
+       "the key file is given twice (as a file, and as one inside --image)", "FILE and an image together"},
+      {{"set", "1p", "bomb", "Z", "--file", "a.dat", "--image=disk.hdi"}, Command::kSet,
+       "the key file is given twice (as a file, and as one inside --image)", "--file and an image together"},
+      {{"check", "--path", "GAME\\PLV_KEY.DAT"}, Command::kCheck,
+       "--path needs --image: it is a path inside a disk image", "a path inside no image"},
+      {{"init", "--image", "a.hdm", "--image", "b.hdm"}, Command::kInit, "--image is given twice", "two images"},
+      {{"keys", "--image", "a.hdm"}, Command::kKeys, "unknown option '--image' for keys", "keys reads no key file"},
   };
   for (const RefusedCase& c : cases) {
     const ParsedCommandLine parsed = parseCommandLine(c.args);
@@ -80,6 +88,23 @@ TEST(PlvkeyCommandLine, Refused) {
     EXPECT_EQ(refused->command, c.command) << c.why;
     EXPECT_EQ(refused->message, c.message) << c.why;
   }
+}
+
+TEST(PlvkeyCommandLine, AnImageAndAPathInItNameTheKeyFileOfEveryCommandThatReadsOne) {
+  for (const char* command : {"show", "check", "init"}) {
+    const ParsedCommandLine parsed =
+        parseCommandLine({command, "--image", "disk.hdi", "--path=game/plv_key.dat"});
+    const auto* line = std::get_if<CommandLine>(&parsed);
+    ASSERT_NE(line, nullptr) << command << ": " << std::get<UsageError>(parsed).message;
+    EXPECT_EQ(line->image, "disk.hdi") << command;
+    EXPECT_EQ(line->path, "game/plv_key.dat") << command;
+    EXPECT_FALSE(line->fileGiven) << command;
+  }
+  const ParsedCommandLine set = parseCommandLine({"set", "2p", "bomb", "Z", "--image=disk.d88"});
+  ASSERT_TRUE(std::holds_alternative<CommandLine>(set));
+  EXPECT_EQ(std::get<CommandLine>(set).image, "disk.d88");
+  EXPECT_EQ(std::get<CommandLine>(set).path, std::nullopt) << "the image's one PLV_KEY.DAT";
+  EXPECT_EQ(std::get<CommandLine>(set).operands, (std::vector<std::string>{"2p", "bomb", "Z"}));
 }
 
 TEST(PlvkeyCommandLine, VersionAndHelpBeforeAnyCommand) {

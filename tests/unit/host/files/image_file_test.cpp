@@ -102,5 +102,41 @@ TEST(ImageFile, AnotherUsersImageIsWrittenOnlyAsItsPermissionsAllow) {
   EXPECT_EQ(result, 0) << "1: the image was not read; 2: it was opened for writing";
 }
 
+// Root in a sticky directory anyone may write: an image reached through another user's
+// link there is neither read nor written, as the key file is not, whatever the kernel's
+// own rule (fs.protected_symlinks) says; the reader's own link, and the directory owner's,
+// are followed.
+TEST(ImageFile, ALinkAnotherUserPutInASharedDirectoryIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
+  ScratchDirectory dir;
+  dir.write("disk.hdm", "0123456789");
+  ASSERT_EQ(::mkdir((dir / "shared").c_str(), 0755), 0);
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+  const std::string link = dir / "shared/disk.hdm";
+  struct Case {
+    uid_t linkOwner;
+    uid_t directoryOwner;
+    bool followed;
+    const char* why;
+  } const cases[] = {
+      {testing::kNobody, 0, false, "another user's link"},
+      {0, 0, true, "the reader's own link"},
+      {testing::kNobody, testing::kNobody, true, "a link of the directory's owner"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    ::unlink(link.c_str());
+    ASSERT_EQ(::symlink("../disk.hdm", link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), k.linkOwner, k.linkOwner == 0 ? 0 : testing::kNogroup), 0);
+    ASSERT_EQ(::chown((dir / "shared").c_str(), k.directoryOwner, k.directoryOwner == 0 ? 0 : testing::kNogroup), 0);
+    for (const Access access : {Access::Read, Access::ReadWrite}) {
+      ImageFile image;
+      const FileError e = image.open(link, access);
+      EXPECT_EQ(e, (k.followed ? FileError{} : FileError{75, EACCES})) << (access == Access::Read ? "read" : "write");
+      EXPECT_EQ(image.isOpen(), k.followed);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarv::host::files

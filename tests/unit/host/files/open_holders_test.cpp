@@ -4,83 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "host/files/image_file.h"
 #include "host/files/open_holders.h"
+#include "support/file_holder.h"
 #include "support/scratch_directory.h"
 
 namespace tarv::host::files {
 namespace {
 
+using testing::Holder;
 using testing::ScratchDirectory;
-
-void send(int fd) {
-  const char c = 'x';
-  if (::write(fd, &c, 1) != 1) std::abort();
-}
-void await(int fd) {
-  char c = 0;
-  if (::read(fd, &c, 1) != 1) ::_exit(0);  // the test has gone
-}
-
-// A child process named `name` that holds `path` open, and nothing else the test holds,
-// until it is told to close it; then waits to be told to end.
-class Holder {
- public:
-  Holder(const std::string& path, const char* name) {
-    int toChild[2];
-    int fromChild[2];
-    if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) std::abort();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      for (int fd = 3; fd < 1024; ++fd) {
-        if (fd != toChild[0] && fd != fromChild[1]) ::close(fd);
-      }
-      ::prctl(PR_SET_NAME, name);
-      const int fd = ::open(path.c_str(), O_RDONLY);
-      send(fromChild[1]);
-      await(toChild[0]);
-      ::close(fd);
-      send(fromChild[1]);
-      await(toChild[0]);
-      ::_exit(0);
-    }
-    toChild_ = toChild[1];
-    fromChild_ = fromChild[0];
-    ::close(toChild[0]);
-    ::close(fromChild[1]);
-    waitForChild();
-  }
-  ~Holder() {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-    ::close(toChild_);
-    ::close(fromChild_);
-  }
-  int pid() const { return pid_; }
-  // Returns once the child has closed the file.
-  void closeIt() {
-    send(toChild_);
-    waitForChild();
-  }
-
- private:
-  void waitForChild() {
-    char c = 0;
-    ASSERT_EQ(::read(fromChild_, &c, 1), 1);
-  }
-  int pid_ = -1;
-  int toChild_ = -1;
-  int fromChild_ = -1;
-};
 
 FileIdentity identityOf(const std::string& path) {
   ImageFile image;
@@ -111,6 +51,27 @@ TEST(OpenHolders, AProcessNameReachesNoTerminalAsControlBytes) {
   const std::string path = dir.write("disk.hdm", "data");
   Holder holder(path, "emu\x1b[2J\x7f");
   EXPECT_EQ(processesHolding(identityOf(path)), (std::vector<FileHolder>{{holder.pid(), "emu?[2J?"}}));
+}
+
+// A look that a limit on open files cuts short says so, so that nobody takes it for proof
+// that no process holds the image.
+TEST(OpenHolders, ALookCutShortByTheLimitOnOpenFilesSaysSo) {
+  ScratchDirectory dir;
+  const std::string path = dir.write("disk.hdm", "data");
+  const FileIdentity image = identityOf(path);
+  Holder emulator(path, "np21kai");
+  const int result = testing::inChild([&] {
+    FileError cutShort;
+    if (processesHolding(image, &cutShort).size() != 1 || cutShort) return 1;
+    // The limit at the lowest free descriptor number: every number below it is taken, so
+    // no open can succeed.
+    const int next = ::open("/dev/null", O_RDONLY);
+    const rlimit none{static_cast<rlim_t>(next), static_cast<rlim_t>(next)};
+    if (next < 0 || ::close(next) != 0 || ::setrlimit(RLIMIT_NOFILE, &none) != 0) return 2;
+    const std::vector<FileHolder> seen = processesHolding(image, &cutShort);
+    return seen.empty() && cutShort == FileError{67, EMFILE} ? 0 : 3;
+  });
+  EXPECT_EQ(result, 0) << "1: not seen with descriptors to spare; 2: no limit set; 3: the look did not say it was cut short";
 }
 
 }  // namespace

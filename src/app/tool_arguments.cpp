@@ -1,0 +1,97 @@
+#include "app/tool_arguments.h"
+
+namespace tarv::app {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: tarv [--image IMAGE [--path PATH]]\n"
+    "Binds the eight actions of the game's two players to PC-9801 keys, on the PC-9801's\n"
+    "screens in this terminal, and keeps them in the key file plv_key.dat of the current\n"
+    "directory, which the game reads.\n"
+    "\n"
+    "  --image IMAGE  the key file inside the emulator's disk image IMAGE instead (a raw\n"
+    "                 floppy, FDI, HDI, NHD or D88 image): the one PLV_KEY.DAT in its\n"
+    "                 directories, unless --path says which; F1 writes it back into the\n"
+    "                 image. Close the emulator, or eject the disk, first.\n"
+    "  --path PATH    the key file's DOS path in the image, with \\ or /, in any case:\n"
+    "                 GAME\\PLV_KEY.DAT; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"
+    "  -h, --help     this help\n"
+    "  --version      the version\n"
+    "\n"
+    "Keys: the cursor keys move, RETURN captures a new key, F1 saves and ends, F2 ends\n"
+    "without saving, Ctrl+C (STOP) ends at once.\n"
+    "\n"
+    "Exit status: 0 ended through the exit screen; 1 an error report ended the run (the\n"
+    "key file could not be read or written: standard error says why); 2 the command line\n"
+    "was wrong; 70 tarv itself failed.\n"
+    "See tarv(1), and plvkey(1) for the key file from a shell.\n";
+
+bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+
+// "--name VALUE" or "--name=VALUE" at args[i], moving i past the value: the value, an
+// error, or nothing when args[i] is no such option.
+std::optional<std::variant<std::string, ToolUsageError>> optionValue(std::string_view name,
+                                                                    const std::vector<std::string>& args,
+                                                                    std::size_t& i) {
+  const std::string& arg = args[i];
+  const std::string joined = std::string(name) + "=";
+  std::string value;
+  if (arg == name) {
+    if (i + 1 == args.size()) return ToolUsageError{std::string(name) + " needs a value"};
+    value = args[++i];
+  } else if (arg.rfind(joined, 0) == 0) {
+    value = arg.substr(joined.size());
+  } else {
+    return std::nullopt;
+  }
+  if (value.empty()) return ToolUsageError{std::string(name) + " needs a value, not an empty one"};
+  return value;
+}
+
+}  // namespace
+
+std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector<std::string>& args) {
+  ToolArguments parsed;
+  for (const std::string& arg : args) {
+    if (arg == "--") break;
+    if (isHelp(arg)) {
+      parsed.action = ToolArguments::Action::kHelp;
+      return parsed;
+    }
+    if (arg == "--version") {
+      parsed.action = ToolArguments::Action::kVersion;
+      return parsed;
+    }
+  }
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    bool taken = false;
+    for (const auto& [name, into] : {std::pair{"--image", &parsed.image}, std::pair{"--path", &parsed.path}}) {
+      const auto value = optionsEnded ? std::nullopt : optionValue(name, args, i);
+      if (!value) continue;
+      if (const auto* refused = std::get_if<ToolUsageError>(&*value)) return *refused;
+      if (*into) return ToolUsageError{std::string(name) + " is given twice"};
+      *into = std::get<std::string>(*value);
+      taken = true;
+      break;
+    }
+    if (taken) continue;
+    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') return ToolUsageError{"unknown option '" + arg + "'"};
+    return ToolUsageError{"unexpected argument '" + arg +
+                          "': the key file is plv_key.dat of the current directory, or the one inside --image IMAGE"};
+  }
+  if (parsed.path && !parsed.image) return ToolUsageError{"--path needs --image: it is a path inside a disk image"};
+  return parsed;
+}
+
+std::string_view toolHelpText() { return kHelp; }
+
+std::string_view toolVersionText() { return "tarv " TARV_VERSION "\n"; }
+
+}  // namespace tarv::app

@@ -1,0 +1,80 @@
+"""plvkey set --image killed at random moments, a few hundred times: after every kill the
+key file inside the image reads as its old content or its new one, never anything else, and
+fsck.fat finds nothing wrong with the volume but lost clusters (the new content's, or the
+old content's, that a kill between the copy-on-write's steps leaves unused)."""
+
+import os
+import random
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from disk_image_files import DiskImage, tools_missing
+from rig_common import DISTINCT_BINDINGS, build_directory
+
+KILLS = 300
+# The 2P bomb line (row 3 of 2P, the file's 12th line) as each key sets it.
+BOMB_LINE = {"Z": b"5,2", "X": b"5,4"}
+LOST = re.compile(r"Reclaimed \d+ unused clusters?")
+
+
+def with_bomb(content, key):
+    lines = content.split(b"\r\n")
+    lines[11] = BOMB_LINE[key]
+    return b"\r\n".join(lines)
+
+
+class ImageKillTest(unittest.TestCase):
+    def setUp(self):
+        reason = tools_missing()
+        if reason:
+            self.skipTest(reason)
+        self.plvkey = os.path.join(build_directory(), "plvkey")
+        self.directory = tempfile.mkdtemp(prefix="tarv-kills-")
+        self.addCleanup(shutil.rmtree, self.directory, ignore_errors=True)
+
+    def set_bomb(self, image, key):
+        return subprocess.Popen([self.plvkey, "set", "2p", "bomb", key, "--image", image.path],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def test_a_kill_at_any_moment_leaves_the_old_key_file_or_the_new(self):
+        image = DiskImage.floppy(self.directory, DISTINCT_BINDINGS)
+        # How long a whole set takes here: the kills fall anywhere from its start to its end.
+        started = time.monotonic()
+        for key in ("Z", "X", "Z", "X"):
+            self.assertEqual(self.set_bomb(image, key).wait(timeout=30), 0)
+        span = (time.monotonic() - started) / 4
+        current = image.key_file()
+        self.assertEqual(current, with_bomb(DISTINCT_BINDINGS, "X"))
+
+        seen = {"old": 0, "new": 0, "lost clusters": 0}
+        chance = random.Random(20)
+        for kill in range(KILLS):
+            key = "X" if current.split(b"\r\n")[11] == BOMB_LINE["Z"] else "Z"
+            new = with_bomb(current, key)
+            process = self.set_bomb(image, key)
+            # The moment of the kill is the test's input: drawn at random over the run.
+            time.sleep(chance.uniform(0, span * 1.2))
+            process.kill()
+            process.wait(timeout=30)
+            content = image.key_file()
+            self.assertIn(content, (current, new), f"kill {kill}: the key file is neither old nor new")
+            seen["old" if content == current else "new"] += 1
+            volume_faults = image.fsck_faults()
+            self.assertEqual(volume_faults, [], f"kill {kill}: fsck.fat finds more than lost clusters")
+            current = content
+            if any(LOST.search(line) for line in subprocess.run(
+                    ["fsck.fat", "-n", image.path], capture_output=True, text=True).stdout.splitlines()):
+                seen["lost clusters"] += 1
+                # Given back, as chkdsk /f would, so that lost clusters never fill the disk.
+                subprocess.run(["fsck.fat", "-a", image.path], capture_output=True)
+        print(f"\n{KILLS} kills in runs of {span * 1000:.1f} ms: {seen}")
+        self.assertGreater(seen["old"], 0, "some kills came before the switch")
+        self.assertGreater(seen["new"], 0, "some came after it")
+
+
+if __name__ == "__main__":
+    unittest.main()
