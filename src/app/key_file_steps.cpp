@@ -17,7 +17,10 @@ namespace {
   // A disk image's path, and names read from inside it, come from outside.
   const std::string name = encoding::escapeForTerminal(store.name());
   const std::string reason = encoding::escapeForTerminal(keystore::failureSentence(failure.error));
-  platform::raiseFatalError(failure.error.number, {name, reason, advice}, failure.site);
+  // A key file the user has to name is a wrong command line more than a failed run: tarv
+  // then ends as plvkey does, with exit status 3.
+  const int exitCode = failure.error.keyFileNotChosen ? kKeyFileNotChosenExitCode : platform::kFailedExitCode;
+  platform::raiseFatalError(failure.error.number, {name, reason, advice, exitCode}, failure.site);
 }
 
 }  // namespace

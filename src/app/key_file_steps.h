@@ -8,6 +8,10 @@
 
 namespace tarv::app {
 
+// tarv's exit status when a disk image holds no key file, or several, and no --path named
+// one: the status plvkey gives for a key file it cannot read.
+inline constexpr int kKeyFileNotChosenExitCode = 3;
+
 // Fills `into` from the store; the store notes where it found the file, for the save. The
 // quit key may take effect between the load's steps.
 void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into);

@@ -127,24 +127,28 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
     path_ = disk.pathOf(found.front());
     return {};
   }
+  StoreError notChosen;
   if (found.empty()) {
-    return {diskimage::kFileNotFound, 0,
-            "the image holds no file named " + std::string(kImageKeyFileName) +
-                " in any directory: name the key file with --path",
-            operation,
-            ofLoadOrSave(operation,
-                         Site::current(),
-                         Site::current())};
+    notChosen = {diskimage::kFileNotFound, 0,
+                 "the image holds no file named " + std::string(kImageKeyFileName) +
+                     " in any directory: name the key file with --path",
+                 operation,
+                 ofLoadOrSave(operation,
+                              Site::current(),
+                              Site::current())};
+  } else {
+    std::string list;
+    for (const diskimage::FoundFile& f : found) list += (list.empty() ? "" : ", ") + shownDosText(disk.pathOf(f));
+    notChosen = {diskimage::kBadPathName, 0,
+                 "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
+                     "): name the key file with --path",
+                 operation,
+                 ofLoadOrSave(operation,
+                              Site::current(),
+                              Site::current())};
   }
-  std::string list;
-  for (const diskimage::FoundFile& f : found) list += (list.empty() ? "" : ", ") + shownDosText(disk.pathOf(f));
-  return {diskimage::kBadPathName, 0,
-          "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
-              "): name the key file with --path",
-          operation,
-          ofLoadOrSave(operation,
-                       Site::current(),
-                       Site::current())};
+  notChosen.keyFileNotChosen = true;
+  return notChosen;
 }
 
 StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {

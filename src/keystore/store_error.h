@@ -32,6 +32,9 @@ struct StoreError {
   // image's open, its recognition, the search for the key file, the write into it); the
   // load and save steps give the sites of their own operations otherwise.
   std::source_location site = {};
+  // The store could not tell which file is the key file (an image holding no PLV_KEY.DAT,
+  // or several, and no path given): the user has to name it.
+  bool keyFileNotChosen = false;
 
   explicit operator bool() const { return number != 0; }
   bool hasSite() const { return site.line() != 0; }

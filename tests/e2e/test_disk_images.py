@@ -109,7 +109,7 @@ class TarvOnImagesTest(ImageTest):
                 rig.wait_for(lambda: report in rig.text_rows(), what="the report")
                 self.assertNotIn("１Ｐ", "\n".join(rig.text_rows()), "no selection screen")
                 rig.answer_key_wait()
-                self.assertEqual(rig.wait_exit(), 1)
+                self.assertEqual(rig.wait_exit(), 3, "the status plvkey gives too: name the key file")
                 self.assertEqual(self.err(rig), line)
                 self.assertEqual(image.read(), before)
 

@@ -76,7 +76,7 @@ void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
   // A failure is never reported as success: `tarv && play` must not play after a save
   // that did not happen. The line is made before the console is given back, while the
   // note's parts surely still stand.
-  endRun(ProgramEnd{kFailedExitCode, failureLine(errorNumber, note)});
+  endRun(ProgramEnd{note.exitCode, failureLine(errorNumber, note)});
 }
 
 }  // namespace tarv::platform

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/run/call_site.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::platform {
 
@@ -14,12 +15,14 @@ struct FailureNote {
   std::string_view subject = {};  // what failed: "plv_key.dat"
   std::string_view reason = {};   // the system's reason; empty: the error number's own meaning
   std::string_view advice = {};   // what the user can do or should know
+  // The run's exit code: a failure of its own kind may say more than that the run failed.
+  int exitCode = kFailedExitCode;
 };
 
 // Writes the report for error n (1-255) with the failure location of `site`, closes what is
 // open, waits for a key when input and output are the console, gives the console and the
-// keyboard back and ends the run with exit code 1 (kFailedExitCode) and the line for
-// standard error that `note` adds to. Never returns.
+// keyboard back and ends the run with the note's exit code (1, kFailedExitCode, unless it
+// says otherwise) and the line for standard error that `note` adds to. Never returns.
 [[noreturn]] void raiseFatalError(int errorNumber, CallSite site = CallSite::current());
 [[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note,
                                   CallSite site = CallSite::current());

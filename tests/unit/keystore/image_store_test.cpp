@@ -191,6 +191,7 @@ TEST_F(ImageStore, WithoutAPathTheOneKeyFileOfTheImageIsTaken) {
     KeyFileContents c;
     const StepFailure failure = readKeyFile(store, c);
     EXPECT_EQ(failure.error.number, k.error);
+    EXPECT_EQ(failure.error.keyFileNotChosen, k.error != 0) << "the user has to name the key file";
     if (k.error == 0) {
       EXPECT_EQ(store.name(), image + ": " + k.detail);
       EXPECT_EQ(c.player1[0].group, 5.0f);
