@@ -24,7 +24,8 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 ended through the exit screen; 1 an error report ended the run (the\n"
     "key file could not be read or written: standard error says why); 2 the command line\n"
-    "was wrong; 70 tarv itself failed.\n"
+    "was wrong; 3 the image holds no PLV_KEY.DAT, or several, and --path names none; 70\n"
+    "tarv itself failed.\n"
     "See tarv(1), and plvkey(1) for the key file from a shell.\n";
 
 bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }

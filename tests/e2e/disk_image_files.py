@@ -14,6 +14,7 @@ import re
 import shutil
 import struct
 import subprocess
+import tempfile
 
 TOOLS = ("mkfs.fat", "fsck.fat", "mcopy", "mdir", "mmd")
 KEY_PATH = "GAME/PLV_KEY.DAT"
@@ -187,16 +188,41 @@ class DiskImage:
             os.unlink(volume)
 
     def fsck_faults(self):
-        """What fsck.fat -n finds wrong with the volume beyond lost clusters, one a line."""
-        volume = self._volume_file()
-        try:
-            done = _run("fsck.fat", "-n", volume)
-        finally:
-            os.unlink(volume)
-        faults = [line for line in done.stdout.decode().splitlines() if not _FSCK_FINE.fullmatch(line)]
-        if done.returncode not in (0, 1):
-            faults.append(f"fsck.fat ended with {done.returncode}: {done.stderr.decode()}")
+        """What fsck.fat -n finds wrong with the volume beyond lost clusters, one a line.
+
+        FAT copies that differ are no fault when each copy, taken alone, leaves nothing but
+        lost clusters: a write stopped between the copies of one FAT sector leaves them so,
+        as it would under DOS, and a checker that trusts either finds the files whole."""
+        volume = self.volume()
+        faults = _fsck_faults(volume)
+        if faults == _FATS_DIFFER:
+            faults = _fsck_faults(_with_second_fat_first(volume))
+            faults = [f"with the second FAT copy: {line}" for line in faults]
         return faults
+
+
+_FATS_DIFFER = ["FATs differ but appear to be intact.", "  Using first FAT."]
+
+
+def _fsck_faults(volume):
+    with tempfile.NamedTemporaryFile(suffix=".volume") as f:
+        f.write(volume)
+        f.flush()
+        done = _run("fsck.fat", "-n", f.name)
+    faults = [line for line in done.stdout.decode().splitlines() if not _FSCK_FINE.fullmatch(line)]
+    if done.returncode not in (0, 1):
+        faults.append(f"fsck.fat ended with {done.returncode}: {done.stderr.decode()}")
+    return faults
+
+
+def _with_second_fat_first(volume):
+    """The volume with its second FAT copy in the first one's place, as its boot sector lays
+    them out."""
+    sector, = struct.unpack_from("<H", volume, 0x0B)
+    reserved, = struct.unpack_from("<H", volume, 0x0E)
+    fat_sectors, = struct.unpack_from("<H", volume, 0x16)
+    first, size = reserved * sector, fat_sectors * sector
+    return volume[:first] + volume[first + size:first + 2 * size] + volume[first + size:]
 
 
 def _folders(dos_path):
