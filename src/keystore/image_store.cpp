@@ -6,6 +6,7 @@
 
 #include "host/files/open_holders.h"
 #include "host/files/same_file.h"
+#include "host/files/write_is_one_step.h"
 #include "keystore/dos_text.h"
 #include "keystore/image_device.h"
 
@@ -164,6 +165,7 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
 }
 
 StoreError ImageKeyStore::replace(std::string_view bytes) {
+  const host::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) return e;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForWriting)) return e;
@@ -193,6 +195,7 @@ Creation ImageKeyStore::create(std::string_view bytes) {
       return {Result::kFailed, imageError(read, StoreOperation::kOpenForReading), {}};
     }
   }
+  const host::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) {
     return {Result::kFailed, std::move(e), {}};

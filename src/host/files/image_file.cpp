@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/files/path_walk.h"
+#include "host/posix/file_size_signal.h"
 
 namespace tarv::host::files {
 
@@ -120,6 +121,9 @@ FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
     const ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
+      // Past the file size limit: a full disk, as the key file's replace reports it
+      // (host/posix/file_size_signal.h).
+      if (errno == EFBIG) posix::takeOwnFileSizeSignal();
       // A descriptor opened to be read: the write is not allowed.
       return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
     }

@@ -1,7 +1,6 @@
 #include "host/files/replace_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,37 +11,12 @@
 #include "host/files/file_errors.h"
 #include "host/files/fresh_file.h"
 #include "host/files/path_walk.h"
+#include "host/files/write_is_one_step.h"
 #include "host/posix/file_size_signal.h"
-#include "host/posix/signal_kinds.h"
 
 namespace tarv::host::files {
 
 namespace {
-
-// For the life of the object: holds back the signals that ask the process to end, so that
-// they act once the replace is done; and SIGXFSZ, so that a write beyond the file size
-// limit fails as a full disk does instead of ending the process (file_size_signal.h). The
-// fault signals are not held: a process that faults cannot go on, and the old file is
-// whole until the rename.
-class ReplaceIsOneStep {
- public:
-  ReplaceIsOneStep() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int s : posix::endSignals()) sigaddset(&held, s);
-    posix::holdFileSizeSignal(held);
-    held_ = ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_) == 0;
-  }
-  ~ReplaceIsOneStep() {
-    if (held_) ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
-  }
-  ReplaceIsOneStep(const ReplaceIsOneStep&) = delete;
-  ReplaceIsOneStep& operator=(const ReplaceIsOneStep&) = delete;
-
- private:
-  sigset_t previousMask_{};
-  bool held_ = false;
-};
 
 FileError writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -85,7 +59,7 @@ bool leadsWhereItLed(const FileOrigin& loaded, const WalkedPath& now) {
 }  // namespace
 
 FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded) {
-  const ReplaceIsOneStep oneStep;
+  const WriteIsOneStep oneStep;
 
   WalkedPath walked;
   if (const FileError e = walkPath(path, walked)) return e;

@@ -3,7 +3,9 @@
 // image as it was, where the image may not be written or another process holds it.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +325,28 @@ TEST_F(ImageStore, TheSaveMakesTheKeyFileTheLoadFoundWhereItWasGone) {
   c.spacer = 8.0f;
   ASSERT_FALSE(saveKeyFile(store, c));
   EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), keyFileText(c));
+}
+
+// An image larger than the file size limit: the save's writes past the limit fail as a
+// full disk does (61), instead of SIGXFSZ ending the process, and the key file is the old
+// one.
+TEST_F(ImageStore, AWritePastTheFileSizeLimitIsAFullDiskNotTheEnd) {
+  const FatBuilder volume = floppyVolume();
+  const std::string image = write("disk.hdm", volume.bytes());
+  // The FATs and the key file's entry lie within the limit, every free cluster beyond it.
+  const auto limit = static_cast<rlim_t>(volume.entryOffset("GAME\\PLV_KEY.DAT") + 32);
+  const int result = testing::inChild([&] {
+    ::signal(SIGXFSZ, SIG_DFL);
+    ImageKeyStore store(image, std::nullopt, forSaving());
+    KeyFileContents c;
+    if (readKeyFile(store, c)) return 100;
+    const rlimit small{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 101;
+    c.spacer = 8.0f;
+    return saveKeyFile(store, c).error.number;
+  });
+  EXPECT_EQ(result, 61) << "a write past the limit is a full disk";
+  EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), kOld);
 }
 
 // The fatal error report locates a failure at its operation: each of the image's has a
