@@ -1,5 +1,5 @@
 """What the three end-to-end rigs share (the tmux rig, tarv_rig.py; the pseudo-terminal rig,
-pty_rig.py; the X rig, test_heldkeys_x11.py): the binary under test, a directory of its own
+pty_rig.py; the X rig, x_rig.py): the binary under test, a directory of its own
 for each run with the key file the tests start from, and waiting on a condition with a
 deadline, never a fixed sleep.
 

@@ -3,7 +3,7 @@
 saves. kitty reports every press and release, the modifier keys alone included, so tarv
 senses what is really held; the screen is read back with kitty's remote control.
 
-The X rig comes from test_heldkeys_x11; so do the captures both terminals must get right.
+The X rig and the captures every terminal on X must get right are x_rig.py's.
 """
 
 import os
@@ -11,7 +11,7 @@ import subprocess
 import unittest
 
 from rig_common import DISTINCT_LINES as LINES
-from test_heldkeys_x11 import ROW_CONFIRMATION, TarvWindow, XCaptureCases, need
+from x_rig import ROW_CONFIRMATION, TarvWindow, XCaptureCases, need
 
 KITTY_CONFIG = """\
 font_family DejaVu Sans Mono
