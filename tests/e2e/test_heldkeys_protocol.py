@@ -3,75 +3,18 @@ asks at start, pushes the protocol's flags, takes hand-written key reports, and 
 flags wherever it gives the terminal back (its end, a stop from the keyboard, a crash). And
 TARV_HELD_KEYS / TARV_LOG as a user sets them.
 
-The far side answers CSI ? u with its flags (unless told to answer only the device
-attributes) and keeps everything tarv writes.
+The terminal's side is protocol_rig.py's.
 """
 
-import os
-import shutil
 import signal
 import unittest
 
-from pty_rig import PtyRun, process_state
-from rig_common import DISTINCT_BINDINGS, key_file_lines_in, tarv_binary, text_of, tool_directory
-
-PUSH = b"\x1b[>11u"
-POP = b"\x1b[<u"
-QUERY = b"\x1b[?u\x1b[c"
-
-
-class ProtocolTerminal(PtyRun):
-    """tarv on a fresh pty in a directory with a key file; this side plays the terminal."""
-
-    def __init__(self, speaks_protocol=True, extra_env=None, key_file=True):
-        self.directory = tool_directory("tarv-protocol-", DISTINCT_BINDINGS if key_file else None)
-        self.log_path = os.path.join(self.directory, "log")
-        self.speaks_protocol = speaks_protocol
-        self.answered = 0
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_LOG=self.log_path)
-        for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
-            env.pop(name, None)
-        env.update(extra_env or {})
-        super().__init__([tarv_binary()], cwd=self.directory, env=env)
-
-    def close(self):
-        super().close()
-        shutil.rmtree(self.directory, ignore_errors=True)
-
-    def on_output(self, data):
-        # Answer each query once, as a terminal would.
-        while self.output.count(QUERY) > self.answered:
-            self.answered += 1
-            pushed = self.output.count(PUSH) > self.output.count(POP)
-            flags = b"\x1b[?11u" if pushed else b"\x1b[?0u"
-            self.type((flags if self.speaks_protocol else b"") + b"\x1b[?62;22c")
-
-    def describe(self):
-        return f"tarv wrote {bytes(self.output[-300:])!r}"
-
-    def wait_written(self, data, count=1):
-        self.wait_for(lambda: self.output.count(data) >= count, f"{data!r} written {count} times")
-
-    def log(self):
-        return text_of(self.log_path)
-
-    def key_file_lines(self):
-        return key_file_lines_in(self.directory)
-
-
-def report(code, mods=1, event=1):
-    """A kitty key report: CSI code ; mods : event u."""
-    if mods == 1 and event == 1:
-        return f"\x1b[{code}u".encode()
-    return f"\x1b[{code};{mods}:{event}u".encode()
-
+from protocol_rig import CONFIRMATION, POP, PROMPT, PUSH, QUERY, SELECTION, ProtocolTerminal, report
+from pty_rig import process_state
 
 ENTER = report(13)
 ENTER_UP = report(13, 1, 3)
 F1 = b"\x1b[P"
-SELECTION = "１Ｐ"
-PROMPT = "のキーを変更します"
-CONFIRMATION = "押されたキーは"
 
 
 class ProtocolTest(unittest.TestCase):

@@ -9,8 +9,8 @@ speaks the protocol); every case is one os.write after the prompt shows.
 import threading
 import unittest
 
+from protocol_rig import CONFIRMATION, SELECTION, ProtocolTerminal, report
 from rig_common import DISTINCT_LINES
-from test_heldkeys_protocol import CONFIRMATION, SELECTION, ProtocolTerminal, report
 
 PROMPT = "登録したいキーを押してください"
 

@@ -16,9 +16,9 @@ import signal
 import time
 import unittest
 
+from protocol_rig import POP, PUSH, SELECTION, ProtocolTerminal
 from pty_rig import PtyRun
 from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file, tarv_binary, tool_directory, wait_until
-from test_heldkeys_protocol import POP, PUSH, SELECTION, ProtocolTerminal
 from test_terminal_host import stty_g
 
 END_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
