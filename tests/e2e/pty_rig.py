@@ -1,11 +1,14 @@
 """A program on the terminal side of a fresh pseudo-terminal, with this side playing the
 terminal: what it writes is kept and replayed by python3-pyte, and keys are typed as bytes.
 The program runs in a process group of its own, so job-control stops work as under a shell.
+TerminalRun also notes the terminal's modes (stty -g) before the program starts, to compare
+with what the program leaves.
 """
 
 import fcntl
 import os
 import select
+import signal
 import struct
 import subprocess
 import termios
@@ -138,3 +141,34 @@ class PtyRun:
             self.proc.wait()
         os.close(self.controller)
         os.close(self.terminal)
+
+
+def stty_g(device):
+    """The terminal's modes as `stty -g` prints them."""
+    return subprocess.run(["stty", "-g", "-F", device], check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+class TerminalRun(PtyRun):
+    """One program on a fresh pty of the given size, with the terminal's modes at hand."""
+
+    def before_start(self):
+        self.modes_before = stty_g(self.device)
+
+    def resize(self, rows, columns):
+        self.set_size(rows, columns)
+        self.screen.resize(rows, columns)
+        os.kill(self.proc.pid, signal.SIGWINCH)
+
+    def row(self, r):
+        """Row r (1-based) as text, right halves of wide characters skipped."""
+        return "".join(self.screen.buffer[r - 1][c].data for c in range(self.screen.columns)).rstrip()
+
+    def cell(self, r, c):
+        return self.screen.buffer[r - 1][c - 1]
+
+    def signal(self, sig):
+        os.kill(self.proc.pid, sig)
+
+    def modes(self):
+        return stty_g(self.device)

@@ -8,9 +8,8 @@ import shutil
 import signal
 import unittest
 
-from pty_rig import PtyRun
+from pty_rig import PtyRun, TerminalRun
 from rig_common import DISTINCT_BINDINGS, tarv_binary, tool_directory
-from test_terminal_host import TerminalRun
 
 SELECTION = "１Ｐ"
 PROMPT = "登録したいキーを押してください"

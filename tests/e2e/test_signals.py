@@ -17,9 +17,8 @@ import time
 import unittest
 
 from protocol_rig import POP, PUSH, SELECTION, ProtocolTerminal
-from pty_rig import PtyRun
+from pty_rig import PtyRun, stty_g
 from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file, tarv_binary, tool_directory, wait_until
-from test_terminal_host import stty_g
 
 END_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
                signal.SIGALRM, signal.SIGPWR, signal.SIGIO, signal.SIGRTMIN, signal.SIGRTMIN + 7, signal.SIGRTMAX]

@@ -10,10 +10,9 @@ and the terminal host; tarv (TARV) is the tool itself.
 import os
 import shutil
 import signal
-import subprocess
 import unittest
 
-from pty_rig import PtyRun, process_state
+from pty_rig import TerminalRun, process_state
 from rig_common import build_directory, tarv_binary, tool_directory, write_key_file
 
 
@@ -22,36 +21,6 @@ def demo_binary():
     if not os.access(path, os.X_OK):
         raise unittest.SkipTest("screen_demo is not built")
     return path
-
-
-def stty_g(device):
-    return subprocess.run(["stty", "-g", "-F", device], check=True, capture_output=True,
-                          text=True).stdout.strip()
-
-
-class TerminalRun(PtyRun):
-    """One program on a fresh pty of the given size, with the terminal's modes at hand."""
-
-    def before_start(self):
-        self.modes_before = stty_g(self.device)
-
-    def resize(self, rows, columns):
-        self.set_size(rows, columns)
-        self.screen.resize(rows, columns)
-        os.kill(self.proc.pid, signal.SIGWINCH)
-
-    def row(self, r):
-        """Row r (1-based) as text, right halves of wide characters skipped."""
-        return "".join(self.screen.buffer[r - 1][c].data for c in range(self.screen.columns)).rstrip()
-
-    def cell(self, r, c):
-        return self.screen.buffer[r - 1][c - 1]
-
-    def signal(self, sig):
-        os.kill(self.proc.pid, sig)
-
-    def modes(self):
-        return stty_g(self.device)
 
 
 class ScreenDemoTest(unittest.TestCase):
