@@ -14,9 +14,9 @@ import time
 import unittest
 
 from disk_image_files import DiskImage, tools_missing
+from fatal_report_rig import PROMPT, LimitedRun
 from rig_common import DISTINCT_BINDINGS, build_directory, tarv_binary
 from tarv_rig import TarvRig
-from test_fatal_report import PROMPT, LimitedRun
 
 # The spacer line holds two numbers; tarv writes the second back twice, so a save shows.
 SOURCE = DISTINCT_BINDINGS.replace(b"\r\n5,5\r\n", b"\r\n1,5\r\n")

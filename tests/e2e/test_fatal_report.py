@@ -5,63 +5,14 @@ in English on standard error that says what failed."""
 import os
 import re
 import stat
-import subprocess
 import unittest
 
-from pty_rig import PtyRun
-from rig_common import DISTINCT_BINDINGS, tarv_binary, tool_directory
+from fatal_report_rig import PROMPT, LimitedRun, report_rows
+from rig_common import DISTINCT_BINDINGS
 from tarv_rig import ROWS, TarvRig, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
-PROMPT = "何かキーを押してください"
 MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout"
-
-
-class LimitedRun(PtyRun):
-    """tarv under a limit on open files (ulimit -n), on a pty whose far side answers the
-    device-attributes query as a terminal does. args: tarv's arguments; prepare: called
-    with the run's directory before tarv starts."""
-
-    QUERY = b"\x1b[c"
-
-    def __init__(self, test, limit, key_file, args=(), prepare=None):
-        self.directory = tool_directory("tarv-limit-", key_file)
-        self.answered = 0
-        self.modes_before = None
-        if prepare:
-            prepare(self.directory)
-        env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS"):
-            env.pop(name, None)
-        # The shell execs tarv: its process is the one started.
-        super().__init__(["/bin/sh", "-c", 'exec 2> err.txt; ulimit -n "$1" && shift && exec "$@"', "sh", str(limit),
-                          tarv_binary(), *args],
-                         cwd=self.directory, env=env)
-        test.addCleanup(self.close)
-
-    def before_start(self):
-        self.modes_before = self.modes()
-
-    def modes(self):
-        return subprocess.run(["stty", "-g", "-F", self.device], check=True, capture_output=True,
-                              text=True).stdout.strip()
-
-    def on_output(self, data):
-        while self.output.count(self.QUERY) > self.answered:
-            self.answered += 1
-            self.type(b"\x1b[?62;22c")
-
-    def close(self):
-        super().close()
-        subprocess.run(["rm", "-rf", self.directory], check=False)
-
-
-def report_rows(rows, message):
-    """The row of the message line, after checking the lines that follow it."""
-    for r, text in enumerate(rows):
-        if text == message:
-            return r
-    return None
 
 
 def read(rig, name):

@@ -11,9 +11,9 @@ import stat
 import subprocess
 import unittest
 
+from fatal_report_rig import PROMPT, report_rows
 from rig_common import DISTINCT_BINDINGS
 from tarv_rig import TarvRig
-from test_fatal_report import PROMPT, report_rows
 
 ZERO_LINE = b"0,0\r\n"
 
