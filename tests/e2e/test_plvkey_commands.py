@@ -2,18 +2,16 @@
 
 What only the real process shows: exit codes, which stream a text goes to, UTF-8 output
 whatever the locale, the bytes written to disk, and that nothing from outside reaches the
-terminal raw. TARV_BUILD_DIR (set by CTest) holds the binary.
+terminal raw. TARV_BUILD_DIR (set by CTest) holds the binary; plvkey_rig.py runs it.
 """
 
 import json
 import os
 import subprocess
-import tempfile
 import unittest
 
-from rig_common import build_directory
-
-KEY_FILE = "plv_key.dat"
+from plvkey_rig import PlvkeyTestCase
+from rig_common import KEY_FILE
 
 DEFAULT_LAYOUT = (b"2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
                   b"9,64\r\n9,4\r\n9,8\r\n7,32\r\n7,4\r\n7,16\r\n7,8\r\n9,16\r\n")
@@ -22,40 +20,6 @@ DEFAULT_LAYOUT = (b"2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n
 # a spacer line whose numbers differ and a line after the 17th.
 ODD_FILE = (b"5,6\r\n5,4\r\n3.5,2\r\n7,300\r\n2,0\r\n10,129\r\n7,4\r\n14,17\r\n1 , 2\r\n"
             b"7,4\r\n9,4\r\n9,8\r\n7,32\r\n1E7,4\r\n7,16\r\n7,8\r\n9,16\r\n99,99\r\n")
-
-
-def plvkey_binary():
-    path = os.path.join(build_directory(), "plvkey")
-    if not os.access(path, os.X_OK):
-        raise AssertionError(f"no plvkey binary at {path}")
-    return path
-
-
-class PlvkeyTestCase(unittest.TestCase):
-    def setUp(self):
-        self.binary = plvkey_binary()
-        self.tmp = tempfile.TemporaryDirectory(prefix="plvkey-e2e-")
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name=KEY_FILE):
-        return os.path.join(self.dir, name)
-
-    def write(self, data, name=KEY_FILE):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return self.path(name)
-
-    def read(self, name=KEY_FILE):
-        with open(self.path(name), "rb") as f:
-            return f.read()
-
-    def run_plvkey(self, *args, locale="C"):
-        env = dict(os.environ, LANG=locale, LC_ALL=locale)
-        return subprocess.run([self.binary, *args], cwd=self.dir, env=env, capture_output=True,
-                              timeout=30, check=False)
 
 
 class ShowTest(PlvkeyTestCase):

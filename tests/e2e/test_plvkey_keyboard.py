@@ -12,8 +12,8 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+from plvkey_rig import PlvkeyTestCase
 from pty_rig import PtyRun
-from test_plvkey_commands import PlvkeyTestCase
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GOLDEN = os.path.join(HERE, "..", "golden", "plvkey")
