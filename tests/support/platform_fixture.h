@@ -5,19 +5,10 @@
 
 #include <string>
 
-#include "host/headless/headless_host.h"
-#include "machine/machine.h"
-#include "platform/run/platform_context.h"
+#include "headless_machine.h"
 
 namespace tarv::testing {
 
-class PlatformFixture : public ::testing::Test {
- protected:
-  machine::Machine machine;
-  host::HeadlessHost host{machine};
-  platform::PlatformSession session{machine, host};
-
-  machine::TextVram& vram() { return machine.vram; }
-};
+class PlatformFixture : public ::testing::Test, protected HeadlessMachine {};
 
 }  // namespace tarv::testing

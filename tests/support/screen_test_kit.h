@@ -27,6 +27,7 @@
 #include "platform/run/program_end.h"
 #include "state/action_names.h"
 #include "state/run_state.h"
+#include "headless_machine.h"
 #include "keystrokes.h"
 #include "vram_dump.h"
 
@@ -119,13 +120,7 @@ inline std::vector<Cell> selectionCell(int playerColumn, int row) {
 }
 
 // A whole PC-9801 with a headless host and its own platform session; one at a time.
-struct Rig {
-  machine::Machine machine;
-  host::HeadlessHost host{machine};
-  platform::PlatformSession session{machine, host};
-
-  machine::TextVram& vram() { return machine.vram; }
-
+struct Rig : HeadlessMachine {
   // Console and keyboard started as at the tool's start, for running one screen alone.
   void startPlatform() {
     platform::initConsole();
