@@ -13,6 +13,7 @@ import time
 import unittest
 
 from disk_image_files import DiskImage, tools_missing
+from kill_rig import kill_after
 from rig_common import DISTINCT_BINDINGS, build_directory
 
 KILLS = 300
@@ -55,11 +56,8 @@ class ImageKillTest(unittest.TestCase):
         for kill in range(KILLS):
             key = "X" if current.split(b"\r\n")[11] == BOMB_LINE["Z"] else "Z"
             new = with_bomb(current, key)
-            process = self.set_bomb(image, key)
             # The moment of the kill is the test's input: drawn at random over the run.
-            time.sleep(chance.uniform(0, span * 1.2))
-            process.kill()
-            process.wait(timeout=30)
+            kill_after(self.set_bomb(image, key), chance.uniform(0, span * 1.2))
             content = image.key_file()
             self.assertIn(content, (current, new), f"kill {kill}: the key file is neither old nor new")
             seen["old" if content == current else "new"] += 1
