@@ -21,8 +21,8 @@ NEW = OLD.replace(b" 5 , 5\r\n", b"5,5\r\n")
 
 # What a save left: the key file's content (None: there is none), every other file of the
 # directory (name: content), and, for a run left to end, the seconds from F1 until the key
-# file was another file (None: it never was).
-SaveEnd = collections.namedtuple("SaveEnd", "content left replaced")
+# file changed (None: it never did).
+SaveEnd = collections.namedtuple("SaveEnd", "content left changed")
 
 
 def kill_after(process, delay):
@@ -35,21 +35,28 @@ def kill_after(process, delay):
     process.wait(timeout=DEADLINE)
 
 
-def replacement_time(path, process):
-    """The seconds from now until `path` is another file (a save renamed its fresh file
-    there), watched in a spin; None when `process` ended first."""
+def _identity(path):
+    """What tells a file at `path` from the one there before: another file, or this one
+    written. None while there is none."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return st.st_ino, st.st_size, st.st_mtime_ns
+
+
+def change_time(path, process):
+    """The seconds from now until `path` changes (a save renamed its fresh file there),
+    watched in a spin; None when `process` ended first."""
     start = time.perf_counter()
-    before = os.stat(path).st_ino
+    before = _identity(path)
     while True:
-        try:
-            if os.stat(path).st_ino != before:
-                return time.perf_counter() - start
-        except FileNotFoundError:
-            pass
+        if _identity(path) != before:
+            return time.perf_counter() - start
         if process.poll() is not None:
             return None
         if time.perf_counter() - start > DEADLINE:
-            raise AssertionError(f"{path} was not replaced within {DEADLINE} s")
+            raise AssertionError(f"{path} did not change within {DEADLINE} s")
 
 
 def save_env():
@@ -61,7 +68,7 @@ def save_env():
 def save(tarv, kill_at=None, env=None):
     """tarv on a pseudo-terminal in a fresh directory whose key file holds OLD, sent F1 once
     its selection screen shows, and killed `kill_at` seconds later (None: left to end, the
-    moment of the key file's replacement noted)."""
+    moment the key file changed noted)."""
     directory = tempfile.mkdtemp(prefix="tarv-kill-")
     try:
         path = os.path.join(directory, KEY_FILE)
@@ -72,17 +79,17 @@ def save(tarv, kill_at=None, env=None):
             run.wait_for(lambda: run.shows("１Ｐ") and run.shows("1.save"), "the selection screen")
             run.type(F1)
             if kill_at is None:
-                replaced = replacement_time(path, run.proc)
+                changed = change_time(path, run.proc)
                 run.proc.wait(timeout=DEADLINE)
             else:
                 kill_after(run.proc, kill_at)
-                replaced = None
+                changed = None
         finally:
             run.close()
         left = {}
         for name in os.listdir(directory):
             with open(os.path.join(directory, name), "rb") as f:
                 left[name] = f.read()
-        return SaveEnd(left.pop(KEY_FILE, None), left, replaced)
+        return SaveEnd(left.pop(KEY_FILE, None), left, changed)
     finally:
         shutil.rmtree(directory, ignore_errors=True)

@@ -17,13 +17,13 @@ FRESH_NAME = re.compile(r"\.plv_key\.dat\.[0-9a-f]{16}")
 class KeyFileKillTest(unittest.TestCase):
     def test_a_kill_at_any_moment_leaves_the_old_key_file_or_the_new(self):
         tarv = tarv_binary()
-        # When the key file is replaced after F1 here: the kills fall anywhere from F1 to
-        # twice that, as many before the replacement as after it.
+        # When the key file changes after F1 here: the kills fall anywhere from F1 to twice
+        # that, as many before the change as after it.
         ends = [save(tarv) for _ in range(4)]
         for end in ends:
             self.assertEqual((end.content, end.left), (NEW, {}), "a save left alone")
-            self.assertIsNotNone(end.replaced, "the save replaced the key file")
-        span = 2 * sum(end.replaced for end in ends) / len(ends)
+            self.assertIsNotNone(end.changed, "the save changed the key file")
+        span = 2 * sum(end.changed for end in ends) / len(ends)
 
         seen = {"old": 0, "new": 0, "left a fresh file": 0}
         chance = random.Random(12)
@@ -36,7 +36,7 @@ class KeyFileKillTest(unittest.TestCase):
                 seen["left a fresh file"] += 1
                 self.assertEqual(len(end.left), 1, f"kill {kill}: {sorted(end.left)}")
                 [(name, content)] = end.left.items()
-                self.assertRegex(name, FRESH_NAME, f"kill {kill}: only the save's fresh file may be left")
+                self.assertIsNotNone(FRESH_NAME.fullmatch(name), f"kill {kill}: {name} left, not the save's fresh file")
                 self.assertTrue(NEW.startswith(content), f"kill {kill}: {name} holds {content!r}")
         print(f"\n{KILLS} kills within {span * 1000:.1f} ms of F1: {seen}")
         self.assertGreater(seen["old"], 0, "some kills came before the key file was replaced")
