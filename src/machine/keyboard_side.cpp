@@ -29,6 +29,7 @@ void KeyboardSide::reset() {
   for (int n = 1; n <= 14; ++n) traps_[static_cast<std::size_t>(n)].keyDefined = true;
   traps_[30].keyDefined = true;
   traps_[31].keyDefined = true;
+  userTrapKeyDefined_ = false;
   pauseRequest = false;
   echoSwitchRequest = false;
   pauseOn = false;
@@ -41,13 +42,14 @@ bool KeyboardSide::defineUserTrapKey(int number, KeyCode code, std::uint8_t shif
   t.keyDefined = true;
   t.userKey = code;
   t.userShift = shiftStatus;
+  userTrapKeyDefined_ = true;
   return true;
 }
 
-void KeyboardSide::deliver(const Keystroke& keystroke) {
+bool KeyboardSide::deliver(Keystroke keystroke) {
   if (!keystroke.pressed) {
     matrix_.release(keystroke.keyCode);
-    return;
+    return false;
   }
   matrix_.press(keystroke.keyCode);
 
@@ -62,18 +64,17 @@ void KeyboardSide::deliver(const Keystroke& keystroke) {
       quit.pressed = true;
       record();
     }
-    return;
+    return false;
   }
 
   // The decision is taken before the keystroke is stored, so that a keystroke that is taken
   // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
   // What is left goes to the buffer whole or not at all.
-  if (takesOut(keystroke)) return;
-  buffer_.push(keystroke.text());
+  if (takesOut(keystroke.keyCode)) return false;
+  return keystroke.length > 0 && buffer_.push(keystroke.text());
 }
 
-bool KeyboardSide::takesOut(const Keystroke& keystroke) {
-  const KeyCode code = keystroke.keyCode;
+bool KeyboardSide::takesOut(KeyCode code) {
   const std::uint8_t shift = matrix_.shiftState();
 
   // CTRL+COPY: the request is recorded, also while the pause stands (pollEvents goes on
@@ -132,6 +133,7 @@ bool KeyboardSide::pressTrapOf(KeyCode code, std::uint8_t shift) {
       return true;
     }
   }
+  if (!userTrapKeyDefined_) return false;
   for (int n = kFirstUserTrap; n <= kLastUserTrap; ++n) {
     TrapSwitch& t = trap(n);
     if (t.on && t.keyDefined && t.userKey == code && t.userShift == shift) {

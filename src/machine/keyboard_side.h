@@ -20,7 +20,7 @@ inline constexpr int kQuitTrapNumber = 30;
 struct TrapSwitch {
   bool on = false;          // enableKeyTrap switched it on
   bool pressed = false;     // its key was pressed while on; cleared by pollEvents
-  bool keyDefined = false;  // 1-14, 30, 31 from start; 15-25 only once a key is defined
+  bool keyDefined = false;  // 1-14, 30, 31 from start; 15-25 once defineUserTrapKey gives a key
   KeyCode userKey = key::kNone;   // traps 15-25: the key code ...
   std::uint8_t userShift = 0;     // ... and the exact shift-status byte it matches
 };
@@ -38,8 +38,9 @@ class KeyboardSide {
   // nothing; any other keystroke is compared with the traps (HELP 31, F1-F10 1-10, the
   // arrows 11-14, then the user keys 15-25 by key code and exact shift status), CTRL+S and,
   // while the pause stands, the pause rules; what none of them takes out is stored whole,
-  // or dropped whole when the buffer has no room for it.
-  void deliver(const Keystroke& keystroke);
+  // or dropped whole when the buffer has no room for it. True when it stored bytes.
+  // (A keystroke is a small value, passed in a register.)
+  bool deliver(Keystroke keystroke);
 
   // Gives user trap 15-25 its key: a key code with one exact shift-status byte. False for
   // any other trap number.
@@ -73,13 +74,16 @@ class KeyboardSide {
   void record() { recorded_.store(true); }
   // Whether the keyboard side takes this make out instead of storing it; sets the flags
   // that go with it.
-  bool takesOut(const Keystroke& keystroke);
+  bool takesOut(KeyCode code);
   bool takenByPause(KeyCode code, std::uint8_t shift);
   bool pressTrapOf(KeyCode code, std::uint8_t shift);
 
   KeyMatrix matrix_;
   KeyBuffer buffer_;
   std::array<TrapSwitch, kTrapCount + 1> traps_{};  // index 0 unused
+  // defineUserTrapKey has given a user trap its key: until then no keystroke is compared
+  // with traps 15-25, which is what almost every run's keystrokes are spared.
+  bool userTrapKeyDefined_ = false;
   std::atomic<bool> recorded_{false};
 };
 
