@@ -36,9 +36,8 @@ void waitForInput() {
   pump(ctx, Host::PumpPoint::StepBoundary);
 }
 
-void pollEvents() {
-  PlatformContext& ctx = context();
-  pump(ctx, Host::PumpPoint::StepBoundary);
+void takeStepBoundary(PlatformContext& ctx) {
+  if (ctx.host.stepBoundaryPumpDue()) pump(ctx, Host::PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning. A record the last pump brought (a STOP behind the key the tool took) is
   // acted on first.
