@@ -75,6 +75,7 @@ class KeyboardSide {
   // Whether the keyboard side takes this make out instead of storing it; sets the flags
   // that go with it.
   bool takesOut(KeyCode code);
+  void pressStop();
   bool takenByPause(KeyCode code, std::uint8_t shift);
   bool pressTrapOf(KeyCode code, std::uint8_t shift);
 
