@@ -39,9 +39,10 @@ void TerminalDecoder::feed(std::span<const std::uint8_t> bytes, Clock::time_poin
   expire(now, out);
   lastByte_ = now;
   for (const std::uint8_t byte : bytes) {
-    // Plain text between sequences, most of what a paste is, is a key each byte.
-    if (state_ == State::Ground && byte >= 0x20 && byte < 0x7F) {
-      emit(HostKeyEvent{HostKey::Character, byte}, out);
+    // Plain text between sequences, with no ESC prefix to apply, is a key each byte: most
+    // of what a paste is.
+    if (state_ == State::Ground && !alt_ && byte >= 0x20 && byte < 0x7F) {
+      out.push_back(HostKeyEvent{HostKey::Character, byte});
       continue;
     }
     switch (state_) {

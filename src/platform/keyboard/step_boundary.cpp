@@ -9,7 +9,7 @@ namespace tarv::platform {
 namespace {
 
 void endIfOver(Host::InputState state) {
-  if (state == Host::InputState::Over) endRun(ProgramEnd{0});
+  if (state == Host::InputState::Over) endAsInputIsOver();
 }
 
 void pump(PlatformContext& ctx, Host::PumpPoint where) { endIfOver(ctx.host.pumpInput(where)); }
@@ -27,7 +27,7 @@ void showChangedScreen(PlatformContext& ctx) {
 
 }  // namespace
 
-void pumpInput(Host::PumpPoint where) { pump(context(), where); }
+void endAsInputIsOver() { endRun(ProgramEnd{0}); }
 
 void waitForInput() {
   PlatformContext& ctx = context();

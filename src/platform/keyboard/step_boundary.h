@@ -8,10 +8,15 @@
 
 namespace tarv::platform {
 
+// The host can take no more input (Host::InputState::Over): the run ends, as endProgram
+// ends it (endRun).
+[[noreturn]] void endAsInputIsOver();
+
 // The host hands what has arrived to the machine's keyboard side: at every pollKey, and at
-// a step boundary when the host says a pump there may hand anything over. When the host can
-// take no more (Host::InputState::Over), the run ends here, as endProgram ends it (endRun).
-void pumpInput(Host::PumpPoint where);
+// a step boundary when the host says a pump there may hand anything over.
+inline void pumpInput(Host::PumpPoint where) {
+  if (context().host.pumpInput(where) == Host::InputState::Over) [[unlikely]] endAsInputIsOver();
+}
 
 // The tool has nothing to do until input comes. The screen is shown first when a row of it
 // changed since the last frame; then the host blocks until input may have come, and what
