@@ -1,39 +1,13 @@
 #include "machine/keyboard_side.h"
 
-#include <array>
-
 namespace tarv::machine {
 
 namespace {
 
-constexpr int kHelpTrap = 31;
 constexpr int kFirstUserTrap = 15;
 constexpr int kLastUserTrap = 25;
 
-// Traps 1-10 are F1-F10 and 11-14 the arrows up, left, right, down, which is the order of
-// their key codes. A keystroke carries the physical key's code, so SHIFT+F1 and CTRL+F1
-// arrive as F1's code and fold onto trap 1 by themselves.
-constexpr int fixedTrapOf(KeyCode code) {
-  if (code == key::kHelp) return kHelpTrap;
-  if (code >= key::kF1 && code <= key::kF10) return 1 + (code - key::kF1);
-  if (code >= key::kUp && code <= key::kDown) return 11 + (code - key::kUp);
-  return 0;
-}
-
 bool ctrlS(KeyCode code, std::uint8_t shift) { return code == key::kS && (shift & shift::kCtrl) != 0; }
-
-// The keys whose makes the keyboard side looks at when no pause stands and no user trap has
-// a key: STOP, the fixed traps' keys, S (CTRL+S) and COPY (CTRL+COPY). Every other make is
-// stored as it is, which is what almost every keystroke is.
-constexpr std::array<bool, 256> keysLookedAt() {
-  std::array<bool, 256> looked{};
-  for (int code = 0; code < 256; ++code) looked[code] = fixedTrapOf(static_cast<KeyCode>(code)) != 0;
-  looked[key::kStop] = true;
-  looked[key::kS] = true;
-  looked[key::kCopy] = true;
-  return looked;
-}
-constexpr std::array<bool, 256> kKeysLookedAt = keysLookedAt();
 
 }  // namespace
 
@@ -61,25 +35,13 @@ bool KeyboardSide::defineUserTrapKey(int number, KeyCode code, std::uint8_t shif
   return true;
 }
 
-bool KeyboardSide::deliver(Keystroke keystroke) {
-  const KeyCode code = keystroke.keyCode;
-  if (!keystroke.pressed) {
-    matrix_.release(code);
+bool KeyboardSide::deliverLookedAt(Keystroke keystroke) {
+  if (keystroke.keyCode == key::kStop) {
+    pressStop();
     return false;
   }
-  matrix_.press(code);
-
-  // The decision is taken before the keystroke is stored, so that a keystroke that is taken
-  // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
-  // What is left goes to the buffer whole or not at all.
-  if (pauseOn || userTrapKeyDefined_ || kKeysLookedAt[code]) {
-    if (code == key::kStop) {
-      pressStop();
-      return false;
-    }
-    if (takesOut(code)) return false;
-  }
-  return keystroke.length > 0 && buffer_.push(keystroke.text());
+  if (takesOut(keystroke.keyCode)) return false;
+  return store(keystroke);
 }
 
 // STOP comes by its own interrupt and stores no keystroke.

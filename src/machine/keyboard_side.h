@@ -11,6 +11,7 @@
 #include "machine/key_buffer.h"
 #include "machine/key_matrix.h"
 #include "machine/keystroke.h"
+#include "machine/trap_keys.h"
 
 namespace tarv::machine {
 
@@ -39,8 +40,18 @@ class KeyboardSide {
   // arrows 11-14, then the user keys 15-25 by key code and exact shift status), CTRL+S and,
   // while the pause stands, the pause rules; what none of them takes out is stored whole,
   // or dropped whole when the buffer has no room for it. True when it stored bytes.
-  // (A keystroke is a small value, passed in a register.)
-  bool deliver(Keystroke keystroke);
+  // Every keystroke comes here, so the usual ones, a break and a make of a key nothing looks
+  // at (kKeysLookedAt), are dealt with inline.
+  bool deliver(Keystroke keystroke) {
+    const KeyCode code = keystroke.keyCode;
+    if (!keystroke.pressed) {
+      matrix_.release(code);
+      return false;
+    }
+    matrix_.press(code);
+    if (pauseOn || userTrapKeyDefined_ || kKeysLookedAt[code]) return deliverLookedAt(keystroke);
+    return store(keystroke);
+  }
 
   // Gives user trap 15-25 its key: a key code with one exact shift-status byte. False for
   // any other trap number.
@@ -72,6 +83,12 @@ class KeyboardSide {
 
  private:
   void record() { recorded_.store(true); }
+  // A make of one of them, or any make while the pause stands or a user trap has a key.
+  bool deliverLookedAt(Keystroke keystroke);
+  // The decision is taken before the keystroke is stored, so that a keystroke that is taken
+  // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
+  // What is left goes to the buffer whole or not at all.
+  bool store(Keystroke keystroke) { return keystroke.length > 0 && buffer_.push(keystroke.text()); }
   // Whether the keyboard side takes this make out instead of storing it; sets the flags
   // that go with it.
   bool takesOut(KeyCode code);

@@ -28,10 +28,11 @@ void takeStepBoundary(PlatformContext& ctx);
 
 // Whether a step boundary has anything to do: the host's input to pump, a loop that waits,
 // the keyboard side's records, a queued trap. The tool passes many boundaries for each key
-// it takes, and at most of them none of these holds.
+// it takes, and at most of them none of these holds: the flags are read together and tested
+// once.
 inline bool stepBoundaryHasWork(const PlatformContext& ctx) {
-  return ctx.host.stepBoundaryPumpDue() || ctx.keyboard.idle || ctx.machine.keyboard.hasRecords() ||
-         ctx.events.queueLength > 0;
+  return ctx.host.stepBoundaryPumpDue() | ctx.keyboard.idle | ctx.machine.keyboard.hasRecords() |
+         (ctx.events.queueLength > 0);
 }
 
 // Acts on what the keyboard side recorded since the last call: the echo switch, pressed
