@@ -1,5 +1,6 @@
 // The cost of the selection screen's idle pass: pollKey with nothing pending and pollEvents
-// with nothing recorded, queued or new to present.
+// with nothing recorded, queued or new to present; and of a step boundary with nothing to do
+// at all.
 #include <benchmark/benchmark.h>
 
 #include "host/headless/headless_host.h"
@@ -13,17 +14,30 @@ namespace {
 
 using namespace tarv;
 
-struct Rig {
+// A host whose pumps, like the terminal host's between two keys of a paste, find nothing to
+// hand over at a step boundary: it says so, and the boundaries stop asking it.
+class QuietHost : public host::HeadlessHost {
+ public:
+  using HeadlessHost::HeadlessHost;
+  InputState pumpInput(PumpPoint where) override {
+    stepBoundaryPumpFlag().store(false);
+    return HeadlessHost::pumpInput(where);
+  }
+};
+
+template <typename HostType>
+struct RigOn {
   machine::Machine machine;
-  host::HeadlessHost host{machine};
+  HostType host{machine};
   platform::PlatformSession session{machine, host};
-  Rig() {
+  RigOn() {
     platform::initKeyboard();
     platform::armKeyTrap(30, [] {});
     platform::enableKeyTrap(30);
     platform::pollEvents();  // presents the first frame
   }
 };
+using Rig = RigOn<host::HeadlessHost>;
 
 void BM_PollKeyNothingPending(benchmark::State& state) {
   Rig rig;
@@ -40,6 +54,16 @@ void BM_PollEventsNothingRecorded(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PollEventsNothingRecorded);
+
+// The same boundary when the host says its pump would bring nothing: the flags alone.
+void BM_PollEventsNothingToDo(benchmark::State& state) {
+  RigOn<QuietHost> rig;
+  platform::pumpInput(platform::Host::PumpPoint::PollKey);
+  for (auto _ : state) {
+    platform::pollEvents();
+  }
+}
+BENCHMARK(BM_PollEventsNothingToDo);
 
 // One pass of a never-waiting polling loop that finds a key each time: deliver, poll the
 // key, then the step boundary.

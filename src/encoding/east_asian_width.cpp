@@ -176,6 +176,9 @@ static_assert(sortedAndDisjoint());
 }  // namespace
 
 EastAsianWidth eastAsianWidth(char32_t codePoint) {
+  // ASCII text, most of any screen, is the first range.
+  static_assert(kRanges[0].first == 0x20 && kRanges[0].last == 0x7E && kRanges[0].width == EastAsianWidth::Narrow);
+  if (codePoint >= 0x20 && codePoint <= 0x7E) return EastAsianWidth::Narrow;
   const auto* it = std::upper_bound(std::begin(kRanges), std::end(kRanges), codePoint,
                                     [](char32_t cp, const Range& r) { return cp < r.first; });
   if (it == std::begin(kRanges)) return EastAsianWidth::InDoubt;

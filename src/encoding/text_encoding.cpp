@@ -37,10 +37,15 @@ class Converter {
   // onInvalid(out) and skips one input byte, or fails when onInvalid returns false.
   template <typename OnInvalid>
   bool convert(std::string_view in, std::string& out, OnInvalid onInvalid) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    // Both encodings keep no state between characters, so a conversion that went through
+    // leaves the converter as new; only one that stopped at a bad sequence is reset
+    // before the next, which costs as much as a short conversion itself.
+    if (!clean_) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    clean_ = false;
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
     char buffer[256];
+    bool wentThrough = true;
     while (inLeft > 0) {
       char* outPtr = buffer;
       std::size_t outLeft = sizeof buffer;
@@ -49,11 +54,13 @@ class Converter {
       if (r == static_cast<std::size_t>(-1)) {
         if (errno == E2BIG) continue;
         // EILSEQ or EINVAL (a sequence cut short at the end).
+        wentThrough = false;
         if (!onInvalid(out)) return false;
         ++inPtr;
         --inLeft;
       }
     }
+    clean_ = wentThrough;
     return true;
   }
 
@@ -61,6 +68,7 @@ class Converter {
   const char* to_;
   const char* from_;
   iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+  bool clean_ = true;  // the last conversion went through: no reset is needed
 };
 
 // One pair for the process, set up once: the tool has one thread.

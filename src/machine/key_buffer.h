@@ -16,10 +16,9 @@ class KeyBuffer {
   // Stores all of `bytes` or nothing; false when they did not fit.
   bool push(std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kCapacity - size_) return false;
-    for (std::uint8_t b : bytes) {
-      bytes_[(head_ + size_) % kCapacity] = b;
-      ++size_;
-    }
+    std::size_t at = head_ + size_;
+    for (std::uint8_t b : bytes) bytes_[at++ % kCapacity] = b;
+    size_ += bytes.size();
     return true;
   }
   // Takes back the newest `count` bytes (a keystroke the keyboard side removes right

@@ -4,19 +4,8 @@ namespace tarv::machine {
 
 namespace {
 
-constexpr int kHelpTrap = 31;
 constexpr int kFirstUserTrap = 15;
 constexpr int kLastUserTrap = 25;
-
-// Traps 1-10 are F1-F10 and 11-14 the arrows up, left, right, down, which is the order of
-// their key codes. A keystroke carries the physical key's code, so SHIFT+F1 and CTRL+F1
-// arrive as F1's code and fold onto trap 1 by themselves.
-int fixedTrapOf(KeyCode code) {
-  if (code == key::kHelp) return kHelpTrap;
-  if (code >= key::kF1 && code <= key::kF10) return 1 + (code - key::kF1);
-  if (code >= key::kUp && code <= key::kDown) return 11 + (code - key::kUp);
-  return 0;
-}
 
 bool ctrlS(KeyCode code, std::uint8_t shift) { return code == key::kS && (shift & shift::kCtrl) != 0; }
 
@@ -29,6 +18,7 @@ void KeyboardSide::reset() {
   for (int n = 1; n <= 14; ++n) traps_[static_cast<std::size_t>(n)].keyDefined = true;
   traps_[30].keyDefined = true;
   traps_[31].keyDefined = true;
+  userTrapKeyDefined_ = false;
   pauseRequest = false;
   echoSwitchRequest = false;
   pauseOn = false;
@@ -41,39 +31,33 @@ bool KeyboardSide::defineUserTrapKey(int number, KeyCode code, std::uint8_t shif
   t.keyDefined = true;
   t.userKey = code;
   t.userShift = shiftStatus;
+  userTrapKeyDefined_ = true;
   return true;
 }
 
-void KeyboardSide::deliver(const Keystroke& keystroke) {
-  if (!keystroke.pressed) {
-    matrix_.release(keystroke.keyCode);
-    return;
-  }
-  matrix_.press(keystroke.keyCode);
-
-  // STOP comes by its own interrupt and stores no keystroke.
+bool KeyboardSide::deliverLookedAt(Keystroke keystroke) {
   if (keystroke.keyCode == key::kStop) {
-    if (pauseOn) {
-      pauseRequest = true;
-      record();
-    }
-    TrapSwitch& quit = trap(kQuitTrapNumber);
-    if (quit.on) {
-      quit.pressed = true;
-      record();
-    }
-    return;
+    pressStop();
+    return false;
   }
-
-  // The decision is taken before the keystroke is stored, so that a keystroke that is taken
-  // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
-  // What is left goes to the buffer whole or not at all.
-  if (takesOut(keystroke)) return;
-  buffer_.push(keystroke.text());
+  if (takesOut(keystroke.keyCode)) return false;
+  return store(keystroke);
 }
 
-bool KeyboardSide::takesOut(const Keystroke& keystroke) {
-  const KeyCode code = keystroke.keyCode;
+// STOP comes by its own interrupt and stores no keystroke.
+void KeyboardSide::pressStop() {
+  if (pauseOn) {
+    pauseRequest = true;
+    record();
+  }
+  TrapSwitch& quit = trap(kQuitTrapNumber);
+  if (quit.on) {
+    quit.pressed = true;
+    record();
+  }
+}
+
+bool KeyboardSide::takesOut(KeyCode code) {
   const std::uint8_t shift = matrix_.shiftState();
 
   // CTRL+COPY: the request is recorded, also while the pause stands (pollEvents goes on
@@ -132,6 +116,7 @@ bool KeyboardSide::pressTrapOf(KeyCode code, std::uint8_t shift) {
       return true;
     }
   }
+  if (!userTrapKeyDefined_) return false;
   for (int n = kFirstUserTrap; n <= kLastUserTrap; ++n) {
     TrapSwitch& t = trap(n);
     if (t.on && t.keyDefined && t.userKey == code && t.userShift == shift) {

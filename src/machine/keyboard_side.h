@@ -11,6 +11,7 @@
 #include "machine/key_buffer.h"
 #include "machine/key_matrix.h"
 #include "machine/keystroke.h"
+#include "machine/trap_keys.h"
 
 namespace tarv::machine {
 
@@ -20,7 +21,7 @@ inline constexpr int kQuitTrapNumber = 30;
 struct TrapSwitch {
   bool on = false;          // enableKeyTrap switched it on
   bool pressed = false;     // its key was pressed while on; cleared by pollEvents
-  bool keyDefined = false;  // 1-14, 30, 31 from start; 15-25 only once a key is defined
+  bool keyDefined = false;  // 1-14, 30, 31 from start; 15-25 once defineUserTrapKey gives a key
   KeyCode userKey = key::kNone;   // traps 15-25: the key code ...
   std::uint8_t userShift = 0;     // ... and the exact shift-status byte it matches
 };
@@ -38,8 +39,19 @@ class KeyboardSide {
   // nothing; any other keystroke is compared with the traps (HELP 31, F1-F10 1-10, the
   // arrows 11-14, then the user keys 15-25 by key code and exact shift status), CTRL+S and,
   // while the pause stands, the pause rules; what none of them takes out is stored whole,
-  // or dropped whole when the buffer has no room for it.
-  void deliver(const Keystroke& keystroke);
+  // or dropped whole when the buffer has no room for it. True when it stored bytes.
+  // Every keystroke comes here, so the usual ones, a break and a make of a key nothing looks
+  // at (kKeysLookedAt), are dealt with inline.
+  bool deliver(Keystroke keystroke) {
+    const KeyCode code = keystroke.keyCode;
+    if (!keystroke.pressed) {
+      matrix_.release(code);
+      return false;
+    }
+    matrix_.press(code);
+    if (pauseOn || userTrapKeyDefined_ || kKeysLookedAt[code]) return deliverLookedAt(keystroke);
+    return store(keystroke);
+  }
 
   // Gives user trap 15-25 its key: a key code with one exact shift-status byte. False for
   // any other trap number.
@@ -71,15 +83,25 @@ class KeyboardSide {
 
  private:
   void record() { recorded_.store(true); }
+  // A make of one of them, or any make while the pause stands or a user trap has a key.
+  bool deliverLookedAt(Keystroke keystroke);
+  // The decision is taken before the keystroke is stored, so that a keystroke that is taken
+  // out never occupies the buffer, and a full buffer never loses a trap press or CTRL+S.
+  // What is left goes to the buffer whole or not at all.
+  bool store(Keystroke keystroke) { return keystroke.length > 0 && buffer_.push(keystroke.text()); }
   // Whether the keyboard side takes this make out instead of storing it; sets the flags
   // that go with it.
-  bool takesOut(const Keystroke& keystroke);
+  bool takesOut(KeyCode code);
+  void pressStop();
   bool takenByPause(KeyCode code, std::uint8_t shift);
   bool pressTrapOf(KeyCode code, std::uint8_t shift);
 
   KeyMatrix matrix_;
   KeyBuffer buffer_;
   std::array<TrapSwitch, kTrapCount + 1> traps_{};  // index 0 unused
+  // defineUserTrapKey has given a user trap its key: until then no keystroke is compared
+  // with traps 15-25, which is what almost every run's keystrokes are spared.
+  bool userTrapKeyDefined_ = false;
   std::atomic<bool> recorded_{false};
 };
 

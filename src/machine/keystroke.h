@@ -9,7 +9,8 @@
 
 namespace tarv::machine {
 
-struct Keystroke {
+// Aligned as one machine word: a keystroke is handed on in a register and copied in one move.
+struct alignas(8) Keystroke {
   KeyCode keyCode = key::kNone;
   bool pressed = true;  // false: the key was released (a break carries no bytes)
   // The bytes the PC-9801 console puts in its key buffer for this press (F1 -> 0x80 0x20,

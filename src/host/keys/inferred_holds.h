@@ -17,12 +17,22 @@
 
 namespace tarv::host {
 
-class InferredHolds : public HoldTracker {
+class InferredHolds final : public HoldTracker {
  public:
   void played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) override;
+  // Every key typed on a plain terminal comes this way: one call, not two.
+  void playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) override {
+    played(key, event.type, keystrokes);
+  }
   void releaseAll(KeystrokePacer& keystrokes) override;
 
  private:
+  // The key goes up before the modifiers that were held with it.
+  void releaseHeld(KeystrokePacer& keystrokes) {
+    while (heldCount_ > 0) keystrokes.arrive(machine::Keystroke::release(held_[--heldCount_]));
+  }
+  void pressModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
+
   // The key codes this tracker holds: the modifiers in press order, then the key.
   std::array<machine::KeyCode, 4> held_{};
   std::size_t heldCount_ = 0;

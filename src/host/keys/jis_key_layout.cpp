@@ -6,8 +6,10 @@ namespace tarv::host {
 
 namespace {
 
+using machine::KeyCode;
+
 struct Row {
-  machine::KeyCode code;
+  KeyCode code;
   char plain;    // 0: none
   char shifted;  // 0: none
 };
@@ -23,67 +25,118 @@ constexpr std::array<Row, 23> kMainKeys{{
 }};
 
 // Keypad keys type the same with SHIFT or without.
-constexpr std::array<std::pair<machine::KeyCode, char>, 17> kKeypadKeys{{
+constexpr std::array<std::pair<KeyCode, char>, 17> kKeypadKeys{{
     {0x40, '-'}, {0x41, '/'}, {0x42, '7'}, {0x43, '8'}, {0x44, '9'}, {0x45, '*'},
     {0x46, '4'}, {0x47, '5'}, {0x48, '6'}, {0x49, '+'}, {0x4A, '1'}, {0x4B, '2'},
     {0x4C, '3'}, {0x4D, '='}, {0x4E, '0'}, {0x4F, ','}, {0x50, '.'},
 }};
 
 // Key codes of A..Z.
-constexpr std::array<machine::KeyCode, 26> kLetters{
+constexpr std::array<KeyCode, 26> kLetters{
     0x1D, 0x2D, 0x2B, 0x1F, 0x12, 0x20, 0x21, 0x22, 0x17, 0x23, 0x24, 0x25, 0x2F,
     0x2E, 0x18, 0x19, 0x10, 0x13, 0x1E, 0x14, 0x16, 0x2C, 0x11, 0x2A, 0x15, 0x29};
+
+// The rows above, turned into tables indexed by character and by key code when the program
+// is built, so that every pasted or typed character is one look-up. A character is found
+// as the rows are read: the letters, then a key that types it unshifted, then one that
+// types it with SHIFT.
+
+constexpr std::size_t kAscii = 0x80;
+
+struct CharacterKey {
+  bool found = false;
+  LayoutKey key{};
+};
+
+constexpr std::array<CharacterKey, kAscii> characterKeys() {
+  std::array<CharacterKey, kAscii> keys{};
+  const auto take = [&keys](char c, KeyCode code, bool shifted) {
+    CharacterKey& k = keys[static_cast<unsigned char>(c)];
+    if (c != 0 && !k.found) k = CharacterKey{true, LayoutKey{code, shifted}};
+  };
+  for (std::size_t i = 0; i < kLetters.size(); ++i) {
+    take(static_cast<char>('a' + i), kLetters[i], false);
+    take(static_cast<char>('A' + i), kLetters[i], true);
+  }
+  for (const Row& row : kMainKeys) take(row.plain, row.code, false);
+  for (const Row& row : kMainKeys) take(row.shifted, row.code, true);
+  return keys;
+}
+
+// What each key code types, unshifted and with SHIFT; 0 where it types nothing so.
+struct TypedPair {
+  std::uint8_t plain = 0;
+  std::uint8_t shifted = 0;
+};
+
+constexpr std::array<TypedPair, kAscii> typedByKey() {
+  std::array<TypedPair, kAscii> typed{};
+  for (std::size_t i = 0; i < kLetters.size(); ++i) {
+    typed[kLetters[i]] = {static_cast<std::uint8_t>('a' + i), static_cast<std::uint8_t>('A' + i)};
+  }
+  for (const Row& row : kMainKeys) {
+    typed[row.code] = {static_cast<std::uint8_t>(row.plain), static_cast<std::uint8_t>(row.shifted)};
+  }
+  for (const auto& [code, c] : kKeypadKeys) typed[code] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c)};
+  return typed;
+}
+
+// Key codes by character, 0 for none (no key named this way has code 0x00, ESC).
+constexpr std::array<KeyCode, kAscii> unshiftedKeys() {
+  std::array<KeyCode, kAscii> keys{};
+  for (std::size_t i = 0; i < kLetters.size(); ++i) {
+    keys['a' + i] = kLetters[i];
+    keys['A' + i] = kLetters[i];
+  }
+  for (const Row& row : kMainKeys) {
+    if (row.plain != 0 && keys[static_cast<unsigned char>(row.plain)] == 0) {
+      keys[static_cast<unsigned char>(row.plain)] = row.code;
+    }
+  }
+  // A US layout's unshifted signs where JIS has other keys, by position.
+  for (const auto& [c, code] : {std::pair{'=', KeyCode{0x0C}}, std::pair{'\'', KeyCode{0x27}}, std::pair{'`', KeyCode{0x1A}}}) {
+    if (keys[static_cast<unsigned char>(c)] == 0) keys[static_cast<unsigned char>(c)] = code;
+  }
+  return keys;
+}
+
+constexpr std::array<KeyCode, kAscii> keypadKeys() {
+  std::array<KeyCode, kAscii> keys{};
+  for (const auto& [code, c] : kKeypadKeys) keys[static_cast<unsigned char>(c)] = code;
+  return keys;
+}
+
+constexpr std::array<CharacterKey, kAscii> kCharacterKeys = characterKeys();
+constexpr std::array<TypedPair, kAscii> kTypedByKey = typedByKey();
+constexpr std::array<KeyCode, kAscii> kUnshiftedKeys = unshiftedKeys();
+constexpr std::array<KeyCode, kAscii> kKeypadKeyOf = keypadKeys();
+
+constexpr KeyCode kYenKey = 0x0D;
+static_assert(kUnshiftedKeys['\\'] == kYenKey, "a backslash is the ¥ key");
 
 }  // namespace
 
 std::optional<LayoutKey> jisKeyFor(char32_t c) {
-  if (c >= 'a' && c <= 'z') return LayoutKey{kLetters[c - 'a'], false};
-  if (c >= 'A' && c <= 'Z') return LayoutKey{kLetters[c - 'A'], true};
-  for (const Row& row : kMainKeys) {
-    if (row.plain != 0 && static_cast<char32_t>(row.plain) == c) return LayoutKey{row.code, false};
-  }
-  for (const Row& row : kMainKeys) {
-    if (row.shifted != 0 && static_cast<char32_t>(row.shifted) == c) return LayoutKey{row.code, true};
-  }
-  return std::nullopt;
+  if (c >= kAscii || !kCharacterKeys[c].found) return std::nullopt;
+  return kCharacterKeys[c].key;
 }
 
-std::optional<machine::KeyCode> unshiftedKeyFor(char32_t c) {
-  if (c >= 'a' && c <= 'z') return kLetters[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
-  for (const Row& row : kMainKeys) {
-    if (row.plain != 0 && static_cast<char32_t>(row.plain) == c) return row.code;
-  }
-  switch (c) {
-    case U'\u00A5': return 0x0D;
-    case '=': return 0x0C;
-    case '\'': return 0x27;
-    case '`': return 0x1A;
-    default: return std::nullopt;
-  }
+std::optional<KeyCode> unshiftedKeyFor(char32_t c) {
+  if (c == U'\u00A5') return kYenKey;
+  if (c >= kAscii || kUnshiftedKeys[c] == 0) return std::nullopt;
+  return kUnshiftedKeys[c];
 }
 
-std::optional<machine::KeyCode> keypadKeyFor(char32_t c) {
-  for (const auto& [code, typed] : kKeypadKeys) {
-    if (static_cast<char32_t>(typed) == c) return code;
-  }
-  return std::nullopt;
+std::optional<KeyCode> keypadKeyFor(char32_t c) {
+  if (c >= kAscii || kKeypadKeyOf[c] == 0) return std::nullopt;
+  return kKeypadKeyOf[c];
 }
 
-std::optional<std::uint8_t> jisCharacterOf(machine::KeyCode code, bool shift) {
-  for (std::size_t i = 0; i < kLetters.size(); ++i) {
-    if (kLetters[i] == code) return static_cast<std::uint8_t>((shift ? 'A' : 'a') + i);
-  }
-  for (const Row& row : kMainKeys) {
-    if (row.code != code) continue;
-    const char c = shift ? row.shifted : row.plain;
-    if (c == 0) return std::nullopt;
-    return static_cast<std::uint8_t>(c);
-  }
-  for (const auto& [keypad, typed] : kKeypadKeys) {
-    if (keypad == code) return static_cast<std::uint8_t>(typed);
-  }
-  return std::nullopt;
+std::optional<std::uint8_t> jisCharacterOf(KeyCode code, bool shift) {
+  if (code >= kAscii) return std::nullopt;
+  const std::uint8_t c = shift ? kTypedByKey[code].shifted : kTypedByKey[code].plain;
+  if (c == 0) return std::nullopt;
+  return c;
 }
 
 }  // namespace tarv::host

@@ -19,8 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "host/keys/keystroke_queue.h"
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
@@ -34,14 +34,22 @@ class KeystrokePacer {
 
   explicit KeystrokePacer(machine::KeyboardSide& keyboard) : keyboard_(keyboard) {}
 
-  // A keystroke arrives; it reaches the keyboard side in its turn (advance).
-  void arrive(const machine::Keystroke& keystroke);
+  // A keystroke arrives; it reaches the keyboard side in its turn (advance). Each key of a
+  // paste arrives here, so what it usually does is inline. (A keystroke is a small value,
+  // passed in a register.)
+  void arrive(machine::Keystroke keystroke) {
+    if (!paced_ && waiting() == 0) {
+      deliver(keystroke);
+      return;
+    }
+    waiting_.push(keystroke);
+  }
   // The host's pumpInput: the keystrokes whose turn has come reach the keyboard side. Called
-  // at every step boundary, so what it does when nothing is due is inline.
+  // at every pump, so what it does when nothing is due is inline.
   void advance(platform::Host::PumpPoint where) {
     // The tool is back for its next key string: it has moved past every one it took.
     if (where == platform::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
-    while (waiting() > 0 && mayDeliverNext()) deliverNext();
+    if (waiting() > 0 && mayDeliverNext()) deliverDue();
   }
   // Every waiting keystroke reaches the keyboard side now, in order.
   void deliverAll();
@@ -49,9 +57,13 @@ class KeystrokePacer {
   // False: every keystroke goes through as it arrives.
   void setPaced(bool paced);
 
-  std::size_t waiting() const { return waiting_.size() - next_; }
+  std::size_t waiting() const { return waiting_.size(); }
   // A step boundary's pump would hand a keystroke over now, so a wait must not block.
   bool ready() const { return waiting() > 0 && mayDeliverNext(); }
+  // Keystrokes wait for the keyboard side's records to be taken, and may go at the step
+  // boundary after the one that takes them. Otherwise, once advance has handed over what
+  // it could, only arrivals or the tool's next pollKey let another go.
+  bool waitsForRecords() const { return waiting() > 0 && paced_ && keyboard_.hasRecords(); }
 
  private:
   bool mayDeliverNext() const {
@@ -59,13 +71,15 @@ class KeystrokePacer {
     if (keyboard_.hasRecords()) return false;
     return keyboard_.pauseOn || takenAtPollKey_ >= lastStoredEnd_;
   }
-  void deliver(const machine::Keystroke& keystroke);
-  void deliverNext();
+  void deliver(machine::Keystroke keystroke) {
+    if (keyboard_.deliver(keystroke)) lastStoredEnd_ = keyboard_.buffer().takenCount() + keyboard_.buffer().size();
+  }
+  // Delivers waiting keystrokes, the first at once and each further one while its turn has
+  // come.
+  void deliverDue();
 
   machine::KeyboardSide& keyboard_;
-  // The keystrokes from next_ on wait their turn; those before it have gone.
-  std::vector<machine::Keystroke> waiting_;
-  std::size_t next_ = 0;
+  KeystrokeQueue waiting_;
   bool paced_ = true;
   // Where the key buffer's next byte stood after the last keystroke that stored bytes, and
   // how far the tool had taken from it at the last pollKey pump (key buffer taken counts).

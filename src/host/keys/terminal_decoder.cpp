@@ -28,21 +28,32 @@ bool isReply(const ControlSequence& s) {
 }  // namespace
 
 void TerminalDecoder::feed(std::uint8_t byte, Clock::time_point now, std::vector<HostKeyEvent>& out) {
-  expire(now, out);
-  lastByte_ = now;
-  switch (state_) {
-    case State::Ground: ground(byte, out); break;
-    case State::Escape: escape(byte, out); break;
-    case State::Sequence: sequence(byte, out); break;
-    case State::IgnoreSequence: ignoreSequence(byte, out); break;
-    case State::LinuxFunction: linuxFunction(byte, out); break;
-    case State::Utf8: utf8(byte, out); break;
-  }
+  feed(std::span(&byte, 1), now, out);
 }
 
 void TerminalDecoder::feed(std::span<const std::uint8_t> bytes, Clock::time_point now,
                            std::vector<HostKeyEvent>& out) {
-  for (std::uint8_t b : bytes) feed(b, now, out);
+  if (bytes.empty()) return;
+  // The bytes of one read arrived together: what had waited too long is settled once, before
+  // the first of them, and each of the others follows the one before at once.
+  expire(now, out);
+  lastByte_ = now;
+  for (const std::uint8_t byte : bytes) {
+    // Plain text between sequences, with no ESC prefix to apply, is a key each byte: most
+    // of what a paste is.
+    if (state_ == State::Ground && !alt_ && byte >= 0x20 && byte < 0x7F) {
+      out.push_back(HostKeyEvent{HostKey::Character, byte});
+      continue;
+    }
+    switch (state_) {
+      case State::Ground: ground(byte, out); break;
+      case State::Escape: escape(byte, out); break;
+      case State::Sequence: sequence(byte, out); break;
+      case State::IgnoreSequence: ignoreSequence(byte, out); break;
+      case State::LinuxFunction: linuxFunction(byte, out); break;
+      case State::Utf8: utf8(byte, out); break;
+    }
+  }
 }
 
 void TerminalDecoder::expire(Clock::time_point now, std::vector<HostKeyEvent>& out) {

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the bytes a terminal sends into host key events and terminal replies, one byte at a
+// Turns the bytes a terminal sends into host key events and terminal replies, a read at a
 // time, told the time by its caller (it never reads a clock): escape sequences (CSI and SS3
 // with parameters, the Linux console's CSI [ A..E), ESC-prefixed Alt, C0 controls, DEL and
 // UTF-8 text. A lone ESC is told from the start of a sequence by kEscapeTimeout.
@@ -29,9 +29,10 @@ class TerminalDecoder {
   static constexpr std::chrono::milliseconds kEscapeTimeout{50};
   static constexpr std::size_t kMaxSequenceBytes = 64;
 
-  // One byte that arrived at `now`; complete keys are appended to `out`.
-  void feed(std::uint8_t byte, Clock::time_point now, std::vector<HostKeyEvent>& out);
+  // The bytes of one read, which arrived at `now`; complete keys are appended to `out`.
   void feed(std::span<const std::uint8_t> bytes, Clock::time_point now, std::vector<HostKeyEvent>& out);
+  // One byte that arrived at `now`.
+  void feed(std::uint8_t byte, Clock::time_point now, std::vector<HostKeyEvent>& out);
   // Settles an incomplete sequence that has waited kEscapeTimeout.
   void expire(Clock::time_point now, std::vector<HostKeyEvent>& out);
   // When expire must next be called; nothing when no sequence is incomplete.

@@ -44,6 +44,8 @@ class TerminalInput {
   std::size_t keystrokesWaiting() const { return keystrokes_.waiting(); }
   // A step boundary's pump would hand a keystroke to the keyboard side now.
   bool keystrokeReady() const { return keystrokes_.ready(); }
+  // Keystrokes wait for the keyboard side's records to be taken (KeystrokePacer).
+  bool keystrokesWaitForRecords() const { return keystrokes_.waitsForRecords(); }
   // The tool takes its key strings from elsewhere (standard input), never from the key
   // buffer: keystrokes then reach the keyboard side as they arrive.
   void keyStringsFromElsewhere();

@@ -32,8 +32,10 @@ std::optional<std::chrono::steady_clock::time_point> gEndingDeadline;
 int gWatchers = 0;
 std::vector<int> gWatched;
 struct sigaction gPrevious[NSIG];
+std::atomic<std::atomic<bool>*> gAlsoRaised{nullptr};
 
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<std::atomic<bool>*>::is_always_lock_free,
               "signal handlers may only touch lock-free atomics");
 
 }  // namespace
@@ -50,6 +52,7 @@ void onSignal(int signal) {
       break;
   }
   SignalWatch::arrived_.store(true);
+  if (std::atomic<bool>* flag = gAlsoRaised.load()) flag->store(true);
   const char byte = 1;
   // A full pipe already wakes the reader; nothing to do about a failed write.
   [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
@@ -99,6 +102,7 @@ SignalWatch::SignalWatch() {
 
 SignalWatch::~SignalWatch() {
   if (--gWatchers == 0) {
+    gAlsoRaised.store(nullptr);
     uninstall();
     arrived_.store(false);
     ending_.store(false);
@@ -112,6 +116,13 @@ std::chrono::steady_clock::duration SignalWatch::endingTimeLeft() {
   const auto now = std::chrono::steady_clock::now();
   if (!gEndingDeadline) gEndingDeadline = now + kEndingWrites;
   return *gEndingDeadline - now;
+}
+
+void SignalWatch::alsoRaise(std::atomic<bool>& flag) { gAlsoRaised.store(&flag); }
+
+void SignalWatch::stopRaising(std::atomic<bool>& flag) {
+  std::atomic<bool>* given = &flag;
+  gAlsoRaised.compare_exchange_strong(given, nullptr);
 }
 
 void SignalWatch::drain() {

@@ -38,6 +38,11 @@ class SignalWatch {
   static constexpr std::chrono::milliseconds kEndingWrites{250};
   // Empties the pipe once a wait saw it readable; the flags keep what arrived.
   void drain();
+  // From now on each signal also raises `flag`, after the flags of what arrived, so that
+  // whoever looks at it instead of pending() learns of the signal as soon. One flag at a
+  // time, the last one given, until it is given back or the last watch goes.
+  void alsoRaise(std::atomic<bool>& flag);
+  void stopRaising(std::atomic<bool>& flag);
 
   // Stops the process as the terminal's stop key would, and returns once it is continued.
   void stopProcess();

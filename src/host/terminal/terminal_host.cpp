@@ -16,10 +16,11 @@ namespace tarv::host {
 
 struct TerminalHost::Impl {
   Impl(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys,
-       int keyboardFd, bool ownsKeyboardFd)
+       int keyboardFd, bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
       : session(inputFd, outputFd),
         display(machine.vram, session),
-        reader(machine, clock, session, signals, display, std::move(heldKeys), keyboardFd, ownsKeyboardFd) {}
+        reader(machine, clock, session, signals, display, std::move(heldKeys), keyboardFd, ownsKeyboardFd,
+               stepBoundaryPumpDue) {}
 
   // Declared first, so the handlers still stand while the sessions give the modes back.
   SignalWatch signals;
@@ -45,11 +46,13 @@ std::string chooseGlyphEncoding() {
 TerminalHost::TerminalHost(machine::Machine& machine)
     : unknownCodeset_(chooseGlyphEncoding()),
       impl_(std::make_unique<Impl>(machine, steadyClock(), STDIN_FILENO, STDOUT_FILENO,
-                                   HeldKeySettings::fromEnvironment(), openKeyboardTerminal(), true)) {}
+                                   HeldKeySettings::fromEnvironment(), openKeyboardTerminal(), true,
+                                   stepBoundaryPumpFlag())) {}
 
 TerminalHost::TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd,
                            HeldKeySettings heldKeys, int keyboardFd)
-    : impl_(std::make_unique<Impl>(machine, clock, inputFd, outputFd, std::move(heldKeys), keyboardFd, false)) {}
+    : impl_(std::make_unique<Impl>(machine, clock, inputFd, outputFd, std::move(heldKeys), keyboardFd, false,
+                                   stepBoundaryPumpFlag())) {}
 
 TerminalHost::~TerminalHost() = default;
 

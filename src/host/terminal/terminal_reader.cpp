@@ -22,11 +22,12 @@ TerminalReader::OwnedFd::~OwnedFd() {
 
 TerminalReader::TerminalReader(machine::Machine& machine, HostClock& clock, TerminalSession& session,
                                SignalWatch& signals, ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd,
-                               bool ownsKeyboardFd)
+                               bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
     : machine_(machine),
       clock_(clock),
       session_(session),
       signals_(signals),
+      stepBoundaryPumpDue_(stepBoundaryPumpDue),
       screen_(screen),
       keyboardFdOwner_{ownsKeyboardFd ? keyboardFd : -1},
       input_(std::make_unique<TerminalInput>(machine.keyboard)),
@@ -35,9 +36,13 @@ TerminalReader::TerminalReader(machine::Machine& machine, HostClock& clock, Term
   if (keyboardFd >= 0 && !session.inputIsTerminal()) {
     keyboardTerminal_ = std::make_unique<TerminalSession>(keyboardFd, keyboardFd);
   }
+  signals_.alsoRaise(stepBoundaryPumpDue_);
 }
 
-TerminalReader::~TerminalReader() { heldKeys_.settle(session_, *input_); }
+TerminalReader::~TerminalReader() {
+  signals_.stopRaising(stepBoundaryPumpDue_);
+  heldKeys_.settle(session_, *input_);
+}
 
 bool TerminalReader::start() {
   if (!session_.inputIsTerminal()) {
@@ -168,6 +173,7 @@ TerminalReader::InputState TerminalReader::waitForInput() {
   // key it was given has not ended the run, so the run ends here.
   if (ending_ == Ending::HungUp && !input_->deadline()) return InputState::Over;
   woken_ = true;
+  raiseStepBoundaryPump();
   // Keystrokes read before and waiting their turn are input that has arrived, and so is a
   // descriptor found readable and not read yet.
   if (input_->keystrokeReady() || (keysReadable_ && readsTerminal() && !keystrokesBackedUp())) {
@@ -202,7 +208,10 @@ std::uint8_t TerminalReader::senseKeyGroup(int group) {
 void TerminalReader::chooseHeldKeys() {
   // Its probes read the terminal themselves (their answers, and keys typed meanwhile): what
   // a wait found there is looked for anew, so that no read waits on a terminal emptied.
-  if (heldKeys_.choose(keys(), *input_)) keysReadable_ = false;
+  if (heldKeys_.choose(keys(), *input_)) {
+    keysReadable_ = false;
+    raiseStepBoundaryPump();  // and may have given keystrokes to the input
+  }
 }
 
 void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
@@ -232,6 +241,7 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
     break;
   }
   if (!wasRaw) session_.leaveRawMode();
+  raiseStepBoundaryPump();
 }
 
 }  // namespace tarv::host

@@ -10,6 +10,7 @@
 // is STOP once the quit trap is on and ends the run before; a stop gives the terminal to the
 // shell until the continue; what concerns the screen goes to the display (screen_events.h).
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -34,10 +35,13 @@ class TerminalReader {
   using StandardInputRead = platform::Host::StandardInputRead;
 
   // Reads the input of `session`; `keyboardFd` is the keyboard when that input is no
-  // terminal (-1: none), closed at the end when `ownsKeyboardFd`. Everything passed in
-  // outlives the reader.
+  // terminal (-1: none), closed at the end when `ownsKeyboardFd`. `stepBoundaryPumpDue` is
+  // the host's flag of whether a step boundary's pump may hand anything over
+  // (Host::stepBoundaryPumpDue), kept by the reader and raised by the signals. Everything
+  // passed in outlives the reader.
   TerminalReader(machine::Machine& machine, HostClock& clock, TerminalSession& session, SignalWatch& signals,
-                 ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd);
+                 ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
+                 std::atomic<bool>& stepBoundaryPumpDue);
   // The keyboard protocol's answer is read if it is still out; the keyboard terminal gets
   // its modes back.
   ~TerminalReader();
@@ -53,10 +57,19 @@ class TerminalReader {
   // the signals that arrived, the bytes the last wait found, the sequences that have waited
   // long enough, the keystrokes whose turn has come. Between two waits only a signal
   // brings anything new (the bytes are read, and the time moves on, when a wait ends), so
-  // then the pump hands keystrokes over and nothing more.
+  // then the pump hands keystrokes over and nothing more; and once it has, the step
+  // boundaries need not pump again until a signal, a wait, the tool's next pollKey or the
+  // records that hold keystrokes back let more go.
   InputState pump(PumpPoint where) {
-    if ((woken_ || SignalWatch::pending()) && takeArrivals() == InputState::Over) return InputState::Over;
+    // Lowered before anything is looked at: a signal that comes from here on raises it anew.
+    stepBoundaryPumpDue_.store(false, std::memory_order_relaxed);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if ((woken_ || SignalWatch::pending()) && takeArrivals() == InputState::Over) {
+      raiseStepBoundaryPump();
+      return InputState::Over;
+    }
     input_->handOver(where);
+    if (input_->keystrokesWaitForRecords()) raiseStepBoundaryPump();
     return InputState::Open;
   }
   InputState waitForInput();
@@ -83,6 +96,8 @@ class TerminalReader {
   bool readsTerminal() const { return keys().rawMode() && ending_ != Ending::HungUp; }
   bool keystrokesBackedUp() const;
   bool quitTrapOn() const;
+  // Input may have come outside a pump: the next step boundary pumps.
+  void raiseStepBoundaryPump() { stepBoundaryPumpDue_.store(true, std::memory_order_relaxed); }
 
   // The pump's stages that follow a wait or a signal: what arrived is taken.
   InputState takeArrivals();
@@ -103,6 +118,7 @@ class TerminalReader {
   HostClock& clock_;
   TerminalSession& session_;
   SignalWatch& signals_;
+  std::atomic<bool>& stepBoundaryPumpDue_;
   ScreenEvents& screen_;
   // Closes the keyboard terminal's descriptor when the reader owns it, after the session
   // on it has given its modes back.

@@ -8,7 +8,7 @@
 
 namespace tarv::platform {
 
-class KeyString {
+class alignas(4) KeyString {
  public:
   constexpr KeyString() = default;
   constexpr explicit KeyString(std::uint8_t b0) : size_(1), bytes_{b0, 0} {}

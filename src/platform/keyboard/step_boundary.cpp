@@ -9,7 +9,7 @@ namespace tarv::platform {
 namespace {
 
 void endIfOver(Host::InputState state) {
-  if (state == Host::InputState::Over) endRun(ProgramEnd{0});
+  if (state == Host::InputState::Over) endAsInputIsOver();
 }
 
 void pump(PlatformContext& ctx, Host::PumpPoint where) { endIfOver(ctx.host.pumpInput(where)); }
@@ -27,7 +27,7 @@ void showChangedScreen(PlatformContext& ctx) {
 
 }  // namespace
 
-void pumpInput(Host::PumpPoint where) { pump(context(), where); }
+void endAsInputIsOver() { endRun(ProgramEnd{0}); }
 
 void waitForInput() {
   PlatformContext& ctx = context();
@@ -36,9 +36,8 @@ void waitForInput() {
   pump(ctx, Host::PumpPoint::StepBoundary);
 }
 
-void pollEvents() {
-  PlatformContext& ctx = context();
-  pump(ctx, Host::PumpPoint::StepBoundary);
+void takeStepBoundary(PlatformContext& ctx) {
+  if (ctx.host.stepBoundaryPumpDue()) pump(ctx, Host::PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning. A record the last pump brought (a STOP behind the key the tool took) is
   // acted on first.

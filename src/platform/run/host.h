@@ -4,6 +4,7 @@
 // Linux terminal, the headless host in tests. Nothing above this seam touches the OS for the
 // console or the keyboard.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -45,6 +46,11 @@ class Host {
   enum class InputState : std::uint8_t { Open, Over };
   // Hands every keystroke that has arrived to the machine's keyboard side. Never blocks.
   virtual InputState pumpInput(PumpPoint where) = 0;
+  // Whether a step boundary's pump may hand anything over; a step boundary pumps only while
+  // this holds, and pollKey pumps always. It holds until the host lowers it, so a host that
+  // never does is pumped at every boundary. One that does raises it again whenever input or
+  // a signal arrives, or keystrokes wait only for the records the platform is about to take.
+  bool stepBoundaryPumpDue() const { return stepBoundaryPumpDue_.load(std::memory_order_relaxed); }
   // Called when a pass of the tool found nothing to do, once the platform has shown the
   // frame: blocks until input (or a signal, or an internal deadline such as the ESC
   // timeout) may have arrived, on the keyboard or, when it is not the console, on standard
@@ -85,6 +91,15 @@ class Host {
   // already on its way is thrown away with those typed before; then the pending input is
   // thrown away and one key is awaited without echo.
   virtual void pauseAndWaitForKey(std::chrono::milliseconds pause) = 0;
+
+ protected:
+  // What stepBoundaryPumpDue reads. Atomic, and lock-free, so that a signal handler may
+  // raise it.
+  std::atomic<bool>& stepBoundaryPumpFlag() { return stepBoundaryPumpDue_; }
+
+ private:
+  static_assert(std::atomic<bool>::is_always_lock_free);
+  std::atomic<bool> stepBoundaryPumpDue_{true};
 };
 
 }  // namespace tarv::platform

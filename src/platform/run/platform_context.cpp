@@ -5,26 +5,19 @@
 
 namespace tarv::platform {
 
-namespace {
-PlatformContext* bound = nullptr;
-}
-
-PlatformContext& context() {
-  if (bound == nullptr) {
-    std::fputs("tarv: platform operation used with no platform session\n", stderr);
-    std::abort();
-  }
-  return *bound;
+void detail::noContextBound() {
+  std::fputs("tarv: platform operation used with no platform session\n", stderr);
+  std::abort();
 }
 
 PlatformSession::PlatformSession(machine::Machine& machine, Host& host) : context_(machine, host) {
-  if (bound != nullptr) {
+  if (detail::boundContext != nullptr) {
     std::fputs("tarv: platform sessions do not nest\n", stderr);
     std::abort();
   }
-  bound = &context_;
+  detail::boundContext = &context_;
 }
 
-PlatformSession::~PlatformSession() { bound = nullptr; }
+PlatformSession::~PlatformSession() { detail::boundContext = nullptr; }
 
 }  // namespace tarv::platform

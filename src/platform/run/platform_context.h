@@ -33,8 +33,17 @@ struct PlatformContext {
   bool ending = false;
 };
 
+namespace detail {
+inline PlatformContext* boundContext = nullptr;
+[[noreturn]] void noContextBound();
+}  // namespace detail
+
 // The bound context. Calling a platform operation with none bound is a programming error.
-PlatformContext& context();
+// Inline: every step boundary asks for it.
+inline PlatformContext& context() {
+  if (detail::boundContext == nullptr) [[unlikely]] detail::noContextBound();
+  return *detail::boundContext;
+}
 
 // Binds a fresh context (all state as at power-on) for its lifetime; main and every test
 // create one. Sessions do not nest.

@@ -43,6 +43,19 @@ TEST(TextEncoding, ConvertsTheToolsTextsAndRefusesWhatShiftJisLacks) {
   EXPECT_EQ(shiftJisToUtf8("\x82"), "\xEF\xBF\xBD") << "a lead byte cut short";
 }
 
+TEST(TextEncoding, EachConversionStartsAfreshWhateverTheLastLeftUndone) {
+  // After a conversion that stopped at a bad or cut sequence, nothing of it reaches the
+  // next: a trail byte alone is no character, and the next text converts as it is.
+  EXPECT_EQ(shiftJisToUtf8("\x82\xA0\x82"), "あ\xEF\xBF\xBD");
+  EXPECT_EQ(shiftJisToUtf8("\xA0" "A"), "\xEF\xBF\xBD" "A") << "0xA0 does not complete the cut lead byte";
+  EXPECT_EQ(shiftJisToUtf8("\x82\xA0"), "あ");
+  EXPECT_FALSE(utf8ToShiftJis("\xE3\x81").has_value()) << "a UTF-8 character cut short";
+  EXPECT_FALSE(utf8ToShiftJis("\x82").has_value()) << "a continuation byte does not complete it";
+  EXPECT_EQ(utf8ToShiftJis("\xE3\x81\x82"), "\x82\xA0");
+  EXPECT_FALSE(utf8ToShiftJis("A\xF0\x9F\x98\x80").has_value()) << "stopped at a character Shift-JIS lacks";
+  EXPECT_EQ(utf8ToShiftJis("B"), "B");
+}
+
 struct Utf8Case {
   const char* text;
   char32_t codePoint;  // when length > 0

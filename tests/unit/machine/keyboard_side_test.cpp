@@ -49,7 +49,11 @@ void runCases(const std::vector<SideCase>& cases, bool pauseStands) {
     KeyboardSide side;
     side.pauseOn = pauseStands;
     if (c.setup) c.setup(side);
-    for (const Keystroke& k : c.keys) side.deliver(k);
+    for (const Keystroke& k : c.keys) {
+      const std::size_t before = side.buffer().size();
+      const bool stored = side.deliver(k);
+      EXPECT_EQ(stored, side.buffer().size() > before) << "deliver says whether the keystroke stored bytes";
+    }
     EXPECT_EQ(buffered(side), c.buffered);
     EXPECT_EQ(pressedTraps(side), c.pressed);
     EXPECT_EQ(side.pauseRequest, c.pauseRequest);
@@ -152,7 +156,7 @@ TEST(KeyboardSide, FullBufferDropsAKeystrokeWholeButNeverATrapPress) {
   for (std::size_t i = 0; i + 1 < KeyBuffer::kCapacity; ++i) side.deliver(kAKey.press());
   ASSERT_EQ(side.buffer().size(), KeyBuffer::kCapacity - 1);
 
-  side.deliver(special(key::kDown));  // two bytes, one place left: dropped whole
+  EXPECT_FALSE(side.deliver(special(key::kDown)));  // two bytes, one place left: dropped whole
   EXPECT_EQ(side.buffer().size(), KeyBuffer::kCapacity - 1);
   EXPECT_EQ(side.buffer().at(KeyBuffer::kCapacity - 2), 'a') << "no half keystroke was stored";
 
@@ -162,7 +166,7 @@ TEST(KeyboardSide, FullBufferDropsAKeystrokeWholeButNeverATrapPress) {
   EXPECT_TRUE(side.trap(30).pressed);
   EXPECT_EQ(side.buffer().size(), KeyBuffer::kCapacity - 1) << "taking a trapped key out removed nothing else";
 
-  side.deliver(kReturnKey.press());  // one byte still fits
+  EXPECT_TRUE(side.deliver(kReturnKey.press()));  // one byte still fits
   EXPECT_EQ(side.buffer().size(), KeyBuffer::kCapacity);
   EXPECT_EQ(side.buffer().at(KeyBuffer::kCapacity - 1), 0x0D);
 }

@@ -222,6 +222,22 @@ TEST(TerminalDecoder, EndlessSequenceIsSettledByTheTimeout) {
       << "after 50 ms of silence the broken sequence is given up and the next byte is a key again";
 }
 
+// A read's plain text takes a short way through the decoder: text is a key a byte only
+// between sequences, never inside one or after a prefix that applies to it.
+TEST(TerminalDecoder, TextAmongSequencesInOneRead) {
+  expectDecodes({
+      {"a b Up c", "61 62 1b 5b 41 63", {ch('a'), ch('b'), key(HostKey::Up), ch('c')}, "text around a cursor key"},
+      {"Alt+x y", "1b 78 79", {ch('x', mod::kAlt), ch('y')}, "the ESC prefix applies to the next key only"},
+      {"Esc Alt+x", "1b 1b 78", {key(HostKey::Escape), ch('x', mod::kAlt)}, "ESC ESC then text"},
+      {"C-Up z", "1b 5b 31 3b 35 41 7a", {key(HostKey::Up, mod::kCtrl), ch('z')}, "parameters are no text"},
+      {"reply q", "1b 5b 3f 36 32 63 71", {ch('q')}, "a reply's bytes are no text either"},
+      {"あ a", "e3 81 82 61", {ch(U'\u3042'), ch('a')}, "text right after a UTF-8 character"},
+      {"broken UTF-8 a", "e3 81 61", {ch('a')}, "text that breaks a character is read afresh"},
+      {"Linux F1 b", "1b 5b 5b 41 62", {fn(1), ch('b')}, "the Linux console's function keys"},
+      {"space ~ DEL", "20 7e 7f", {ch(' '), ch('~'), key(HostKey::Backspace)}, "the ends of the printable range"},
+  });
+}
+
 TEST(TerminalDecoder, RepliesAreKeptApartFromKeys) {
   TerminalDecoder decoder;
   std::vector<HostKeyEvent> out;

@@ -176,6 +176,47 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
 }
 
+TEST_F(TerminalHostTest, AStepBoundaryIsAskedToPumpOnlyWhenSomethingMayComeOfIt) {
+  // The platform skips a step boundary's pump while the host says nothing can come of it:
+  // the flag must be up whenever a pump would hand anything over or take a signal.
+  using Point = platform::Host::PumpPoint;
+  auto host = makeHost();
+  start(*host);
+  machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
+  pty.type("ab");
+  host->waitForInput();
+  EXPECT_TRUE(host->stepBoundaryPumpDue()) << "a wait found bytes";
+  host->pumpInput(Point::PollKey);
+  EXPECT_EQ(bufferText(machine), "a");
+  EXPECT_FALSE(host->stepBoundaryPumpDue()) << "b waits for the tool's next pollKey, which pumps anyway";
+  host->pumpInput(Point::StepBoundary);
+  EXPECT_EQ(bufferText(machine), "") << "no step boundary's pump would have handed b over";
+
+  ::raise(SIGWINCH);
+  EXPECT_TRUE(host->stepBoundaryPumpDue()) << "a signal raises it at once";
+  host->pumpInput(Point::StepBoundary);
+  EXPECT_FALSE(host->stepBoundaryPumpDue());
+  host->pumpInput(Point::PollKey);
+  EXPECT_EQ(bufferText(machine), "b");
+
+  pty.type("\x03x");  // STOP, then a key held back until pollEvents has taken STOP's record
+  host->waitForInput();
+  host->pumpInput(Point::PollKey);
+  EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
+  EXPECT_EQ(bufferText(machine), "");
+  EXPECT_TRUE(host->stepBoundaryPumpDue()) << "x may go at the boundary after the records are taken";
+  ASSERT_TRUE(machine.keyboard.takeRecorded());
+  host->pumpInput(Point::StepBoundary);
+  EXPECT_EQ(bufferText(machine), "x");
+  EXPECT_FALSE(host->stepBoundaryPumpDue()) << "nothing is left to hand over";
+
+  ::raise(SIGTERM);  // an end request is STOP once the quit trap is on
+  EXPECT_TRUE(host->stepBoundaryPumpDue());
+  machine.keyboard.trap(machine::kQuitTrapNumber).pressed = false;
+  host->pumpInput(Point::StepBoundary);
+  EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
+}
+
 TEST_F(TerminalHostTest, TheClockIsReadOnceAWaitEndsAndNotAtThePumpsBetween) {
   auto host = makeHost();
   start(*host);
