@@ -51,13 +51,24 @@ using PumpPoint = platform::Host::PumpPoint;
 // and a byte ends at most two keys (ESC ESC x: Esc, then Alt+x).
 constexpr std::size_t kKeystrokesPerByte = 16;
 
-[[noreturn]] void fail(const char* why) {
-  std::fprintf(stderr, "terminal input: %s\n", why);
+[[noreturn]] void fail(const char* why, const std::string& detail = {}) {
+  std::fprintf(stderr, "terminal input: %s%s%s\n", why, detail.empty() ? "" : ": ", detail.c_str());
   std::abort();
 }
 
 void check(bool condition, const char* why) {
   if (!condition) fail(why);
+}
+
+std::string hexOf(std::span<const std::uint8_t> bytes) {
+  std::string out;
+  char cell[4];
+  for (const std::uint8_t b : bytes) {
+    std::snprintf(cell, sizeof cell, "%02x ", b);
+    out += cell;
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
 }
 
 bool needsSecondByte(std::uint8_t b) { return b == 0x80 || b == 0xFF || encoding::isShiftJisLeadByte(b); }
@@ -168,6 +179,7 @@ class Run {
     expected_.expire(now_);
     check(!input_.deadline(), "a sequence is still pending past its timeout");
     compareReplies();
+    checkKeyboardSide();
 
     const std::size_t bound = 2 * (input_.keystrokesWaiting() + keyboard_.buffer().size()) + 16;
     for (std::size_t passes = 0; input_.keystrokesWaiting() > 0 || toolTakesMore(); ++passes) {
@@ -178,7 +190,11 @@ class Run {
     if (lossless_) {
       const auto& presses = expected_.presses();
       for (std::size_t i = nextPress_; i < presses.size(); ++i) {
-        check(presses[i].press.keyCode == machine::key::kS, "a keystroke never reached the key buffer");
+        if (presses[i].press.keyCode != machine::key::kS) {
+          fail("a keystroke never reached the key buffer",
+               "press " + std::to_string(i) + " of " + std::to_string(presses.size()) + ", storing " +
+                   hexOf(presses[i].press.text()));
+        }
       }
     }
 
@@ -236,7 +252,6 @@ class Run {
   void stepBoundary() {
     input_.handOver(PumpPoint::StepBoundary);
     checkKeyboardSide();
-    noteRecords();
     if (!keyboard_.takeRecorded()) return;
     keyboard_.echoSwitchRequest = false;
     for (int n = 1; n <= machine::kTrapCount; ++n) keyboard_.trap(n).pressed = false;
@@ -260,7 +275,6 @@ class Run {
   void takeKeyString() {
     machine::KeyBuffer& buffer = keyboard_.buffer();
     if (buffer.empty()) return;
-    noteRecords();
     std::vector<std::uint8_t> taken{buffer.popFront()};
     if (needsSecondByte(taken[0])) {
       check(!buffer.empty(), "a pair's first byte is in the key buffer alone");
@@ -292,9 +306,13 @@ class Run {
       const ExpectedPress& p = presses[nextPress_++];
       if (std::ranges::equal(p.press.text(), taken)) return p;
       // CTRL+GRPH+S is taken out with no record.
-      check(!lossless_ || p.press.keyCode == machine::key::kS, "a keystroke was lost or came out of order");
+      if (lossless_ && p.press.keyCode != machine::key::kS) {
+        fail("a keystroke was lost or came out of order",
+             "took " + hexOf(taken) + " where press " + std::to_string(nextPress_ - 1) + " stores " +
+                 hexOf(p.press.text()));
+      }
     }
-    fail("a key string was taken that no keystroke made, or out of order");
+    fail("a key string was taken that no keystroke made, or out of order", "took " + hexOf(taken));
   }
 
   // Key strings from standard input: the key buffer was left as the keystrokes filled it.
@@ -311,8 +329,9 @@ class Run {
     }
   }
 
-  // After every pump.
+  // After everything that may hand keystrokes to the keyboard side.
   void checkKeyboardSide() {
+    noteRecords();
     check(keyboard_.buffer().size() <= machine::KeyBuffer::kCapacity, "the key buffer holds more than its room");
     if (oneAtATime_) check(keyboard_.buffer().size() <= 2, "the key buffer holds more than one keystroke");
     if (!paced_) check(input_.keystrokesWaiting() == 0, "keystrokes wait though nothing paces them");
