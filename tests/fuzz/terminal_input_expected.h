@@ -27,6 +27,10 @@ struct ExpectedPress {
   machine::Keystroke press;
   std::uint8_t heldWith = 0;
   bool exactly = false;  // inferred holds: that key and those modifiers, nothing else
+  // CTRL+S never reaches the key buffer; S may be CTRL+S when keys the terminal reported
+  // may hold CTRL beside it.
+  bool takenOut = false;
+  bool mayBeTakenOut = false;
 };
 
 using Groups = std::array<std::uint8_t, 16>;
@@ -102,6 +106,10 @@ class ExpectedInput {
       } else if (reported) {
         reportedDown_.insert({e.key, e.character});
         p.heldWith = key->modifiers & host::modifierKeysOf(e.modifiers);
+      }
+      if (p.press.keyCode == machine::key::kS) {
+        p.takenOut = (p.heldWith & machine::shift::kCtrl) != 0;
+        p.mayBeTakenOut = !p.takenOut && !p.exactly;
       }
       if (p.press.length > 0) presses_.push_back(p);
     }

@@ -190,7 +190,7 @@ class Run {
     if (lossless_) {
       const auto& presses = expected_.presses();
       for (std::size_t i = nextPress_; i < presses.size(); ++i) {
-        if (presses[i].press.keyCode != machine::key::kS) {
+        if (!presses[i].takenOut && !presses[i].mayBeTakenOut) {
           fail("a keystroke never reached the key buffer",
                "press " + std::to_string(i) + " of " + std::to_string(presses.size()) + ", storing " +
                    hexOf(presses[i].press.text()));
@@ -286,33 +286,47 @@ class Run {
     if (alone) check(buffer.empty(), "the key buffer held more than one keystroke");
     if (buffer.empty() && paced_) oneAtATime_ = true;
 
-    const ExpectedPress& p = match(taken);
+    const std::size_t at = match(taken);
+    const ExpectedPress& p = expected_.presses()[at];
     if (!alone || !lossless_) return;
     // The keystroke reached the keyboard side last, and nothing has since.
     const Groups held = groupsOf(keyboard_.matrix());
     const Groups keys = ExpectedInput::keysOf(p);
-    check(p.exactly ? held == keys : covers(held, keys), "the matrix does not show the key just taken as held");
+    if (!unsure(at)) {
+      check(p.exactly ? held == keys : covers(held, keys), "the matrix does not show the key just taken as held");
+    }
     const std::uint8_t shift = keyboard_.shiftState();
     check(!userTrap_ || p.press.keyCode != userTrapKey_ || shift != userTrapShift_,
           "the user trap's key reached the key buffer");
     check(p.press.keyCode != machine::key::kS || (shift & machine::shift::kCtrl) == 0, "CTRL+S reached the key buffer");
   }
 
-  // The press whose bytes the tool took: the next one the bytes made, or, where keystrokes
+  // Which press's bytes the tool took: the next one the bytes made, or, where keystrokes
   // may have been taken out or dropped, a later one.
-  const ExpectedPress& match(std::span<const std::uint8_t> taken) {
+  std::size_t match(std::span<const std::uint8_t> taken) {
     const auto& presses = expected_.presses();
     while (nextPress_ < presses.size()) {
       const ExpectedPress& p = presses[nextPress_++];
-      if (std::ranges::equal(p.press.text(), taken)) return p;
+      if (!p.takenOut && std::ranges::equal(p.press.text(), taken)) return nextPress_ - 1;
       // CTRL+GRPH+S is taken out with no record.
-      if (lossless_ && p.press.keyCode != machine::key::kS) {
+      if (lossless_ && !p.takenOut && !p.mayBeTakenOut) {
         fail("a keystroke was lost or came out of order",
              "took " + hexOf(taken) + " where press " + std::to_string(nextPress_ - 1) + " stores " +
                  hexOf(p.press.text()));
       }
     }
     fail("a key string was taken that no keystroke made, or out of order", "took " + hexOf(taken));
+  }
+
+  // The press taken may have been CTRL+S, taken out, and a later one with the same bytes
+  // stored in its place (before any that surely stores): which the tool took is not known.
+  bool unsure(std::size_t at) const {
+    const auto& presses = expected_.presses();
+    if (!presses[at].mayBeTakenOut) return false;
+    for (std::size_t i = at + 1; i < presses.size() && (presses[i].takenOut || presses[i].mayBeTakenOut); ++i) {
+      if (!presses[i].takenOut && std::ranges::equal(presses[i].press.text(), presses[at].press.text())) return true;
+    }
+    return false;
   }
 
   // Key strings from standard input: the key buffer was left as the keystrokes filled it.
