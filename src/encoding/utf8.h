@@ -3,6 +3,7 @@
 // Whole texts are stepped through a character at a time; a decoder fed one byte at a time
 // reads each character's lead byte with utf8Lead.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,12 +45,58 @@ struct Utf8Step {
 
 // The character at the start of `text`; length 0 when its first bytes form no character
 // (or `text` is empty).
-Utf8Step decodeUtf8(std::string_view text);
+constexpr Utf8Step decodeUtf8(std::string_view text) {
+  if (text.empty()) return {0, 0};
+  const std::optional<Utf8Lead> lead = utf8Lead(static_cast<std::uint8_t>(text[0]));
+  if (!lead) return {0, 0};
+  const std::size_t length = static_cast<std::size_t>(lead->continuations) + 1;
+  if (text.size() < length) return {0, 0};
+  char32_t cp = lead->bits;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    if (!isUtf8Continuation(b)) return {0, 0};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (!isUtf8Character(cp, *lead)) return {0, 0};
+  return {cp, length};
+}
 
 // The code point when `utf8` is exactly one character; nothing otherwise.
-std::optional<char32_t> singleUtf8Character(std::string_view utf8);
+constexpr std::optional<char32_t> singleUtf8Character(std::string_view utf8) {
+  const Utf8Step step = decodeUtf8(utf8);
+  if (step.length == 0 || step.length != utf8.size()) return std::nullopt;
+  return step.codePoint;
+}
+
+// A character's UTF-8 form held in place, for tables made when the tool is built.
+struct Utf8Form {
+  std::array<char, 4> bytes{};
+  std::uint8_t length = 0;
+  constexpr std::string_view view() const { return {bytes.data(), length}; }
+};
 
 // The UTF-8 form of a character (a code point of at most U+10FFFF that is no surrogate).
-std::string encodeUtf8(char32_t codePoint);
+constexpr Utf8Form utf8FormOf(char32_t c) {
+  Utf8Form f;
+  auto put = [&f](char32_t bits) { f.bytes[f.length++] = static_cast<char>(bits); };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | (c >> 6));
+    put(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    put(0xE0 | (c >> 12));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xF0 | (c >> 18));
+    put(0x80 | ((c >> 12) & 0x3F));
+    put(0x80 | ((c >> 6) & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return f;
+}
+
+inline std::string encodeUtf8(char32_t codePoint) { return std::string(utf8FormOf(codePoint).view()); }
 
 }  // namespace tarv::encoding

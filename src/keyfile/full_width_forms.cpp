@@ -1,10 +1,13 @@
 #include "keyfile/full_width_forms.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "encoding/cp932_characters.h"
 #include "encoding/shift_jis.h"
-#include "encoding/text_encoding.h"
+#include "encoding/utf8.h"
 
 namespace tarv::keyfile {
 
@@ -31,43 +34,60 @@ constexpr std::string_view kKatakanaForms[] = {
     "ム", "メ", "モ", "ヤ", "ユ", "ヨ", "ラ", "リ", "ル", "レ", "ロ", "ワ", "ン", "゛", "゜",
 };
 
-// One-byte form of each double-byte JIS code (row and cell), 0 where there is none.
-class FoldTable {
- public:
-  FoldTable() {
-    add(kAsciiForms, 0x20);
-    add(kKatakanaForms, 0xA1);
-  }
-  std::uint8_t find(std::uint8_t j1, std::uint8_t j2) const {
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-    return table_[static_cast<std::size_t>((j1 - 0x21) * 94 + (j2 - 0x21))];
-  }
+constexpr std::size_t kRows = 94;
+constexpr std::size_t kCells = 94;
 
- private:
-  template <std::size_t N>
-  void add(const std::string_view (&forms)[N], int first) {
-    for (std::size_t i = 0; i < N; ++i) {
-      if (forms[i] == "-") continue;
-      const std::string s = encoding::sjis(forms[i]);
-      const auto lead = static_cast<std::uint8_t>(s[0]);
-      const auto trail = static_cast<std::uint8_t>(s[1]);
-      const auto [j1, j2] = encoding::shiftJisToJis(lead, trail);
-      table_[static_cast<std::size_t>((j1 - 0x21) * 94 + (j2 - 0x21))] =
-          static_cast<std::uint8_t>(first + static_cast<int>(i));
+// The JIS X 0208 code CP932 writes `character` as, row * 94 + cell from 0; the first in
+// order where several hold it, as the converter chooses. None when no row has it.
+constexpr std::optional<std::size_t> jisIndexOf(std::string_view character) {
+  const std::optional<char32_t> cp = encoding::singleUtf8Character(character);
+  if (!cp) return std::nullopt;
+  for (std::size_t i = 0; i < kRows * kCells; ++i) {
+    if (encoding::cp932Character(static_cast<std::uint8_t>(0x21 + i / kCells),
+                                 static_cast<std::uint8_t>(0x21 + i % kCells)) == *cp) {
+      return i;
     }
   }
-  std::array<std::uint8_t, 94 * 94> table_{};
+  return std::nullopt;
+}
+
+// One-byte form of each double-byte JIS code (row and cell), 0 where there is none; made
+// when the tool is built, so a key file's read converts nothing.
+using FoldTable = std::array<std::uint8_t, kRows * kCells>;
+
+template <std::size_t N>
+constexpr bool add(FoldTable& table, const std::string_view (&forms)[N], int first) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (forms[i] == "-") continue;
+    const std::optional<std::size_t> at = jisIndexOf(forms[i]);
+    if (!at || table[*at] != 0) return false;
+    table[*at] = static_cast<std::uint8_t>(first + static_cast<int>(i));
+  }
+  return true;
+}
+
+struct MadeTable {
+  FoldTable table{};
+  bool complete = false;  // every form found, none twice
 };
 
-const FoldTable& foldTable() {
-  static const FoldTable table;
-  return table;
+constexpr MadeTable makeTable() {
+  MadeTable made;
+  made.complete = add(made.table, kAsciiForms, 0x20) && add(made.table, kKatakanaForms, 0xA1);
+  return made;
+}
+
+constexpr MadeTable kMade = makeTable();
+static_assert(kMade.complete, "a full-width form with no JIS X 0208 code");
+
+std::uint8_t folded(std::uint8_t j1, std::uint8_t j2) {
+  if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
+  return kMade.table[static_cast<std::size_t>(j1 - 0x21) * kCells + static_cast<std::size_t>(j2 - 0x21)];
 }
 
 }  // namespace
 
 std::string foldFullWidthForms(std::string_view text) {
-  const FoldTable& table = foldTable();
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -75,8 +95,8 @@ std::string foldFullWidthForms(std::string_view text) {
     if (encoding::isShiftJisLeadByte(b) && i + 1 < text.size()) {
       const auto trail = static_cast<std::uint8_t>(text[i + 1]);
       const auto [j1, j2] = encoding::shiftJisToJis(b, trail);
-      if (const std::uint8_t folded = table.find(j1, j2); folded != 0) {
-        out.push_back(static_cast<char>(folded));
+      if (const std::uint8_t one = folded(j1, j2); one != 0) {
+        out.push_back(static_cast<char>(one));
         ++i;
         continue;
       }

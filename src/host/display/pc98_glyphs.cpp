@@ -1,8 +1,9 @@
 #include "host/display/pc98_glyphs.h"
 
 #include <array>
-#include <string>
+#include <cstddef>
 
+#include "encoding/east_asian_width.h"
 #include "encoding/utf8.h"
 
 namespace tarv::host {
@@ -38,29 +39,50 @@ constexpr std::array<std::string_view, 0x20> kHighGraphics = {
     "⊤", "◦", "◦", "◦", "\\", "▒", "▓", "▚",
 };
 
-struct Table {
-  std::array<std::string, 256> glyphs;
-
-  Table() {
-    for (int c = 0; c < 0x20; ++c) glyphs[static_cast<std::size_t>(c)] = kLowGraphics[static_cast<std::size_t>(c)];
-    for (int c = 0x20; c < 0x7F; ++c) glyphs[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(c));
-    glyphs[0x5C] = "¥";
-    glyphs[0x7F] = "⌂";
-    for (int c = 0x80; c < 0xA0; ++c) glyphs[static_cast<std::size_t>(c)] = kBlockGraphics[static_cast<std::size_t>(c - 0x80)];
-    glyphs[0xA0] = " ";
-    for (int c = 0xA1; c < 0xE0; ++c) {
-      // The half-width katakana: U+FF61 on.
-      glyphs[static_cast<std::size_t>(c)] = encoding::encodeUtf8(static_cast<char32_t>(0xFF61 + (c - 0xA1)));
-    }
-    for (int c = 0xE0; c < 0x100; ++c) glyphs[static_cast<std::size_t>(c)] = kHighGraphics[static_cast<std::size_t>(c - 0xE0)];
-  }
+// Made when the tool is built, with the columns every terminal gives each glyph.
+struct Glyph {
+  encoding::Utf8Form utf8;
+  std::uint8_t columns = 0;  // 1, or 0 where terminals differ
 };
+
+constexpr char32_t characterOf(std::string_view utf8) { return encoding::singleUtf8Character(utf8).value_or(0); }
+
+constexpr char32_t characterOf(int c) {
+  if (c < 0x20) return characterOf(kLowGraphics[static_cast<std::size_t>(c)]);
+  if (c == 0x5C) return U'¥';
+  if (c < 0x7F) return static_cast<char32_t>(c);
+  if (c == 0x7F) return U'⌂';
+  if (c < 0xA0) return characterOf(kBlockGraphics[static_cast<std::size_t>(c - 0x80)]);
+  if (c == 0xA0) return U' ';
+  // The half-width katakana: U+FF61 on.
+  if (c < 0xE0) return static_cast<char32_t>(0xFF61 + (c - 0xA1));
+  return characterOf(kHighGraphics[static_cast<std::size_t>(c - 0xE0)]);
+}
+
+constexpr std::array<Glyph, 256> makeGlyphs() {
+  std::array<Glyph, 256> glyphs{};
+  for (int c = 0; c < 256; ++c) {
+    const char32_t cp = characterOf(c);
+    glyphs[static_cast<std::size_t>(c)] = {encoding::utf8FormOf(cp),
+                                           static_cast<std::uint8_t>(encoding::agreedColumns(encoding::eastAsianWidth(cp)))};
+  }
+  return glyphs;
+}
+
+constexpr std::array<Glyph, 256> kGlyphs = makeGlyphs();
+
+constexpr bool everyGlyphIsOneCharacter() {
+  for (const Glyph& g : kGlyphs) {
+    if (g.utf8.length == 0 || g.utf8.bytes[0] == '\0') return false;
+  }
+  return true;
+}
+static_assert(everyGlyphIsOneCharacter());
 
 }  // namespace
 
-std::string_view pc98Glyph(std::uint8_t code) {
-  static const Table table;
-  return table.glyphs[code];
-}
+std::string_view pc98Glyph(std::uint8_t code) { return kGlyphs[code].utf8.view(); }
+
+int pc98GlyphColumns(std::uint8_t code) { return kGlyphs[code].columns; }
 
 }  // namespace tarv::host

@@ -12,5 +12,8 @@ namespace tarv::host {
 
 // UTF-8 of exactly one character that takes one terminal column.
 std::string_view pc98Glyph(std::uint8_t code);
+// The columns every terminal gives that glyph: 1, or 0 where terminals differ (an East Asian
+// ambiguous or neutral look-alike).
+int pc98GlyphColumns(std::uint8_t code);
 
 }  // namespace tarv::host

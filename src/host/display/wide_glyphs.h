@@ -1,7 +1,7 @@
 #pragma once
 // What a double-width character in the text VRAM looks like on the terminal. The left
 // cell's code word holds JIS j1-0x20 in the low byte and j2 in the high byte; the character
-// is found through Shift-JIS and CP932, each code the first time it is shown.
+// is that of its Shift-JIS pair in CP932, from a table made when the tool is built.
 
 #include <cstdint>
 #include <string_view>

@@ -28,6 +28,16 @@ std::string codesetInName(std::string_view name) {
   return kept.empty() ? std::string(kPlainCodeset) : kept;
 }
 
+// "UTF-8", "utf8", "Utf-8": the codeset of almost every locale in use.
+bool namesUtf8(std::string_view codeset) {
+  std::string folded;
+  for (const char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    folded += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return folded == "UTF8";
+}
+
 }  // namespace
 
 const char* characterLocaleVariable() {
@@ -39,6 +49,12 @@ const char* characterLocaleVariable() {
 }
 
 std::string localeCodeset() {
+  // A name that says UTF-8 is taken at its word, installed or not: its files would say the
+  // same, and finding and reading them (the archive, the list of aliases, the locale's own
+  // file) is a good part of the tool's start.
+  if (const char* name = std::getenv(characterLocaleVariable()); name != nullptr && *name != '\0') {
+    if (namesUtf8(codesetInName(name))) return "UTF-8";
+  }
   const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
   if (locale == static_cast<locale_t>(0)) {
     const char* name = std::getenv(characterLocaleVariable());
