@@ -45,16 +45,16 @@ def _identity(path):
     return st.st_ino, st.st_size, st.st_mtime_ns
 
 
-def change_time(path, process):
-    """The seconds from now until `path` changes (a save renamed its fresh file there),
-    watched in a spin; None when `process` ended first."""
+def change_time(path, before, process):
+    """The seconds from now until `path` is no longer the file `before` (its _identity taken
+    before the save was asked for, which may be done by the time the watch begins), watched
+    in a spin; None when `process` ended with the file unchanged."""
     start = time.perf_counter()
-    before = _identity(path)
     while True:
         if _identity(path) != before:
             return time.perf_counter() - start
         if process.poll() is not None:
-            return None
+            return None if _identity(path) == before else time.perf_counter() - start
         if time.perf_counter() - start > DEADLINE:
             raise AssertionError(f"{path} did not change within {DEADLINE} s")
 
@@ -77,9 +77,10 @@ def save(tarv, kill_at=None, env=None):
         run = PtyRun([tarv], cwd=directory, env=env or save_env())
         try:
             run.wait_for(lambda: run.shows("１Ｐ") and run.shows("1.save"), "the selection screen")
+            before = _identity(path)
             run.type(F1)
             if kill_at is None:
-                changed = change_time(path, run.proc)
+                changed = change_time(path, before, run.proc)
                 run.proc.wait(timeout=DEADLINE)
             else:
                 kill_after(run.proc, kill_at)
