@@ -14,7 +14,6 @@
 #include "app/tool.h"
 #include "app/tool_arguments.h"
 #include "encoding/terminal_safe_text.h"
-#include "encoding/text_encoding.h"
 #include "host/posix/descriptor_output.h"
 #include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
@@ -69,13 +68,6 @@ int main(int argc, char** argv) {
   using Action = tarv::app::ToolArguments::Action;
   if (arguments.action == Action::kHelp) return printText(tarv::app::toolHelpText());
   if (arguments.action == Action::kVersion) return printText(tarv::app::toolVersionText());
-  // The text converters first, while descriptors are to spare: every screen and the fatal
-  // report itself need them, and once set up they need no descriptor, however low the
-  // limit on open files. Without them the terminal is not touched at all.
-  if (const std::string reason = tarv::encoding::prepareTextEncoding(); !reason.empty()) {
-    tarv::host::writeStandardErrorLine("tarv: " + reason);
-    return tarv::platform::kFailedExitCode;
-  }
   try {
     std::string notice;
     const tarv::platform::ProgramEnd end = runOnTerminal(arguments, notice);

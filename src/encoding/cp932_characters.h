@@ -1165,6 +1165,13 @@ inline constexpr char16_t kCp932Characters[kCp932Rows * kJisCells] = {
 // END GENERATED TABLE
 };
 
+// How many codes the table gives a character.
+inline constexpr int kCp932CharacterCount = [] {
+  int n = 0;
+  for (const char16_t c : kCp932Characters) n += c != 0;
+  return n;
+}();
+
 // The character of JIS code (j1, j2); 0 where CP932 has none or the code is outside the table.
 constexpr char32_t cp932Character(std::uint8_t j1, std::uint8_t j2) {
   if (j1 < kCp932FirstRow || j1 >= kCp932FirstRow + kCp932Rows || j2 < kJisFirstCell ||

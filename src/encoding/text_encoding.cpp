@@ -1,127 +1,128 @@
 #include "encoding/text_encoding.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <stdexcept>
+
+#include "encoding/cp932_characters.h"
+#include "encoding/shift_jis.h"
+#include "encoding/utf8.h"
 
 namespace tarv::encoding {
 
 namespace {
 
-class Converter {
- public:
-  Converter(const char* to, const char* from) : to_(to), from_(from) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+constexpr std::uint8_t kFirstHalfWidth = 0xA1;
+constexpr std::uint8_t kLastHalfWidth = 0xDF;
+constexpr char32_t kHalfWidthIdeographicFullStop = U'\uFF61';  // what 0xA1 reads as
 
-  // Sets the converter up, unless it is already: 0, or the errno value of the failure.
-  // iconv loads its modules from files, so a set-up can fail for want of a file
-  // descriptor; and the C library reads its list of modules once, so it then fails for the
-  // rest of the process. Once set up, a converter needs nothing more of the system.
-  int open() {
-    if (ok()) return 0;
-    errno = 0;
-    cd_ = iconv_open(to_, from_);
-    return ok() ? 0 : (errno != 0 ? errno : EINVAL);
-  }
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+constexpr bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-  // Converts all of `in`; on a byte sequence with no form in the target, calls
-  // onInvalid(out) and skips one input byte, or fails when onInvalid returns false.
-  template <typename OnInvalid>
-  bool convert(std::string_view in, std::string& out, OnInvalid onInvalid) {
-    // Both encodings keep no state between characters, so a conversion that went through
-    // leaves the converter as new; only one that stopped at a bad sequence is reset
-    // before the next, which costs as much as a short conversion itself.
-    if (!clean_) iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    clean_ = false;
-    char* inPtr = const_cast<char*>(in.data());
-    std::size_t inLeft = in.size();
-    char buffer[256];
-    bool wentThrough = true;
-    while (inLeft > 0) {
-      char* outPtr = buffer;
-      std::size_t outLeft = sizeof buffer;
-      const std::size_t r = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
-      out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-      if (r == static_cast<std::size_t>(-1)) {
-        if (errno == E2BIG) continue;
-        // EILSEQ or EINVAL (a sequence cut short at the end).
-        wentThrough = false;
-        if (!onInvalid(out)) return false;
-        ++inPtr;
-        --inLeft;
-      }
-    }
-    clean_ = wentThrough;
-    return true;
-  }
-
- private:
-  const char* to_;
-  const char* from_;
-  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
-  bool clean_ = true;  // the last conversion went through: no reset is needed
+// One character's Shift-JIS form: a double-byte code (lead << 8 | trail) or a single byte.
+struct Form {
+  char32_t character;
+  std::uint16_t code;
 };
 
-// One pair for the process, set up once: the tool has one thread.
-Converter& toShiftJis() {
-  static Converter converter("CP932", "UTF-8");
-  return converter;
-}
-
-Converter& fromShiftJis() {
-  static Converter converter("UTF-8", "CP932");
-  return converter;
-}
-
-std::string unavailable(int systemError) {
-  std::string reason = "the Shift-JIS text converter (iconv, CP932) could not be set up: ";
-  reason += ::strerrordesc_np(systemError) != nullptr ? ::strerrordesc_np(systemError) : "unknown error";
-  // iconv answers "not supported" also when it could not open its module's files.
-  if (systemError == EINVAL || systemError == EMFILE || systemError == ENFILE) {
-    reason += " (too low a limit on open files, ulimit -n?)";
+// The double-byte code each character of the table is written as, by character. Where
+// CP932 reads several codes as one character, the converter writes the first in Shift-JIS
+// order, but for those whose first is one of NEC's selection of IBM's extensions (lead bytes
+// 0xED and 0xEE), which it writes as IBM's own (0xFA-0xFC).
+constexpr auto kFormsByCharacter = [] {
+  std::array<Form, kCp932CharacterCount> forms{};
+  std::size_t n = 0;
+  for (int j1 = kCp932FirstRow; j1 < kCp932FirstRow + kCp932Rows; ++j1) {
+    for (int j2 = kJisFirstCell; j2 < kJisFirstCell + kJisCells; ++j2) {
+      const char32_t c = cp932Character(static_cast<std::uint8_t>(j1), static_cast<std::uint8_t>(j2));
+      if (c == 0) continue;
+      const auto [lead, trail] = jisToShiftJis(static_cast<std::uint8_t>(j1), static_cast<std::uint8_t>(j2));
+      forms[n++] = {c, static_cast<std::uint16_t>(lead << 8 | trail)};
+    }
   }
-  return reason;
+  const auto rank = [](const Form& f) {
+    const int lead = f.code >> 8;
+    return std::pair{lead == 0xED || lead == 0xEE ? 1 : 0, f.code};
+  };
+  std::sort(forms.begin(), forms.end(), [&rank](const Form& a, const Form& b) {
+    return a.character != b.character ? a.character < b.character : rank(a) < rank(b);
+  });
+  return forms;
+}();
+
+// Characters CP932 has no code of its own for, which the converter still writes: the
+// Latin-1 and general signs that look like a JIS one, as that one.
+constexpr Form kWrittenAsAnother[] = {
+    {U'\u00A2', 0x8191}, {U'\u00A3', 0x8192}, {U'\u00A5', 0x005C}, {U'\u00AC', 0x81CA},
+    {U'\u2014', 0x815C}, {U'\u2016', 0x8161}, {U'\u203E', 0x007E}, {U'\u2212', 0x817C},
+    {U'\u301C', 0x8160},
+};
+
+// The tag characters, which the converter drops.
+constexpr bool isDroppedTag(char32_t c) { return c >= 0xE0000 && c <= 0xE007F; }
+
+std::optional<std::uint16_t> formOf(char32_t c) {
+  if (c < 0x80) return static_cast<std::uint16_t>(c);
+  if (c >= kHalfWidthIdeographicFullStop && c <= kHalfWidthIdeographicFullStop + (kLastHalfWidth - kFirstHalfWidth)) {
+    return static_cast<std::uint16_t>(kFirstHalfWidth + (c - kHalfWidthIdeographicFullStop));
+  }
+  const auto* found = std::lower_bound(kFormsByCharacter.begin(), kFormsByCharacter.end(), c,
+                                       [](const Form& f, char32_t x) { return f.character < x; });
+  if (found != kFormsByCharacter.end() && found->character == c) return found->code;
+  for (const Form& f : kWrittenAsAnother) {
+    if (f.character == c) return f.code;
+  }
+  return std::nullopt;
+}
+
+// The character of one Shift-JIS byte, or of the pair a lead byte begins; length 0 where the
+// bytes at the start of `sjis` begin none.
+Utf8Step characterAt(std::string_view sjis) {
+  const auto b = static_cast<std::uint8_t>(sjis[0]);
+  if (b < 0x80) return {b, 1};
+  if (b >= kFirstHalfWidth && b <= kLastHalfWidth) return {kHalfWidthIdeographicFullStop + (b - kFirstHalfWidth), 1};
+  if (!isShiftJisLeadByte(b) || sjis.size() < 2 || !isTrailByte(static_cast<std::uint8_t>(sjis[1]))) return {0, 0};
+  const auto [j1, j2] = shiftJisToJis(b, static_cast<std::uint8_t>(sjis[1]));
+  const char32_t c = cp932Character(j1, j2);
+  return {c, c != 0 ? 2U : 0U};
 }
 
 }  // namespace
 
-std::string prepareTextEncoding() {
-  if (const int e = toShiftJis().open()) return unavailable(e);
-  if (const int e = fromShiftJis().open()) return unavailable(e);
-  return {};
-}
-
 std::optional<std::string> utf8ToShiftJis(std::string_view utf8) {
-  Converter& converter = toShiftJis();
   std::string out;
-  if (converter.open() != 0 || !converter.convert(utf8, out, [](std::string&) { return false; })) {
-    return std::nullopt;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const Utf8Step step = decodeUtf8(utf8);
+    if (step.length == 0) return std::nullopt;
+    utf8.remove_prefix(step.length);
+    if (isDroppedTag(step.codePoint)) continue;
+    const std::optional<std::uint16_t> code = formOf(step.codePoint);
+    if (!code) return std::nullopt;
+    if (*code > 0xFF) out += static_cast<char>(*code >> 8);
+    out += static_cast<char>(*code & 0xFF);
   }
   return out;
 }
 
 std::string shiftJisToUtf8(std::string_view sjis) {
-  Converter& converter = fromShiftJis();
   std::string out;
-  if (converter.open() != 0) return out;
-  converter.convert(sjis, out, [](std::string& o) {
-    o += "\xEF\xBF\xBD";
-    return true;
-  });
+  out.reserve(sjis.size() * 3 / 2);
+  while (!sjis.empty()) {
+    const Utf8Step step = characterAt(sjis);
+    if (step.length == 0) {
+      out += "\xEF\xBF\xBD";
+      sjis.remove_prefix(1);
+      continue;
+    }
+    out += utf8FormOf(step.codePoint).view();
+    sjis.remove_prefix(step.length);
+  }
   return out;
 }
 
 std::string sjis(std::string_view utf8) {
-  if (const int e = toShiftJis().open()) throw std::runtime_error(unavailable(e));
   auto converted = utf8ToShiftJis(utf8);
   if (!converted) {
     std::fprintf(stderr, "tarv: no Shift-JIS form for the built-in text \"%.*s\"\n",

@@ -1,5 +1,5 @@
 // The table of CP932's double-byte characters, made when the tool is built, against the
-// C library's converter that the rest of the tool converts with.
+// C library's converter it was made from.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "encoding/cp932_characters.h"
 #include "encoding/shift_jis.h"
-#include "encoding/text_encoding.h"
 #include "encoding/utf8.h"
+#include "support/iconv_cp932.h"
 
 namespace tarv::encoding {
 namespace {
@@ -25,7 +25,7 @@ std::string hexCode(int j1, int j2) {
 // converter reads as no single character is 0: a table written from another converter, or
 // a generator that mapped a row wrongly, fails here.
 TEST(Cp932Characters, EveryCodeIsWhatTheConverterReads) {
-  ASSERT_EQ(prepareTextEncoding(), "");
+  testing::IconvCp932 iconv;
   int characters = 0;
   for (int j1 = kCp932FirstRow; j1 < kCp932FirstRow + kCp932Rows; ++j1) {
     for (int j2 = kJisFirstCell; j2 < kJisFirstCell + kJisCells; ++j2) {
@@ -33,7 +33,7 @@ TEST(Cp932Characters, EveryCodeIsWhatTheConverterReads) {
       std::optional<char32_t> read;
       if (isShiftJisLeadByte(lead)) {
         const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        read = singleUtf8Character(shiftJisToUtf8(std::string_view(pair, 2)));
+        read = singleUtf8Character(iconv.toUtf8(std::string_view(pair, 2)));
         // A pair the converter refuses comes back as U+FFFD and the trail byte alone.
         if (read == U'\uFFFD') read.reset();
       }
@@ -43,6 +43,7 @@ TEST(Cp932Characters, EveryCodeIsWhatTheConverterReads) {
     }
   }
   EXPECT_EQ(characters, 9604) << "JIS X 0208, NEC row 13, both IBM extensions and the user-defined rows";
+  EXPECT_EQ(kCp932CharacterCount, characters);
 }
 
 TEST(Cp932Characters, CodesOutsideTheTableHaveNone) {

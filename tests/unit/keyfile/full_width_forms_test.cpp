@@ -1,6 +1,7 @@
 // Which double-byte characters a number field reads as one byte. The table is made when
-// the tool is built; these tests take each form's Shift-JIS bytes from the C library's
-// converter, as the tool's texts are, so a form the table holds under another code fails.
+// the tool is built; these tests take each form's Shift-JIS bytes from the tool's own
+// conversion (held to the C library's converter by its tests), so a form the table holds
+// under another code fails.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,6 @@ constexpr std::string_view kKatakana =
     "。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワン゛゜";
 
 TEST(FullWidthForms, EachFormReadsAsItsOneByteCharacter) {
-  ASSERT_EQ(encoding::prepareTextEncoding(), "");
   int folded = 0;
   for (char c = ' '; c <= '~'; ++c) {
     const char32_t form = fullWidthFormOf(c);
@@ -58,7 +58,6 @@ TEST(FullWidthForms, EachFormReadsAsItsOneByteCharacter) {
 }
 
 TEST(FullWidthForms, NothingElseIsFolded) {
-  ASSERT_EQ(encoding::prepareTextEncoding(), "");
   EXPECT_EQ(foldFullWidthForms(sjis("，")), sjis("，")) << "the full-width comma is not a field's comma";
   EXPECT_EQ(foldFullWidthForms(sjis("”")), sjis("”")) << "nor the closing quote a quote";
   // Every double-byte code of JIS X 0208: only the 156 forms above become one byte.
