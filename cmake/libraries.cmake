@@ -52,16 +52,18 @@ endfunction()
 # The bottom: no library of the tool below them.
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
+# The error numbers alone, for the libraries that give one and need no text.
+tarv_headers(tarv_error_numbers errors/error_numbers.h)
 tarv_library(tarv_machine       FOLDER machine)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
-tarv_library(tarv_diskimage     FOLDER diskimage)
+tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 
 # The host's own foundation and its files, used by the key file and plvkey.
 tarv_library(tarv_host_posix    FOLDER host/posix)
-tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
+tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix tarv_error_numbers)
 
 # The key file's format, where its bytes are kept, the run-wide state.
-tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding)
+tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
 tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files tarv_diskimage
              PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
@@ -70,9 +72,10 @@ tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 # console and the keyboard on it. The seam alone is what the host sees of it.
 tarv_headers(tarv_platform_seam platform/run/host.h)
 tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine PRIVATE tarv_encoding tarv_errors)
-tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding)
+tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding
+             PRIVATE tarv_error_numbers)
 tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run
-             PRIVATE tarv_machine tarv_encoding)
+             PRIVATE tarv_machine tarv_encoding tarv_error_numbers)
 
 # The tool's screens and spine.
 tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state

@@ -31,7 +31,7 @@ void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (failure) {
-    const std::string init = failure.error.number == 53 ? store.initCommand() : "";
+    const std::string init = keystore::initCommandAfter(store, failure.error);
     raiseFailure(store, failure, init.empty() ? "" : "'" + init + "' writes the default layout");
   }
   platform::pollEvents();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "errors/error_numbers.h"
 #include "host/files/dos_names.h"
 #include "host/files/input_file.h"
 #include "host/files/new_file.h"
@@ -64,8 +65,8 @@ StoreError DirectoryKeyStore::findName(StoreOperation operation) {
   const std::vector<std::string> names =
       host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
   if (names.size() > 1) {
-    return {75, 0, listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them",
-            operation};
+    return {errors::kBadPathName, 0,
+            listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them", operation};
   }
   found_ = names.empty() ? path_ : p.directory + names.front();
   return {};

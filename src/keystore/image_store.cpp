@@ -96,7 +96,7 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
     }
     if (!holders.empty()) {
       const std::string who = host::files::holdersText(holders);
-      return {diskimage::kWriteProtected, 0,
+      return {errors::kWriteProtected, 0,
               "the image is open in " + std::string(holders.size() == 1 ? "another process, " : "other processes, ") +
                   who + ": close it, or eject the disk, first",
               operation,
@@ -130,7 +130,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
   }
   StoreError notChosen;
   if (found.empty()) {
-    notChosen = {diskimage::kFileNotFound, 0,
+    notChosen = {errors::kFileNotFound, 0,
                  "the image holds no file named " + std::string(kImageKeyFileName) +
                      " in any directory: name the key file with --path",
                  operation,
@@ -140,7 +140,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
   } else {
     std::string list;
     for (const diskimage::FoundFile& f : found) list += (list.empty() ? "" : ", ") + shownDosText(disk.pathOf(f));
-    notChosen = {diskimage::kBadPathName, 0,
+    notChosen = {errors::kBadPathName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
                      "): name the key file with --path",
                  operation,
@@ -155,7 +155,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
 StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   OpenImage image;
   const StoreError opened = openImage(image, Access::Read, options_.readForSaving, StoreOperation::kOpenForReading);
-  imageMissing_ = opened.number == diskimage::kFileNotFound && opened.reason != 0;
+  imageMissing_ = opened.number == errors::kFileNotFound && opened.reason != 0;
   if (opened) return opened;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForReading)) return e;
   std::string bytes;
@@ -173,7 +173,7 @@ StoreError ImageKeyStore::replace(std::string_view bytes) {
   const DiskError replaced = image.disk.replaceFile(*path_, bytes, written);
   // A key file gone from the image since it was read is made anew, as a save makes a
   // missing key file.
-  if (replaced.number == diskimage::kFileNotFound) {
+  if (replaced.number == errors::kFileNotFound) {
     return imageError(image.disk.createFile(*path_, bytes, written), StoreOperation::kWriting);
   }
   return imageError(replaced, StoreOperation::kWriting);
@@ -191,7 +191,7 @@ Creation ImageKeyStore::create(std::string_view bytes) {
     std::string existing;
     const DiskError read = image.disk.readFile(*path_, existing);
     if (!read) return {Result::kExists, {}, {name()}};
-    if (read.number != diskimage::kFileNotFound) {
+    if (read.number != errors::kFileNotFound) {
       return {Result::kFailed, imageError(read, StoreOperation::kOpenForReading), {}};
     }
   }

@@ -19,7 +19,7 @@ std::string keyFileErrorMessage(std::string_view fileName, const host::files::Fi
 void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
                      std::string_view initCommand) {
   err << "plvkey: " << keyFileErrorMessage(fileName, error) << "\n";
-  if (error.number == 53 && !initCommand.empty()) {
+  if (!initCommand.empty()) {
     err << "plvkey: '" << initCommand << "' writes a new key file with the default layout\n";
   }
 }

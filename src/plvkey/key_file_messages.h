@@ -19,10 +19,10 @@ namespace tarv::plvkey {
 std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error);
 std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error);
 
-// The message for a key file that could not be read, on `err`; for a missing file, a
-// pointer to `initCommand` as well, unless it is empty (see KeyStore::initCommand).
+// The message for a key file that could not be read, on `err`, and a pointer to
+// `initCommand` unless it is empty (keystore::initCommandAfter gives it).
 void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
-                     std::string_view initCommand = "plvkey init");
+                     std::string_view initCommand);
 
 // What a read that worked noticed, as notes on `err`: lines that end in LF alone, which
 // tarv reads as numbers run together.

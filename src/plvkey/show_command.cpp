@@ -52,7 +52,8 @@ int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const
   keyfile::KeyFileContents contents;
   keystore::LoadNotes notes;
   if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    reportReadError(store->name(), failure.error, err, store->initCommand());
+    const std::string init = keystore::initCommandAfter(*store, failure.error);
+    reportReadError(store->name(), failure.error, err, init);
     return kExitFileError;
   }
   reportLoadNotes(store->name(), notes, err);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "errors/error_numbers.h"
 #include "host/files/path_checks.h"
 
 namespace tarv::host::files {
@@ -14,36 +15,17 @@ struct ErrorRow {
   int errorNumber;
 };
 
-// 53 file not found, 61 disk full, 67 too many files, 68 device not ready, 7 out of memory,
-// 70 write-protected (also sharing and lock violations), 57 device I/O failure, 75 bad path
-// name / access refused, 76 path not found.
+// Write-protected also stands for sharing and lock violations.
 constexpr ErrorRow kRows[] = {
-    {ENOENT, 53},
-    {ENOTDIR, 76},
-    {ENAMETOOLONG, 75},
-    {ELOOP, 75},
-    {EACCES, 75},
-    {EPERM, 75},
-    {EISDIR, 75},
-    {EEXIST, 75},
-    {ENOTEMPTY, 75},
-    {ETXTBSY, 70},
-    {EAGAIN, 70},  // EWOULDBLOCK is the same code on Linux
-    {EBUSY, 70},
-    {ENOLCK, 70},
-    {EDEADLK, 70},
-    {EROFS, 70},
-    {ENOSPC, 61},
-    {EDQUOT, 61},
-    {EFBIG, 61},
-    {EMFILE, 67},
-    {ENFILE, 67},
-    {ENOMEM, 7},
-    {EIO, 57},
-    {ESTALE, 57},
-    {ENXIO, 68},
-    {ENODEV, 68},
-    {ENOMEDIUM, 71},
+    {ENOENT, errors::kFileNotFound},    {ENOTDIR, errors::kPathNotFound},  {ENAMETOOLONG, errors::kBadPathName},
+    {ELOOP, errors::kBadPathName},      {EACCES, errors::kBadPathName},    {EPERM, errors::kBadPathName},
+    {EISDIR, errors::kBadPathName},     {EEXIST, errors::kBadPathName},    {ENOTEMPTY, errors::kBadPathName},
+    {ETXTBSY, errors::kWriteProtected}, {EAGAIN, errors::kWriteProtected},  // EWOULDBLOCK is the same code on Linux
+    {EBUSY, errors::kWriteProtected},   {ENOLCK, errors::kWriteProtected}, {EDEADLK, errors::kWriteProtected},
+    {EROFS, errors::kWriteProtected},   {ENOSPC, errors::kDiskFull},       {EDQUOT, errors::kDiskFull},
+    {EFBIG, errors::kDiskFull},         {EMFILE, errors::kTooManyFiles},   {ENFILE, errors::kTooManyFiles},
+    {ENOMEM, errors::kOutOfMemory},     {EIO, errors::kDeviceError},       {ESTALE, errors::kDeviceError},
+    {ENXIO, errors::kDeviceNotReady},   {ENODEV, errors::kDeviceNotReady}, {ENOMEDIUM, errors::kDiskNotReady},
 };
 
 }  // namespace
@@ -52,14 +34,14 @@ int errorNumberOf(int systemError, FileStep step) {
   for (const ErrorRow& row : kRows) {
     if (row.systemError == systemError) return row.errorNumber;
   }
-  return step == FileStep::OpenForReading ? 53 : 75;
+  return step == FileStep::OpenForReading ? errors::kFileNotFound : errors::kBadPathName;
 }
 
 FileError fileErrorOf(int systemError, FileStep step) {
   return {errorNumberOf(systemError, step), systemError, step};
 }
 
-FileError directoryMissing(int systemError, FileStep step) { return {76, systemError, step}; }
+FileError directoryMissing(int systemError, FileStep step) { return {errors::kPathNotFound, systemError, step}; }
 
 FileError openRefusal(int systemError, FileStep step, const std::string& path) {
   if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError, step);
@@ -72,7 +54,7 @@ FileError openAtRefusal(int systemError, FileStep step) {
 }
 
 FileError notARegularFile(bool isDirectory, FileStep step) {
-  return {75, isDirectory ? EISDIR : kNotARegularFile, step};
+  return {errors::kBadPathName, isDirectory ? EISDIR : kNotARegularFile, step};
 }
 
 std::string_view reasonText(int reason) {

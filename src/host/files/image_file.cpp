@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "host/files/path_walk.h"
 #include "host/posix/file_size_signal.h"
 
@@ -109,7 +110,7 @@ FileError ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) 
       if (errno == EINTR) continue;
       return fileErrorOf(errno, FileStep::Reading);
     }
-    if (n == 0) return {57, 0};  // the file is shorter than it was
+    if (n == 0) return {errors::kDeviceError, 0};  // the file is shorter than it was
     into = into.subspan(static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "host/files/file_errors.h"
 #include "host/files/path_walk.h"
 
@@ -52,7 +53,7 @@ FileError InputFile::open(const std::string& path) {
     if (::fstat(fd, &opened) != 0) {
       const int systemError = errno;
       ::close(fd);
-      return {75, systemError, kOpen};
+      return {errors::kBadPathName, systemError, kOpen};
     }
     if (identityOf(opened) != identityOf(walked.fileStatus)) {
       ::close(fd);

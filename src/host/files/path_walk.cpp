@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "errors/error_numbers.h"
 #include "host/files/file_errors.h"
 
 namespace tarv::host::files {
@@ -52,9 +53,9 @@ bool mayFollow(const struct stat& directory, const struct stat& link) {
 FileError linkText(int fd, const struct stat& link, std::string& text, FileStep step) {
   text.assign(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
   const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
-  if (n < 0) return {75, errno, step};
+  if (n < 0) return {errors::kBadPathName, errno, step};
   // Changed while we looked, or a link to nothing (which the kernel does not follow).
-  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {75, ENOENT, step};
+  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {errors::kBadPathName, ENOENT, step};
   text.resize(static_cast<std::size_t>(n));
   return {};
 }
@@ -67,7 +68,7 @@ FileIdentity identityOf(const struct stat& status) {
 
 FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step) {
   walked = WalkedPath{};
-  if (path.empty()) return {75, ENOENT, step};
+  if (path.empty()) return {errors::kBadPathName, ENOENT, step};
   PendingNames pending;
   pushNames(path, pending);
   FileDescriptor directory;

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "platform/console/console_redirected_output.h"
 #include "platform/console/printer_echo.h"
 #include "platform/console/text_screen_cells.h"
@@ -71,7 +72,7 @@ void setTextWindow(int top, int bottom, CallSite site) {
   ConsoleState& c = state();
   // Redirected output has no window to set, and nothing is checked.
   if (c.redirected) return;
-  if (top < 1 || top > bottom || bottom > c.rows) raiseFatalError(5, site);
+  if (top < 1 || top > bottom || bottom > c.rows) raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.windowTop = top;
   c.windowBottom = bottom;
@@ -88,7 +89,7 @@ void clearScreen() {
 void locate(int row, int column, CallSite site) {
   ConsoleState& c = state();
   const bool rowAccepted = (row >= c.windowTop && row <= c.windowBottom) || row == c.rows;
-  if (!rowAccepted || column < 1 || column > kColumns) raiseFatalError(5, site);
+  if (!rowAccepted || column < 1 || column > kColumns) raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.cursorRow = row;
   c.cursorColumn = column;
@@ -96,7 +97,7 @@ void locate(int row, int column, CallSite site) {
 
 void setColor(int color, CallSite site) {
   ConsoleState& c = state();
-  if (color < 0 || color >= kColorCount) raiseFatalError(5, site);
+  if (color < 0 || color >= kColorCount) raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.color = color;
 }

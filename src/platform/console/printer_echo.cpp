@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "errors/error_numbers.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 
@@ -14,7 +15,7 @@ void write(PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
   // The echo goes off first: the report of the failure is console output too, and must not
   // be echoed to the printer that just failed.
   ctx.events.echoOn = false;
-  raiseFatalError(57, {.subject = "printer"});
+  raiseFatalError(errors::kDeviceError, {.subject = "printer"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "errors/error_numbers.h"
 #include "platform/run/fatal_error.h"
 
 namespace tarv::platform {
@@ -64,7 +65,7 @@ void runFirstQueuedTrap(PlatformContext& ctx) {
 }
 
 void armKeyTrap(int number, TrapHandler handler, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(5, site);
+  if (!validTrapNumber(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
   PlatformContext& ctx = context();
   TrapState& t = ctx.events.traps[static_cast<std::size_t>(number)];
   t.handler = std::move(handler);
@@ -72,7 +73,7 @@ void armKeyTrap(int number, TrapHandler handler, CallSite site) {
 }
 
 void enableKeyTrap(int number, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(5, site);
+  if (!validTrapNumber(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
   context().machine.keyboard.trap(number).on = true;
 }
 
