@@ -74,8 +74,8 @@ tarv_headers(tarv_platform_seam platform/run/host.h)
 tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine PRIVATE tarv_encoding tarv_errors)
 tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding
              PRIVATE tarv_error_numbers)
-tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run
-             PRIVATE tarv_machine tarv_encoding tarv_error_numbers)
+tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run tarv_machine
+             PRIVATE tarv_encoding tarv_error_numbers)
 
 # The tool's screens and spine.
 tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state

@@ -24,8 +24,8 @@ void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
   // precedes them, and STOP has no effect until the quit trap is enabled.
   platform::initConsole();
   platform::initKeyboard();
-  step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
-  step([] { platform::enableKeyTrap(kQuitTrapNumber); });
+  step([] { platform::armKeyTrap(platform::kQuitTrapNumber, ExitScreen); });
+  step([] { platform::enableKeyTrap(platform::kQuitTrapNumber); });
   step([&] { loadKeyFile(keyFile, state.keys); });
   step([&] { state.actionNames = state::builtInActionNames(); });
 }

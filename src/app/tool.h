@@ -8,9 +8,6 @@
 
 namespace tarv::app {
 
-// The quit trap: trap number 30 is the STOP key.
-inline constexpr int kQuitTrapNumber = 30;
-
 // Runs the tool on the bound platform session, with `state` as its run-wide state (tests
 // read it afterwards) and its key file kept by `keyFile`. Never returns normally.
 [[noreturn]] void runTool(state::RunState& state, keystore::KeyStore& keyFile);

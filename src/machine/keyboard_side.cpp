@@ -4,9 +4,6 @@ namespace tarv::machine {
 
 namespace {
 
-constexpr int kFirstUserTrap = 15;
-constexpr int kLastUserTrap = 25;
-
 bool ctrlS(KeyCode code, std::uint8_t shift) { return code == key::kS && (shift & shift::kCtrl) != 0; }
 
 }  // namespace

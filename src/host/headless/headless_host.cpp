@@ -2,14 +2,6 @@
 
 namespace tarv::host {
 
-void HeadlessHost::scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes) {
-  machine::Keystroke press = machine::Keystroke::press(code);
-  for (std::uint8_t b : bytes) {
-    if (press.length < press.bytes.size()) press.bytes[press.length++] = b;
-  }
-  script({press, machine::Keystroke::release(code)});
-}
-
 void HeadlessHost::deliver(const Batch& batch) {
   for (const machine::Keystroke& k : batch) machine_.keyboard.deliver(k);
 }

@@ -26,8 +26,6 @@ class HeadlessHost : public platform::Host {
   using Batch = std::vector<machine::Keystroke>;
   // Each time the tool waits for input, the next batch arrives.
   void script(Batch batch) { batches_.push_back(std::move(batch)); }
-  // Convenience: a press and its release as one batch (a key typed the usual way).
-  void scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes);
   // Delivers keystrokes now, as if they arrived before the next operation.
   void deliver(const Batch& batch);
   std::size_t scriptedBatchesLeft() const { return batches_.size(); }

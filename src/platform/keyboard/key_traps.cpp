@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "errors/error_numbers.h"
+#include "machine/trap_keys.h"
 #include "platform/run/fatal_error.h"
 
 namespace tarv::platform {
 
 namespace {
-
-bool validTrapNumber(int n) { return (n >= 1 && n <= 25) || n == 30 || n == 31; }
 
 void enqueue(EventState& events, int number) {
   TrapState& t = events.traps[static_cast<std::size_t>(number)];
@@ -65,7 +64,7 @@ void runFirstQueuedTrap(PlatformContext& ctx) {
 }
 
 void armKeyTrap(int number, TrapHandler handler, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
+  if (!machine::trapExists(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
   PlatformContext& ctx = context();
   TrapState& t = ctx.events.traps[static_cast<std::size_t>(number)];
   t.handler = std::move(handler);
@@ -73,7 +72,7 @@ void armKeyTrap(int number, TrapHandler handler, CallSite site) {
 }
 
 void enableKeyTrap(int number, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
+  if (!machine::trapExists(number)) raiseFatalError(errors::kArgumentOutOfRange, site);
   context().machine.keyboard.trap(number).on = true;
 }
 

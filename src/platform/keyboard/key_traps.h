@@ -2,11 +2,15 @@
 // Key traps: armed and enabled by the tool, acted on at the step boundary
 // (step_boundary.h).
 
+#include "machine/trap_keys.h"
 #include "platform/run/call_site.h"
 #include "platform/run/event_state.h"
 #include "platform/run/platform_context.h"
 
 namespace tarv::platform {
+
+// The STOP key's trap, which the tool's quit is.
+using machine::kQuitTrapNumber;
 
 // Trap numbers 1-25, 30 and 31; any other number is fatal error 5.
 void armKeyTrap(int number, TrapHandler handler, CallSite site = CallSite::current());
