@@ -58,13 +58,15 @@ tarv_library(tarv_machine       FOLDER machine)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
 tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 
-# The host's own foundation and its files, used by the key file and plvkey.
-tarv_library(tarv_host_posix    FOLDER host/posix)
-tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix tarv_error_numbers)
+# What wraps the operating system alone: descriptors, signals, terminal modes, and the
+# files, the key file's safe replace and the errno table among them. The hosts, the key
+# file's stores and plvkey use it.
+tarv_library(tarv_os_posix      FOLDER os/posix)
+tarv_library(tarv_os_files      FOLDER os/files PRIVATE tarv_os_posix tarv_error_numbers)
 
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
-tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files tarv_diskimage
+tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_os_files tarv_diskimage
              PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
@@ -88,8 +90,8 @@ target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 # The Linux stand-ins by job; the terminal host wires the others together.
 tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)
 tarv_library(tarv_host_keys     FOLDER host/keys RECURSE
-             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_host_posix PRIVATE ${CMAKE_DL_LIBS})
-tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_host_posix)
+             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_os_posix PRIVATE ${CMAKE_DL_LIBS})
+tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_os_posix)
 tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
-             PRIVATE tarv_host_display tarv_host_posix tarv_host_printer tarv_encoding)
+             PRIVATE tarv_host_display tarv_os_posix tarv_host_printer tarv_encoding)
 tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam tarv_machine)

@@ -14,10 +14,10 @@
 #include "app/tool.h"
 #include "app/tool_arguments.h"
 #include "encoding/terminal_safe_text.h"
-#include "host/posix/descriptor_output.h"
-#include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
+#include "os/posix/descriptor_output.h"
+#include "os/posix/standard_error.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 

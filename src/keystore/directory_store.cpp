@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "errors/error_numbers.h"
-#include "host/files/dos_names.h"
-#include "host/files/input_file.h"
-#include "host/files/new_file.h"
-#include "host/files/replace_file.h"
-#include "host/files/same_file.h"
+#include "os/files/dos_names.h"
+#include "os/files/input_file.h"
+#include "os/files/new_file.h"
+#include "os/files/replace_file.h"
+#include "os/files/same_file.h"
 
 namespace tarv::keystore {
 

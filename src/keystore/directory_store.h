@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "host/files/file_origin.h"
 #include "keystore/key_store.h"
+#include "os/files/file_origin.h"
 
 namespace tarv::keystore {
 

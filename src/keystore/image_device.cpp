@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/files/file_errors.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "diskimage/block_device.h"
-#include "host/files/image_file.h"
+#include "os/files/image_file.h"
 
 namespace tarv::keystore {
 

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <vector>
 
-#include "host/files/open_holders.h"
-#include "host/files/same_file.h"
-#include "host/files/write_is_one_step.h"
 #include "keystore/dos_text.h"
 #include "keystore/image_device.h"
+#include "os/files/open_holders.h"
+#include "os/files/same_file.h"
+#include "os/files/write_is_one_step.h"
 
 namespace tarv::keystore {
 

@@ -25,8 +25,8 @@
 
 #include "diskimage/disk_image.h"
 #include "diskimage/dos_timestamp.h"
-#include "host/files/image_file.h"
 #include "keystore/key_store.h"
+#include "os/files/image_file.h"
 
 namespace tarv::keystore {
 

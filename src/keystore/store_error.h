@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string>
 
-#include "host/files/file_errors.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "host/files/file_errors.h"
 #include "keystore/load_and_save.h"
 #include "keystore/store_error.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::plvkey {
 

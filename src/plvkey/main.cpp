@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/posix/descriptor_output.h"
+#include "os/posix/descriptor_output.h"
 #include "plvkey/commands.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey/output_terminal.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "host/posix/locale_codeset.h"
-#include "host/posix/window_size.h"
+#include "os/posix/locale_codeset.h"
+#include "os/posix/window_size.h"
 
 namespace tarv::plvkey {
 

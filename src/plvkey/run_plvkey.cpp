@@ -1,7 +1,7 @@
 #include <variant>
 
 #include "encoding/terminal_encoding.h"
-#include "host/files/file_errors.h"
+#include "os/files/file_errors.h"
 #include "plvkey/commands.h"
 #include "plvkey/encoded_output.h"
 #include "plvkey/exit_codes.h"

@@ -1,5 +1,5 @@
-#include "host/files/output_file.h"
 #include "keystore/load_and_save.h"
+#include "os/files/output_file.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/bindings_json.h"
 #include "plvkey/bindings_table.h"

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "host/files/file_errors.h"
 #include "keystore/store_error.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 

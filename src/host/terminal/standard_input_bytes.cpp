@@ -1,6 +1,6 @@
 #include "host/terminal/standard_input_bytes.h"
 
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
 namespace tarv::host {
 

@@ -1,8 +1,8 @@
 #include "host/terminal/terminal_display.h"
 
 #include "host/display/terminal_sequences.h"
-#include "host/posix/emergency_restore.h"
-#include "host/posix/fd_io.h"
+#include "os/posix/emergency_restore.h"
+#include "os/posix/fd_io.h"
 
 namespace tarv::host {
 

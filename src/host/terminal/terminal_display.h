@@ -14,9 +14,9 @@
 
 #include "host/display/console_text.h"
 #include "host/display/presenter.h"
-#include "host/posix/terminal_session.h"
 #include "host/terminal/screen_events.h"
 #include "machine/text_vram.h"
+#include "os/posix/terminal_session.h"
 
 namespace tarv::host {
 

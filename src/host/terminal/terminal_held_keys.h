@@ -13,9 +13,9 @@
 #include "host/keys/held/held_key_source.h"
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/host_clock.h"
-#include "host/posix/terminal_session.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
+#include "os/posix/terminal_session.h"
 
 namespace tarv::host {
 

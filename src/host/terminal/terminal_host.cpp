@@ -4,13 +4,13 @@
 
 #include "encoding/terminal_encoding.h"
 #include "host/display/glyph_encoding.h"
-#include "host/posix/controlling_terminal.h"
-#include "host/posix/locale_codeset.h"
-#include "host/posix/signal_watch.h"
-#include "host/posix/terminal_session.h"
 #include "host/printer/printer_device.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_reader.h"
+#include "os/posix/controlling_terminal.h"
+#include "os/posix/locale_codeset.h"
+#include "os/posix/signal_watch.h"
+#include "os/posix/terminal_session.h"
 
 namespace tarv::host {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/keys/held/held_key_settings.h"
-#include "host/posix/host_clock.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
 #include "platform/run/host.h"
 
 namespace tarv::host {

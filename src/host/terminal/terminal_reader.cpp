@@ -6,8 +6,8 @@
 #include <array>
 
 #include "host/keys/keystroke_pacer.h"
-#include "host/posix/fd_io.h"
 #include "machine/key_codes.h"
+#include "os/posix/fd_io.h"
 
 namespace tarv::host {
 

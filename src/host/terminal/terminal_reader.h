@@ -17,13 +17,13 @@
 
 #include "host/keys/held/held_key_settings.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/host_clock.h"
-#include "host/posix/signal_watch.h"
-#include "host/posix/terminal_session.h"
 #include "host/terminal/screen_events.h"
 #include "host/terminal/standard_input_bytes.h"
 #include "host/terminal/terminal_held_keys.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
+#include "os/posix/signal_watch.h"
+#include "os/posix/terminal_session.h"
 #include "platform/run/host.h"
 
 namespace tarv::host {

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
 namespace tarv::host {
 

@@ -8,8 +8,8 @@
 #include "host/keys/held/held_key_settings.h"
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/terminal_session.h"
 #include "machine/keyboard_side.h"
+#include "os/posix/terminal_session.h"
 
 namespace tarv::host {
 

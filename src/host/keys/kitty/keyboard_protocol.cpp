@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/keys/terminal_input.h"
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
 namespace tarv::host::kitty {
 

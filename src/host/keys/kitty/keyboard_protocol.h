@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "host/keys/control_sequence.h"
-#include "host/posix/host_clock.h"
+#include "os/posix/host_clock.h"
 
 namespace tarv::host {
 class TerminalInput;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/posix/host_clock.h"
+#include "os/posix/host_clock.h"
 
 namespace tarv::testing {
 
