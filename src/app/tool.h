@@ -1,6 +1,6 @@
 #pragma once
 // The tool's run: start-up in its fixed order, then the cycle of screens. The run ends only
-// through platform::ProgramEnd (the exit screen, or a fatal error report); main catches it.
+// through platform::run::ProgramEnd (the exit screen, or a fatal error report); main catches it.
 
 #include "app/tool_arguments.h"
 #include "keystore/key_store.h"

@@ -52,7 +52,7 @@ std::source_location ofLoadOrSave(StoreOperation operation, std::source_location
 
 // The image file, the device over it and the disk recognised on it, for one operation.
 struct ImageKeyStore::OpenImage {
-  host::files::ImageFile file;
+  os::files::ImageFile file;
   std::optional<ImageDevice> device;
   diskimage::DiskImage disk;
 };
@@ -72,7 +72,7 @@ StoreError ImageKeyStore::imageError(const DiskError& error, StoreOperation oper
 diskimage::DosTimestamp ImageKeyStore::now() const { return options_.clock ? options_.clock() : localTimeNow(); }
 
 StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkHolders, StoreOperation operation) const {
-  if (const host::files::FileError e = image.file.open(image_, access)) {
+  if (const os::files::FileError e = image.file.open(image_, access)) {
     StoreError refused = storeErrorOf(e);
     refused.detail = "the image file could not be opened";
     refused.operation = operation;
@@ -82,8 +82,8 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
     return refused;
   }
   if (checkHolders) {
-    host::files::FileError cutShort;
-    const std::vector<host::files::FileHolder> holders = host::files::processesHolding(image.file.identity(), &cutShort);
+    os::files::FileError cutShort;
+    const std::vector<os::files::FileHolder> holders = os::files::processesHolding(image.file.identity(), &cutShort);
     // A look that could not be made whole is no proof that nobody holds the image.
     if (cutShort && holders.empty()) {
       StoreError refused = storeErrorOf(cutShort);
@@ -95,7 +95,7 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
       return refused;
     }
     if (!holders.empty()) {
-      const std::string who = host::files::holdersText(holders);
+      const std::string who = os::files::holdersText(holders);
       return {errors::kWriteProtected, 0,
               "the image is open in " + std::string(holders.size() == 1 ? "another process, " : "other processes, ") +
                   who + ": close it, or eject the disk, first",
@@ -165,7 +165,7 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
 }
 
 StoreError ImageKeyStore::replace(std::string_view bytes) {
-  const host::files::WriteIsOneStep oneStep;
+  const os::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) return e;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForWriting)) return e;
@@ -195,7 +195,7 @@ Creation ImageKeyStore::create(std::string_view bytes) {
       return {Result::kFailed, imageError(read, StoreOperation::kOpenForReading), {}};
     }
   }
-  const host::files::WriteIsOneStep oneStep;
+  const os::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) {
     return {Result::kFailed, std::move(e), {}};
@@ -206,7 +206,7 @@ Creation ImageKeyStore::create(std::string_view bytes) {
   return {};
 }
 
-bool ImageKeyStore::keptAt(const std::string& path) const { return host::files::sameExistingFile(path, image_); }
+bool ImageKeyStore::keptAt(const std::string& path) const { return os::files::sameExistingFile(path, image_); }
 
 std::string ImageKeyStore::initCommand() const {
   return imageMissing_ ? std::string() : "plvkey init --image IMAGE --path PATH";

@@ -62,7 +62,7 @@ class ImageKeyStore : public KeyStore {
 
  private:
   using Site = std::source_location;
-  using Access = host::files::ImageFile::Access;
+  using Access = os::files::ImageFile::Access;
   struct OpenImage;
 
   // Opens the image file for `access`, refuses it while another process holds it when

@@ -12,7 +12,7 @@ std::string keyFileErrorMessage(std::string_view fileName, const keystore::Store
          escapeForTerminal(keystore::failureSentence(error));
 }
 
-std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error) {
+std::string keyFileErrorMessage(std::string_view fileName, const os::files::FileError& error) {
   return keyFileErrorMessage(fileName, keystore::storeErrorOf(error));
 }
 

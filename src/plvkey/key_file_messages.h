@@ -17,7 +17,7 @@ namespace tarv::plvkey {
 // ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number";
 // the name and the sentence are made safe for a terminal.
 std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error);
-std::string keyFileErrorMessage(std::string_view fileName, const host::files::FileError& error);
+std::string keyFileErrorMessage(std::string_view fileName, const os::files::FileError& error);
 
 // The message for a key file that could not be read, on `err`, and a pointer to
 // `initCommand` unless it is empty (keystore::initCommandAfter gives it).

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // Standard output through a buffer that keeps the system's reason when a write fails.
-    tarv::host::posix::DescriptorOutputBuffer standardOutput(1);
+    tarv::os::posix::DescriptorOutputBuffer standardOutput(1);
     std::ostream out(&standardOutput);
     return tarv::plvkey::runPlvkey(args, out, std::cerr, tarv::plvkey::probeStandardOutput(),
                                    [&standardOutput] { return standardOutput.failure(); });

@@ -23,15 +23,15 @@ std::optional<std::string> variable(const char* name) {
 
 OutputTerminal probeStandardOutput() {
   OutputTerminal output;
-  output.isTerminal = host::posix::isTerminal(kStandardOutput);
+  output.isTerminal = os::posix::isTerminal(kStandardOutput);
   if (output.isTerminal) {
-    const auto size = host::posix::windowSizeOf(kStandardOutput);
+    const auto size = os::posix::windowSizeOf(kStandardOutput);
     if (size && size->columns > 0) output.terminalColumns = size->columns;
   }
   output.columnsVariable = variable("COLUMNS");
   output.noColorVariable = variable("NO_COLOR");
   output.termVariable = variable("TERM");
-  output.codeset = host::posix::localeCodeset();
+  output.codeset = os::posix::localeCodeset();
   return output;
 }
 

@@ -89,7 +89,7 @@ int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!out) {
     err << "plvkey: the output could not be written";
     const int reason = outputFailure ? outputFailure() : 0;
-    if (reason > 0) err << ": " << host::files::reasonText(reason);
+    if (reason > 0) err << ": " << os::files::reasonText(reason);
     err << "\n";
     // A command that failed on its own keeps its code, which says more.
     return code == kExitOk ? kExitOutputError : code;

@@ -22,10 +22,10 @@ int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out,
     out << svg;
     return kExitOk;
   }
-  const host::files::OutputWrite written = host::files::writeOutputFile(*line.svg, svg);
+  const os::files::OutputWrite written = os::files::writeOutputFile(*line.svg, svg);
   if (written.error) {
     err << "plvkey: " << escapeForTerminal(*line.svg) << ": the keyboard picture could not be written";
-    const std::string_view reason = host::files::reasonText(written.error.reason);
+    const std::string_view reason = os::files::reasonText(written.error.reason);
     if (!reason.empty()) err << ": " << reason;
     err << "\n";
     return kExitOutputError;

@@ -11,7 +11,7 @@
 namespace tarv::keystore {
 
 inline void PrintTo(const StoreError& e, std::ostream* out) {
-  *out << "{error " << e.number << ", reason " << e.reason << " \"" << host::files::reasonText(e.reason) << "\"";
+  *out << "{error " << e.number << ", reason " << e.reason << " \"" << os::files::reasonText(e.reason) << "\"";
   if (!e.detail.empty()) *out << ", \"" << e.detail << "\"";
   *out << "}";
 }

@@ -8,7 +8,7 @@
 #include "host/keys/jis_key_layout.h"
 #include "machine/console_key_table.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::optional<PlayedKey> detail::playOtherHostKey(const HostKeyEvent& event) {
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -10,7 +10,7 @@
 #include "host/keys/host_key_event.h"
 #include "machine/keystroke.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct PlayedKey {
   // The key's press with its console bytes. key::kNone for text that has no key of its own
@@ -44,4 +44,4 @@ inline std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
 // bits: SHIFT, GRPH, CTRL.
 std::uint8_t modifierKeysOf(std::uint8_t hostModifiers);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

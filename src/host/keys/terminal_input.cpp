@@ -8,7 +8,7 @@
 #include "host/keys/reported_holds.h"
 #include "host/keys/terminal_decoder.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct TerminalInput::Impl {
   explicit Impl(KeystrokePacer& k) : keystrokes(k), holds(std::make_unique<InferredHolds>()) {}
@@ -64,4 +64,4 @@ void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {
   impl_->holds = std::move(tracker);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -17,7 +17,7 @@
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class HoldTracker;
 
@@ -39,7 +39,7 @@ class TerminalInput {
   std::optional<Clock::time_point> deadline() const;
   // The host's pump, before the machine is read: the keystrokes whose turn has come reach
   // the keyboard side.
-  void handOver(platform::Host::PumpPoint where) { keystrokes_.advance(where); }
+  void handOver(platform::run::Host::PumpPoint where) { keystrokes_.advance(where); }
   // Keystrokes decoded and not yet handed to the keyboard side.
   std::size_t keystrokesWaiting() const { return keystrokes_.waiting(); }
   // A step boundary's pump would hand a keystroke to the keyboard side now.
@@ -73,4 +73,4 @@ class TerminalInput {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

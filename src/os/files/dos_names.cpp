@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool nameTaken(const std::string& path) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -168,4 +168,4 @@ FileError copyAttributes(int fresh, int old, const struct stat& oldStatus) {
   return {};
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

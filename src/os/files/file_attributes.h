@@ -8,7 +8,7 @@
 
 #include "os/files/file_errors.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 // Gives the fresh file open as `fresh` (written to by nobody yet) the attributes of the old
 // file open as `old` (O_PATH is enough), whose status is `oldStatus`: no error, or a
@@ -34,4 +34,4 @@ FileError copyAttributes(int fresh, int old, const struct stat& oldStatus);
 // group, since with a list they stand for the most that any named user or group may do.
 mode_t modeWithoutAcl(mode_t mode, std::string_view acl, bool aclKnown);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

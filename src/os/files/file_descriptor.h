@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 class FileDescriptor {
  public:
@@ -44,4 +44,4 @@ class FileDescriptor {
   int fd_ = -1;
 };
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -6,7 +6,7 @@
 #include "errors/error_numbers.h"
 #include "os/files/path_checks.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -66,4 +66,4 @@ std::string_view reasonText(int reason) {
   return text != nullptr ? std::string_view(text) : std::string_view("Unknown system error");
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 // The step of the file access that failed: a refusal that the table has no row for gives
 // 53 ("file not found") when the file is opened for reading, 75 ("bad path name", access
@@ -67,4 +67,4 @@ FileError notARegularFile(bool isDirectory, FileStep step);
 // on device"); empty when there is none.
 std::string_view reasonText(int reason);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

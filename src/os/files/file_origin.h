@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 struct FileIdentity {
   std::uint64_t device = 0;
@@ -25,4 +25,4 @@ struct FileOrigin {
   FileIdentity file;
 };
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <ctime>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -137,4 +137,4 @@ void removeStaleFreshFiles(int directory, const std::string& name, std::chrono::
   ::closedir(entries);
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -16,7 +16,7 @@
 #include "os/files/file_descriptor.h"
 #include "os/files/file_errors.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 class FreshFile {
  public:
@@ -58,4 +58,4 @@ void removeStaleFreshFiles(int directory, const std::string& name,
 // Whether `candidate` is a fresh name made for the file `name`.
 bool isFreshNameOf(const std::string& candidate, const std::string& name);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

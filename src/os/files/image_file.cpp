@@ -11,7 +11,7 @@
 #include "os/files/path_walk.h"
 #include "os/posix/file_size_signal.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -124,7 +124,7 @@ FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
       if (errno == EINTR) continue;
       // Past the file size limit: a full disk, as the key file's replace reports it
       // (host/posix/file_size_signal.h).
-      if (errno == EFBIG) posix::takeOwnFileSizeSignal();
+      if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
       // A descriptor opened to be read: the write is not allowed.
       return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
     }
@@ -142,4 +142,4 @@ FileError ImageFile::flush() const {
   return {};
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -10,7 +10,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 class ImageFile {
  public:
@@ -45,4 +45,4 @@ class ImageFile {
   FileIdentity identity_;
 };
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

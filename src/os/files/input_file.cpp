@@ -11,7 +11,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/path_walk.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -87,4 +87,4 @@ void InputFile::close() {
   fd_ = -1;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

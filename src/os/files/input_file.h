@@ -10,7 +10,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 class InputFile {
  public:
@@ -48,4 +48,4 @@ class InputFile {
   FileOrigin origin_;
 };
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -9,7 +9,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/path_walk.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 NewFile createNewFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -30,4 +30,4 @@ void removeNewFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(path.c_str());
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

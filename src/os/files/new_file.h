@@ -7,7 +7,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 enum class NewFileResult { kCreated, kExists, kFailed };
 
@@ -24,4 +24,4 @@ NewFile createNewFile(const std::string& path);
 // Removes the empty file createNewFile made, when filling it failed.
 void removeNewFile(const std::string& path);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -18,7 +18,7 @@
 #include "os/files/file_descriptor.h"
 #include "os/files/path_walk.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::string holdersText(const std::vector<FileHolder>& holders) {
   return text;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

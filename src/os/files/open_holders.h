@@ -10,7 +10,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 struct FileHolder {
   int pid = 0;
@@ -30,4 +30,4 @@ std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cu
 // "np21kai (pid 4242)", joined by ", ".
 std::string holdersText(const std::vector<FileHolder>& holders);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -9,7 +9,7 @@
 #include "os/files/replace_file.h"
 #include "os/posix/fd_io.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -35,9 +35,11 @@ OutputWrite writeOutputFile(const std::string& path, std::string_view bytes) {
     return {replaceFileContents(path, bytes, nullptr), false};
   }
   errno = 0;
-  if (!writeAll(stream.get(), bytes)) return {fileErrorOf(errno != 0 ? errno : EIO, FileStep::Writing), true};
+  if (!os::posix::writeAll(stream.get(), bytes)) {
+    return {fileErrorOf(errno != 0 ? errno : EIO, FileStep::Writing), true};
+  }
   if (const int closeError = stream.reset()) return {fileErrorOf(closeError, FileStep::Writing), true};
   return {{}, true};
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -9,7 +9,7 @@
 
 #include "os/files/file_errors.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 struct OutputWrite {
   FileError error;      // none, or the failure with the system's reason
@@ -25,4 +25,4 @@ struct OutputWrite {
 // decided on the open descriptor, so a file put in its place meanwhile is still replaced.
 OutputWrite writeOutputFile(const std::string& path, std::string_view bytes);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -24,4 +24,4 @@ bool pathDirectoryMissing(const std::string& path) {
   return st.st_nlink == 0;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

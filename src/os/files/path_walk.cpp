@@ -9,7 +9,7 @@
 #include "errors/error_numbers.h"
 #include "os/files/file_errors.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -145,4 +145,4 @@ FileOrigin originOf(const std::string& path, int openedFd) {
   return origin;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -17,7 +17,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 struct WalkedPath {
   FileDescriptor directory;  // O_PATH: the directory that holds the last name
@@ -41,4 +41,4 @@ FileIdentity identityOf(const struct stat& status);
 // Where `path` leads, for a file that was opened through it as `openedFd`.
 FileOrigin originOf(const std::string& path, int openedFd);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -14,7 +14,7 @@
 #include "os/files/write_is_one_step.h"
 #include "os/posix/file_size_signal.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 namespace {
 
@@ -23,7 +23,7 @@ FileError writeAll(int fd, std::string_view bytes) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (errno == EFBIG) posix::takeOwnFileSizeSignal();
+      if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
       return fileErrorOf(errno, FileStep::Writing);
     }
     if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);  // the disk takes nothing more
@@ -95,4 +95,4 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   return {};
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -7,7 +7,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 // Gives the file at `path` the content `bytes`: no error, or the failure.
 //
@@ -32,9 +32,9 @@ namespace tarv::host::files {
 // may not write, and a name that is not a regular file. A missing file is created with
 // mode 0666 less the umask.
 //
-// The replace is one step: the end signals (posix::endSignals: SIGTERM, SIGINT, SIGHUP,
+// The replace is one step: the end signals (os::posix::endSignals: SIGTERM, SIGINT, SIGHUP,
 // SIGUSR1, ...) are held back while it runs and take effect after it. A write beyond the
 // process's file size limit is a full disk (61), not the end of the process.
 FileError replaceFileContents(const std::string& path, std::string_view bytes, const FileOrigin* loaded);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 bool sameExistingFile(const std::string& a, const std::string& b) {
   struct stat first{};
@@ -11,4 +11,4 @@ bool sameExistingFile(const std::string& a, const std::string& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 // True when both paths exist and, links followed, are the same file.
 bool sameExistingFile(const std::string& a, const std::string& b);
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

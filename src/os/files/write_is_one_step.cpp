@@ -5,7 +5,7 @@
 #include "os/posix/file_size_signal.h"
 #include "os/posix/signal_kinds.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 struct WriteIsOneStep::PreviousMask {
   sigset_t mask;
@@ -14,8 +14,8 @@ struct WriteIsOneStep::PreviousMask {
 WriteIsOneStep::WriteIsOneStep() {
   sigset_t held;
   sigemptyset(&held);
-  for (const int s : posix::endSignals()) sigaddset(&held, s);
-  posix::holdFileSizeSignal(held);
+  for (const int s : os::posix::endSignals()) sigaddset(&held, s);
+  os::posix::holdFileSizeSignal(held);
   auto previous = std::make_unique<PreviousMask>();
   if (::pthread_sigmask(SIG_BLOCK, &held, &previous->mask) == 0) previous_ = std::move(previous);
 }
@@ -24,4 +24,4 @@ WriteIsOneStep::~WriteIsOneStep() {
   if (previous_) ::pthread_sigmask(SIG_SETMASK, &previous_->mask, nullptr);
 }
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 
 class WriteIsOneStep {
  public:
@@ -22,4 +22,4 @@ class WriteIsOneStep {
   std::unique_ptr<PreviousMask> previous_;  // none when the signals could not be held
 };
 
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

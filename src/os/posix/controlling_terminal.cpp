@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 int openKeyboardTerminal() {
   if (::isatty(STDIN_FILENO) == 1) return -1;
@@ -16,4 +16,4 @@ int openKeyboardTerminal() {
   return fd;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

@@ -5,7 +5,7 @@
 
 #include "os/posix/fd_io.h"
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 DescriptorOutputBuffer::DescriptorOutputBuffer(int fd) : fd_(fd) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
 
@@ -36,4 +36,4 @@ DescriptorOutputBuffer::int_type DescriptorOutputBuffer::overflow(int_type c) {
 
 int DescriptorOutputBuffer::sync() { return drain() ? 0 : -1; }
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

@@ -5,7 +5,7 @@
 #include <array>
 #include <streambuf>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 class DescriptorOutputBuffer : public std::streambuf {
  public:
@@ -31,4 +31,4 @@ class DescriptorOutputBuffer : public std::streambuf {
   std::array<char, 8192> buffer_{};
 };
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

@@ -7,7 +7,7 @@
 
 #include "os/posix/signal_kinds.h"
 
-namespace tarv::host::emergency {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -58,10 +58,10 @@ void installOnce() {
   // the one it had is put back.
   sigset_t faults;
   sigemptyset(&faults);
-  for (const int s : posix::faultSignals()) sigaddset(&faults, s);
+  for (const int s : faultSignals()) sigaddset(&faults, s);
   sigset_t previousMask;
   const bool held = ::pthread_sigmask(SIG_BLOCK, &faults, &previousMask) == 0;
-  for (const int s : posix::faultSignals()) {
+  for (const int s : faultSignals()) {
     struct sigaction previous {};
     if (::sigaction(s, &action, &previous) != 0) continue;
     // Someone else's handler (a sanitizer, a debugger's) stays in charge: put back at once,
@@ -96,4 +96,4 @@ void keepKeyboardProtocol(int fd, std::string_view pop) {
 
 void forgetKeyboardProtocol() { gProtocol.fd.store(-1); }
 
-}  // namespace tarv::host::emergency
+}  // namespace tarv::os::posix

@@ -1,6 +1,6 @@
 #pragma once
 // The last line of defence for the terminal: when the process dies of a fault signal
-// (posix::faultSignals: SIGSEGV, SIGABRT, which is also how an uncaught exception ends,
+// (faultSignals: SIGSEGV, SIGABRT, which is also how an uncaught exception ends,
 // SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal
 // modes back, pop the keyboard protocol's flags and give the output terminal its own look
 // back (its cursor shown), using only async-signal-safe calls, and then let the signal take
@@ -10,7 +10,7 @@
 
 #include <string_view>
 
-namespace tarv::host::emergency {
+namespace tarv::os::posix {
 
 // The input terminal's modes to put back, while raw mode is on.
 void keepModes(int fd, const termios& modes);
@@ -24,4 +24,4 @@ void forgetDisplay();
 void keepKeyboardProtocol(int fd, std::string_view pop);
 void forgetKeyboardProtocol();
 
-}  // namespace tarv::host::emergency
+}  // namespace tarv::os::posix

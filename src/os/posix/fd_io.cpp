@@ -9,7 +9,7 @@
 
 #include "os/posix/signal_watch.h"
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -90,4 +90,4 @@ long readSome(int fd, std::span<std::uint8_t> buffer) {
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

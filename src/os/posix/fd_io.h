@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 // Writes all of `bytes`; false when the descriptor failed (hung-up terminal, closed pipe)
 // or, while the run is ending, took no more within the ending's moment.
@@ -21,4 +21,4 @@ bool writeAll(int fd, std::string_view bytes);
 // -1: would block; -2: the descriptor failed.
 long readSome(int fd, std::span<std::uint8_t> buffer);
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 void holdFileSizeSignal(sigset_t& held) { sigaddset(&held, SIGXFSZ); }
 
@@ -20,4 +20,4 @@ void takeOwnFileSizeSignal() {
   errno = savedErrno;
 }
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

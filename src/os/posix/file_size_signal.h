@@ -8,7 +8,7 @@
 
 #include <signal.h>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 // Adds SIGXFSZ to the signals `held` holds back.
 void holdFileSizeSignal(sigset_t& held);
@@ -16,4 +16,4 @@ void holdFileSizeSignal(sigset_t& held);
 // raised is taken, without effect.
 void takeOwnFileSizeSignal();
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <thread>
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -37,4 +37,4 @@ HostClock& steadyClock() {
   return clock;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 class HostClock {
  public:
@@ -33,4 +33,4 @@ class HostClock {
 // std::chrono::steady_clock, ppoll and nanosleep. One for the process.
 HostClock& steadyClock();
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

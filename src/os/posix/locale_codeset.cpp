@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string localeCodeset() {
   return codeset;
 }
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

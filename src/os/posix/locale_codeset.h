@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 // The codeset of the locale the environment names for character types (LC_ALL, else
 // LC_CTYPE, else LANG), as nl_langinfo(CODESET) gives it once that locale is set:
@@ -20,4 +20,4 @@ std::string localeCodeset();
 // when none is set: the one to set).
 const char* characterLocaleVariable();
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -27,4 +27,4 @@ std::span<const int> endSignals() {
 
 std::span<const int> faultSignals() { return kFaultSignals; }
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

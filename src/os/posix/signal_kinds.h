@@ -17,9 +17,9 @@
 
 #include <span>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 std::span<const int> endSignals();
 std::span<const int> faultSignals();
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

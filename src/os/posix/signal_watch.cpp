@@ -11,13 +11,13 @@
 
 #include "os/posix/signal_kinds.h"
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 namespace {
 
 // The end signals, and those a terminal program answers besides.
 std::vector<int> watchedSignals() {
-  const std::span<const int> ends = posix::endSignals();
+  const std::span<const int> ends = os::posix::endSignals();
   std::vector<int> list(ends.begin(), ends.end());
   for (const int s : {SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE}) list.push_back(s);
   return list;
@@ -164,4 +164,4 @@ void SignalWatch::stopProcess() {
   ::sigaction(SIGTSTP, &ours, nullptr);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

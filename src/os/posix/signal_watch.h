@@ -9,12 +9,12 @@
 #include <atomic>
 #include <chrono>
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 class SignalWatch {
  public:
   struct Arrived {
-    int endRequests = 0;   // end signals (posix::endSignals): SIGTERM, SIGHUP, SIGINT, ...
+    int endRequests = 0;   // end signals (os::posix::endSignals): SIGTERM, SIGHUP, SIGINT, ...
     bool resized = false;  // SIGWINCH
     bool stopRequested = false;  // SIGTSTP
     bool continued = false;      // SIGCONT
@@ -54,4 +54,4 @@ class SignalWatch {
   static inline std::atomic<bool> ending_{false};
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

@@ -7,7 +7,7 @@
 
 #include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 void writeStandardErrorLine(std::string_view line) {
   ::signal(SIGPIPE, SIG_IGN);
@@ -16,4 +16,4 @@ void writeStandardErrorLine(std::string_view line) {
   writeAll(STDERR_FILENO, text);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

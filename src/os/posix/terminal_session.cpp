@@ -11,7 +11,7 @@
 #include "os/posix/emergency_restore.h"
 #include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 namespace {
 
@@ -37,8 +37,8 @@ int setModesEvenInBackground(int fd, const termios& modes) {
 TerminalSession::TerminalSession(int inputFd, int outputFd)
     : inputFd_(inputFd),
       outputFd_(outputFd),
-      inputIsTerminal_(posix::isTerminal(inputFd)),
-      outputIsTerminal_(posix::isTerminal(outputFd)) {}
+      inputIsTerminal_(os::posix::isTerminal(inputFd)),
+      outputIsTerminal_(os::posix::isTerminal(outputFd)) {}
 
 TerminalSession::~TerminalSession() { leaveRawMode(); }
 
@@ -68,7 +68,7 @@ bool TerminalSession::enterRawMode() {
   if (!inputIsTerminal_) return false;
   if (raw_) return true;
   if (::tcgetattr(inputFd_, &saved_) != 0) return false;
-  emergency::keepModes(inputFd_, saved_);
+  os::posix::keepModes(inputFd_, saved_);
   raw_ = true;
   applyRaw();
   if (protocolInUse_) pushKeyboardProtocol();
@@ -83,7 +83,7 @@ void TerminalSession::leaveRawMode() {
   if (!raw_) return;
   popKeyboardProtocol();
   setModesEvenInBackground(inputFd_, saved_);
-  emergency::forgetModes();
+  os::posix::forgetModes();
   raw_ = false;
 }
 
@@ -104,7 +104,7 @@ void TerminalSession::pushKeyboardProtocol() {
   if (protocolPushed_) return;
   // Known before the bytes go out: a crash in between pops one push too many, which a
   // terminal takes as popping what is there.
-  emergency::keepKeyboardProtocol(outputFd_, protocolPop_);
+  os::posix::keepKeyboardProtocol(outputFd_, protocolPop_);
   protocolPushed_ = true;
   writeAll(outputFd_, protocolPush_);
 }
@@ -113,20 +113,20 @@ void TerminalSession::popKeyboardProtocol() {
   if (!protocolPushed_) return;
   protocolPushed_ = false;
   writeAll(outputFd_, protocolPop_);
-  emergency::forgetKeyboardProtocol();
+  os::posix::forgetKeyboardProtocol();
 }
 
 void TerminalSession::discardPendingInput() {
   if (inputIsTerminal_) ::tcflush(inputFd_, TCIFLUSH);
 }
 
-posix::WindowSize TerminalSession::windowSize() const {
+os::posix::WindowSize TerminalSession::windowSize() const {
   for (const auto& [isTerminal, fd] : {std::pair{outputIsTerminal_, outputFd_}, std::pair{inputIsTerminal_, inputFd_}}) {
     if (!isTerminal) continue;
-    const std::optional<posix::WindowSize> size = posix::windowSizeOf(fd);
+    const std::optional<os::posix::WindowSize> size = os::posix::windowSizeOf(fd);
     if (size && size->rows > 0 && size->columns > 0) return *size;
   }
   return {};
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

@@ -10,7 +10,7 @@
 
 #include "os/posix/window_size.h"
 
-namespace tarv::host {
+namespace tarv::os::posix {
 
 class TerminalSession {
  public:
@@ -50,7 +50,7 @@ class TerminalSession {
   bool lineFeedReachesTerminal() const;
 
   // The output terminal's size (or the input's); 0x0 when neither knows.
-  posix::WindowSize windowSize() const;
+  os::posix::WindowSize windowSize() const;
 
  private:
   void applyRaw();
@@ -69,4 +69,4 @@ class TerminalSession {
   termios saved_{};
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::os::posix

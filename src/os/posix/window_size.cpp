@@ -3,7 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
@@ -13,4 +13,4 @@ std::optional<WindowSize> windowSizeOf(int fd) {
   return WindowSize{ws.ws_row, ws.ws_col};
 }
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

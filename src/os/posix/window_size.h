@@ -3,7 +3,7 @@
 
 #include <optional>
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 
 struct WindowSize {
   int rows = 0;
@@ -15,4 +15,4 @@ bool isTerminal(int fd);
 // Nothing when `fd` is no terminal; 0 rows or columns where the system does not know them.
 std::optional<WindowSize> windowSizeOf(int fd);
 
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix

@@ -7,8 +7,8 @@
 #include "host/keys/held/held_key_source.h"
 #include "machine/machine.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 std::unique_ptr<HeldKeySource> makeHeldKeySource(machine::Machine& machine);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

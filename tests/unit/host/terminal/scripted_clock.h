@@ -16,7 +16,7 @@
 
 namespace tarv::testing {
 
-class ScriptedClock : public host::HostClock {
+class ScriptedClock : public os::posix::HostClock {
  public:
   struct WaitsForever {};
 

@@ -121,7 +121,7 @@ TEST(KeyFileAttributes, WithoutItsListAFileIsNeverMoreOpen) {
     ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
     if (k.acl != nullptr) setfacl("--set " + std::string(k.acl), file);
     const std::string acl = attribute(file, kAccessAcl).value_or("");
-    EXPECT_EQ(host::files::modeWithoutAcl(modeOf(file) & 07777, acl, k.known), k.expected);
+    EXPECT_EQ(os::files::modeWithoutAcl(modeOf(file) & 07777, acl, k.known), k.expected);
     ::unlink(file.c_str());
   }
 }

@@ -6,7 +6,7 @@
 
 #include "os/files/file_errors.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 namespace {
 
 TEST(FileErrors, ARefusalWithoutARowDependsOnTheStep) {
@@ -32,4 +32,4 @@ TEST(FileErrors, ARefusalWithoutARowDependsOnTheStep) {
 }
 
 }  // namespace
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

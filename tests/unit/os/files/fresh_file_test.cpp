@@ -26,8 +26,8 @@
 namespace tarv::keyfile {
 namespace {
 
-using host::files::FreshFile;
-using host::files::isFreshNameOf;
+using os::files::FreshFile;
+using os::files::isFreshNameOf;
 using testing::namesIn;
 using testing::readBytes;
 using testing::ScratchDirectory;

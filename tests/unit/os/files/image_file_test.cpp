@@ -16,7 +16,7 @@
 #include "support/file_refusals.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 namespace {
 
 using testing::ScratchDirectory;
@@ -139,4 +139,4 @@ TEST(ImageFile, ALinkAnotherUserPutInASharedDirectoryIsNotFollowed) {
 }
 
 }  // namespace
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

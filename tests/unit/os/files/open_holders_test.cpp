@@ -16,7 +16,7 @@
 #include "support/file_holder.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::host::files {
+namespace tarv::os::files {
 namespace {
 
 using testing::Holder;
@@ -75,4 +75,4 @@ TEST(OpenHolders, ALookCutShortByTheLimitOnOpenFilesSaysSo) {
 }
 
 }  // namespace
-}  // namespace tarv::host::files
+}  // namespace tarv::os::files

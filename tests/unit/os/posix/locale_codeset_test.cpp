@@ -7,7 +7,7 @@
 
 #include "os/posix/locale_codeset.h"
 
-namespace tarv::host::posix {
+namespace tarv::os::posix {
 namespace {
 
 struct Variables {
@@ -49,4 +49,4 @@ TEST(LocaleCodeset, FromTheVariableThatDecides) {
 }
 
 }  // namespace
-}  // namespace tarv::host::posix
+}  // namespace tarv::os::posix
