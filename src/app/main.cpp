@@ -17,7 +17,7 @@
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
 #include "os/posix/descriptor_output.h"
-#include "os/posix/standard_error.h"
+#include "os/posix/fd_io.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 

@@ -6,8 +6,8 @@
 #include "os/files/dos_names.h"
 #include "os/files/input_file.h"
 #include "os/files/new_file.h"
+#include "os/files/path_walk.h"
 #include "os/files/replace_file.h"
-#include "os/files/same_file.h"
 
 namespace tarv::keystore {
 

@@ -7,7 +7,7 @@
 #include "keystore/dos_text.h"
 #include "keystore/image_device.h"
 #include "os/files/open_holders.h"
-#include "os/files/same_file.h"
+#include "os/files/path_walk.h"
 #include "os/files/write_is_one_step.h"
 
 namespace tarv::keystore {

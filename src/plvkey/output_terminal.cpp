@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "os/posix/locale_codeset.h"
-#include "os/posix/window_size.h"
+#include "os/posix/terminal_session.h"
 
 namespace tarv::plvkey {
 

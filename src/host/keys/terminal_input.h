@@ -11,9 +11,12 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "host/keys/control_sequence.h"
+#include "host/keys/host_key_event.h"
 #include "host/keys/keystroke_pacer.h"
+#include "host/keys/terminal_decoder.h"
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
@@ -67,10 +70,14 @@ class TerminalInput {
   void useKeyboardProtocol();
 
  private:
-  struct Impl;
+  // The keys of what was decoded go to the hold tracker, which hands their keystrokes on.
+  void play();
+
   // Before the rest, which hands keystrokes to it.
   KeystrokePacer keystrokes_;
-  std::unique_ptr<Impl> impl_;
+  TerminalDecoder decoder_;
+  std::unique_ptr<HoldTracker> holds_;
+  std::vector<HostKeyEvent> events_;  // reused: one read's keys
 };
 
 }  // namespace tarv::host::keys

@@ -6,7 +6,7 @@
 
 #include "host/keys/held/held_key_choice.h"
 #include "host/keys/held/held_key_log.h"
-#include "host/keys/held/held_key_source_factory.h"
+#include "host/keys/held/matrix_held_key_source.h"
 #include "host/keys/held/terminal_held_key_probes.h"
 
 namespace tarv::host::terminal {
@@ -16,7 +16,8 @@ TerminalHeldKeys::TerminalHeldKeys(machine::Machine& machine, os::posix::HostClo
     : machine_(machine),
       clock_(clock),
       settings_(std::move(settings)),
-      source_(host::keys::held::makeHeldKeySource(machine)),
+      // Until the choice at keyboard start finds better, the keys the terminal's bytes prove.
+      source_(std::make_unique<host::keys::held::MatrixHeldKeySource>(machine.keyboard)),
       queryAhead_(clock) {}
 
 void TerminalHeldKeys::askAhead(const os::posix::TerminalSession& session) {

@@ -7,7 +7,6 @@
 #include "host/printer/printer_device.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_reader.h"
-#include "os/posix/controlling_terminal.h"
 #include "os/posix/locale_codeset.h"
 #include "os/posix/signal_watch.h"
 #include "os/posix/terminal_session.h"

@@ -19,7 +19,7 @@ class TerminalHost : public platform::run::Host {
  public:
   // Standard input (fd 0) and standard output (fd 1), on the steady clock; held keys from
   // the best source the environment offers (held_key_choice.h). When standard input is not
-  // a terminal, the controlling terminal is the keyboard (controlling_terminal.h).
+  // a terminal, the controlling terminal is the keyboard (openKeyboardTerminal).
   // The screens go out in the locale's encoding: UTF-8, Shift-JIS or EUC-JP, and UTF-8 for
   // any other (see endOfRunNotice).
   explicit TerminalHost(machine::Machine& machine);

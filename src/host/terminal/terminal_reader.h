@@ -1,6 +1,6 @@
 #pragma once
 // The terminal host's input side. The keyboard is the input terminal in raw mode or, when
-// standard input is no terminal, the controlling terminal (controlling_terminal.h), whose
+// standard input is no terminal, the controlling terminal (openKeyboardTerminal), whose
 // keys then only play the keyboard while key strings come from standard input. The bytes
 // become keystrokes (terminal_input.h) that reach the keyboard side in their turn
 // (keystroke_pacer.h); held keys come from the best source there is (terminal_held_keys.h).

@@ -1,14 +1,34 @@
 #include "os/files/file_errors.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "errors/error_numbers.h"
-#include "os/files/path_checks.h"
 
 namespace tarv::os::files {
 
 namespace {
+
+// The directory part of `path` ("." for a bare name).
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Whether the directory that should hold `path` is missing: it does not exist, is not a
+// directory, or has been removed while it was still the current directory. A missing file
+// in a missing directory is "path not found" (76), not "file not found" (53).
+bool pathDirectoryMissing(const std::string& path) {
+  struct stat st {};
+  if (::stat(directoryOf(path).c_str(), &st) != 0) return true;
+  if (!S_ISDIR(st.st_mode)) return true;
+  // A directory that was removed while a process stood in it keeps no links.
+  return st.st_nlink == 0;
+}
 
 struct ErrorRow {
   int systemError;

@@ -145,4 +145,11 @@ FileOrigin originOf(const std::string& path, int openedFd) {
   return origin;
 }
 
+bool sameExistingFile(const std::string& a, const std::string& b) {
+  struct stat first{};
+  struct stat second{};
+  if (::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace tarv::os::files

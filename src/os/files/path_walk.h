@@ -41,4 +41,8 @@ FileIdentity identityOf(const struct stat& status);
 // Where `path` leads, for a file that was opened through it as `openedFd`.
 FileOrigin originOf(const std::string& path, int openedFd);
 
+// True when both paths exist and, links followed, are the same file: so that an output
+// never lands on the key file (plvkey show --svg).
+bool sameExistingFile(const std::string& a, const std::string& b);
+
 }  // namespace tarv::os::files

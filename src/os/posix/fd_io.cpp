@@ -1,11 +1,13 @@
 #include "os/posix/fd_io.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <string>
 
 #include "os/posix/signal_watch.h"
 
@@ -88,6 +90,13 @@ long readSome(int fd, std::span<std::uint8_t> buffer) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) return -1;
     return -2;
   }
+}
+
+void writeStandardErrorLine(std::string_view line) {
+  ::signal(SIGPIPE, SIG_IGN);
+  std::string text(line);
+  text += '\n';
+  writeAll(STDERR_FILENO, text);
 }
 
 }  // namespace tarv::os::posix

@@ -1,6 +1,8 @@
 #include "os/posix/terminal_session.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +35,25 @@ int setModesEvenInBackground(int fd, const termios& modes) {
 }
 
 }  // namespace
+
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+std::optional<WindowSize> windowSizeOf(int fd) {
+  winsize ws{};
+  if (::ioctl(fd, TIOCGWINSZ, &ws) != 0) return std::nullopt;
+  return WindowSize{ws.ws_row, ws.ws_col};
+}
+
+int openKeyboardTerminal() {
+  if (::isatty(STDIN_FILENO) == 1) return -1;
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::tcgetpgrp(fd) != ::getpgrp()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 TerminalSession::TerminalSession(int inputFd, int outputFd)
     : inputFd_(inputFd),

@@ -1,16 +1,34 @@
 #pragma once
 // The input terminal's modes: raw for the run (no echo, no line editing, no signals from
 // control keys, no XON/XOFF, so CTRL+C, CTRL+S and CTRL+Z arrive as bytes), and exactly what
-// they were before at the end. Also answers what the descriptors are and how large the
-// output terminal is.
+// they were before at the end. Also answers what the descriptors are, how large a terminal
+// is, and which terminal is the keyboard when standard input is none.
 
 #include <termios.h>
 
+#include <optional>
 #include <string_view>
 
-#include "os/posix/window_size.h"
-
 namespace tarv::os::posix {
+
+struct WindowSize {
+  int rows = 0;
+  int columns = 0;
+};
+
+bool isTerminal(int fd);
+
+// How large the system says the terminal `fd` is: nothing when `fd` is no terminal; 0 rows
+// or columns where the system does not know them.
+std::optional<WindowSize> windowSizeOf(int fd);
+
+// The keyboard when standard input is not a terminal: the process's controlling terminal,
+// as on a PC-9801, whose keyboard is there whatever handle 0 is redirected to. A
+// descriptor of it (read and write, closed on exec), or -1 when standard input is itself a
+// terminal, the process has no controlling terminal (cron, a daemon, setsid), or it runs
+// in the background of it (the terminal then belongs to the job in the foreground, and
+// reading it would stop the tool).
+int openKeyboardTerminal();
 
 class TerminalSession {
  public:
