@@ -6,8 +6,8 @@
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/keyboard/key_traps.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
 
 namespace {

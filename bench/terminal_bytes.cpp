@@ -29,7 +29,7 @@
 #include "ncurses_terminal.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 #include "state/run_state.h"
 
 namespace {
@@ -60,7 +60,7 @@ std::vector<machine::TextVram> toolFrames() {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
   std::ofstream(std::filesystem::path(directory) / "plv_key.dat", std::ios::binary)
-      << keyfile::keyFileText(plvkey::defaultLayout());
+      << keyfile::keyFileText(plvkey::commands::defaultLayout());
 
   machine::Machine machine;
   host::headless::HeadlessHost host(machine);

@@ -95,3 +95,12 @@ tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_os_posix)
 tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
              PRIVATE tarv_host_display tarv_os_posix tarv_host_printer tarv_encoding)
 tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam tarv_machine)
+
+# plvkey, tarv's companion command, everything but its main.cpp (for the unit tests): the
+# bindings it reads at the top, its commands, the keyboard picture and the output in
+# folders of their own. It reads and writes the key file with tarv's own key file code and
+# needs no terminal host.
+tarv_library(tarv_plvkey        FOLDER plvkey RECURSE EXCLUDE "/plvkey/main\\.cpp$"
+             PUBLIC tarv_keyfile tarv_keystore tarv_os_files tarv_machine
+             PRIVATE tarv_state tarv_errors tarv_encoding tarv_os_posix)
+target_compile_definitions(tarv_plvkey PRIVATE TARV_VERSION="${PROJECT_VERSION}")

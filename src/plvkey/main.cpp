@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "os/posix/descriptor_output.h"
-#include "plvkey/commands.h"
+#include "plvkey/commands/commands.h"
 #include "plvkey/exit_codes.h"
-#include "plvkey/output_terminal.h"
+#include "plvkey/output/output_terminal.h"
 
 int main(int argc, char** argv) {
   try {
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     // Standard output through a buffer that keeps the system's reason when a write fails.
     tarv::os::posix::DescriptorOutputBuffer standardOutput(1);
     std::ostream out(&standardOutput);
-    return tarv::plvkey::runPlvkey(args, out, std::cerr, tarv::plvkey::probeStandardOutput(),
+    return tarv::plvkey::commands::runPlvkey(args, out, std::cerr, tarv::plvkey::output::probeStandardOutput(),
                                    [&standardOutput] { return standardOutput.failure(); });
   } catch (const std::exception& e) {
     std::cerr << "plvkey: " << e.what() << "\n";
