@@ -1,4 +1,4 @@
-#include "keystore/load_and_save.h"
+#include "keyfile/key_bindings.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/commands/commands.h"
 #include "plvkey/commands/key_file_messages.h"
@@ -12,13 +12,7 @@ namespace tarv::plvkey::commands {
 int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const auto store = keyFileStoreOf(line);
   keyfile::KeyFileContents contents;
-  keystore::LoadNotes notes;
-  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    const std::string init = keystore::initCommandAfter(*store, failure.error);
-    reportReadError(store->name(), failure.error, err, init);
-    return kExitFileError;
-  }
-  reportLoadNotes(store->name(), notes, err);
+  if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
   const std::vector<Problem> problems = findProblems(contents);
   const bool bad = hasProblems(problems);
   out << output::escapeForTerminal(store->name()) << (bad ? ": problems found\n" : ": no problems\n");

@@ -2,19 +2,12 @@
 
 #include "encoding/text_encoding.h"
 #include "errors/fatal_error_messages.h"
+#include "keystore/load_and_save.h"
 #include "plvkey/output/terminal_text.h"
 
 namespace tarv::plvkey::commands {
 
-std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error) {
-  const std::string text = encoding::shiftJisToUtf8(errors::fatalErrorMessage(error.number));
-  return output::escapeForTerminal(fileName) + ": " + output::escapeForTerminal(text) + ": " +
-         output::escapeForTerminal(keystore::failureSentence(error));
-}
-
-std::string keyFileErrorMessage(std::string_view fileName, const os::files::FileError& error) {
-  return keyFileErrorMessage(fileName, keystore::storeErrorOf(error));
-}
+namespace {
 
 void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
                      std::string_view initCommand) {
@@ -29,6 +22,24 @@ void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes
     err << "plvkey: note: the lines of " << output::escapeForTerminal(fileName)
         << " end in LF alone, not CR LF, so tarv reads each line's last number and the next line's first as one\n";
   }
+}
+
+}  // namespace
+
+std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error) {
+  const std::string text = encoding::shiftJisToUtf8(errors::fatalErrorMessage(error.number));
+  return output::escapeForTerminal(fileName) + ": " + output::escapeForTerminal(text) + ": " +
+         output::escapeForTerminal(keystore::failureSentence(error));
+}
+
+bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err) {
+  keystore::LoadNotes notes;
+  if (const keystore::StepFailure failure = keystore::readKeyFile(store, contents, &notes)) {
+    reportReadError(store.name(), failure.error, err, keystore::initCommandAfter(store, failure.error));
+    return false;
+  }
+  reportLoadNotes(store.name(), notes, err);
+  return true;
 }
 
 }  // namespace tarv::plvkey::commands

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "keystore/load_and_save.h"
+#include "keyfile/key_bindings.h"
+#include "keystore/key_store.h"
 #include "keystore/store_error.h"
-#include "os/files/file_errors.h"
 
 namespace tarv::plvkey::commands {
 
@@ -17,15 +17,11 @@ namespace tarv::plvkey::commands {
 // ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number";
 // the name and the sentence are made safe for a terminal.
 std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error);
-std::string keyFileErrorMessage(std::string_view fileName, const os::files::FileError& error);
 
-// The message for a key file that could not be read, on `err`, and a pointer to
-// `initCommand` unless it is empty (keystore::initCommandAfter gives it).
-void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
-                     std::string_view initCommand);
-
-// What a read that worked noticed, as notes on `err`: lines that end in LF alone, which
-// tarv reads as numbers run together.
-void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes, std::ostream& err);
+// Reads the key file `store` keeps into `contents`, for a command. True when it was read,
+// with what the read noticed as notes on `err` (lines that end in LF alone, which tarv
+// reads as numbers run together). False when it was not: the message is on `err`, and for
+// a missing file the command that writes one.
+bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err);
 
 }  // namespace tarv::plvkey::commands

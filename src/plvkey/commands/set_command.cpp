@@ -37,13 +37,7 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
   // The store that read the file replaces it: through no link the read did not go through.
   const auto store = keyFileStoreOf(line);
   keyfile::KeyFileContents contents;
-  keystore::LoadNotes notes;
-  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    const std::string init = keystore::initCommandAfter(*store, failure.error);
-    reportReadError(store->name(), failure.error, err, init);
-    return kExitFileError;
-  }
-  reportLoadNotes(store->name(), notes, err);
+  if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
   const BindingRef ref{*player, *row};
   bindingAt(contents, ref) = binding;
   if (const keystore::StepFailure failure = keystore::saveKeyFile(*store, contents)) {

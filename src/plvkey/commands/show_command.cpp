@@ -1,4 +1,4 @@
-#include "keystore/load_and_save.h"
+#include "keyfile/key_bindings.h"
 #include "os/files/output_file.h"
 #include "plvkey/binding_problems.h"
 #include "plvkey/commands/commands.h"
@@ -50,13 +50,7 @@ int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const
                             err);
   }
   keyfile::KeyFileContents contents;
-  keystore::LoadNotes notes;
-  if (const keystore::StepFailure failure = keystore::readKeyFile(*store, contents, &notes)) {
-    const std::string init = keystore::initCommandAfter(*store, failure.error);
-    reportReadError(store->name(), failure.error, err, init);
-    return kExitFileError;
-  }
-  reportLoadNotes(store->name(), notes, err);
+  if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
   const std::string name = store->name();
   const std::vector<Problem> problems = findProblems(contents);
   if (line.svg) return writeSvg(line, picture::keyboardSvg(name, contents, problems), out, err);
