@@ -6,8 +6,8 @@
 #include "host/headless/headless_host.h"
 #include "machine/machine.h"
 #include "platform/keyboard/key_traps.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
+#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
 
 namespace {
@@ -16,7 +16,7 @@ using namespace tarv;
 
 // A host whose pumps, like the terminal host's between two keys of a paste, find nothing to
 // hand over at a step boundary: it says so, and the boundaries stop asking it.
-class QuietHost : public host::HeadlessHost {
+class QuietHost : public host::headless::HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   InputState pumpInput(PumpPoint where) override {
@@ -29,20 +29,20 @@ template <typename HostType>
 struct RigOn {
   machine::Machine machine;
   HostType host{machine};
-  platform::PlatformSession session{machine, host};
+  platform::run::PlatformSession session{machine, host};
   RigOn() {
-    platform::initKeyboard();
-    platform::armKeyTrap(30, [] {});
-    platform::enableKeyTrap(30);
-    platform::pollEvents();  // presents the first frame
+    platform::keyboard::initKeyboard();
+    platform::keyboard::armKeyTrap(30, [] {});
+    platform::keyboard::enableKeyTrap(30);
+    platform::keyboard::pollEvents();  // presents the first frame
   }
 };
-using Rig = RigOn<host::HeadlessHost>;
+using Rig = RigOn<host::headless::HeadlessHost>;
 
 void BM_PollKeyNothingPending(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(platform::pollKey());
+    benchmark::DoNotOptimize(platform::keyboard::pollKey());
   }
 }
 BENCHMARK(BM_PollKeyNothingPending);
@@ -50,7 +50,7 @@ BENCHMARK(BM_PollKeyNothingPending);
 void BM_PollEventsNothingRecorded(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    platform::pollEvents();
+    platform::keyboard::pollEvents();
   }
 }
 BENCHMARK(BM_PollEventsNothingRecorded);
@@ -58,9 +58,9 @@ BENCHMARK(BM_PollEventsNothingRecorded);
 // The same boundary when the host says its pump would bring nothing: the flags alone.
 void BM_PollEventsNothingToDo(benchmark::State& state) {
   RigOn<QuietHost> rig;
-  platform::pumpInput(platform::Host::PumpPoint::PollKey);
+  platform::keyboard::pumpInput(platform::run::Host::PumpPoint::PollKey);
   for (auto _ : state) {
-    platform::pollEvents();
+    platform::keyboard::pollEvents();
   }
 }
 BENCHMARK(BM_PollEventsNothingToDo);
@@ -72,8 +72,8 @@ void BM_PollKeyOneSpecialKey(benchmark::State& state) {
   const machine::Keystroke down = machine::Keystroke::press(machine::key::kDown, 0xFF, 0x1F);
   for (auto _ : state) {
     rig.machine.keyboard.deliver(down);
-    benchmark::DoNotOptimize(platform::pollKey());
-    platform::pollEvents();
+    benchmark::DoNotOptimize(platform::keyboard::pollKey());
+    platform::keyboard::pollEvents();
   }
 }
 BENCHMARK(BM_PollKeyOneSpecialKey);

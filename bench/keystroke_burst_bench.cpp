@@ -15,7 +15,7 @@
 namespace {
 
 using namespace tarv;
-using PumpPoint = platform::Host::PumpPoint;
+using PumpPoint = platform::run::Host::PumpPoint;
 
 std::vector<std::uint8_t> pastedText(std::size_t size) {
   const std::string line = "The Quick Brown Fox, 1234567890; jumps over the lazy dog!\n";
@@ -27,7 +27,7 @@ std::vector<std::uint8_t> pastedText(std::size_t size) {
 void BM_PastedBurstThroughThePollingLoop(benchmark::State& state) {
   const std::vector<std::uint8_t> burst = pastedText(static_cast<std::size_t>(state.range(0)));
   machine::KeyboardSide keyboard;
-  host::TerminalInput input(keyboard);
+  host::keys::TerminalInput input(keyboard);
   const auto now = std::chrono::steady_clock::now();
   std::int64_t taken = 0;
   for (auto _ : state) {

@@ -128,7 +128,7 @@ std::string NcursesTerminal::draw(const machine::TextVram& frame) {
       const std::uint16_t code = frame.code(r, c);
       const auto attribute = static_cast<std::uint8_t>(frame.attribute(r, c));
       if ((attribute & machine::kAttrShown) == 0) continue;
-      const host::CellStyle style = host::styleOfAttribute(attribute);
+      const host::display::CellStyle style = host::display::styleOfAttribute(attribute);
       attr_t attrs = A_NORMAL;
       if (style.reverse) attrs |= A_REVERSE;
       if (style.blink) attrs |= A_BLINK;
@@ -138,10 +138,10 @@ std::string NcursesTerminal::draw(const machine::TextVram& frame) {
       std::string glyph;
       if ((code >> 8) == 0) {
         if (code == machine::kBlankCode && attrs == A_NORMAL) continue;
-        glyph = host::pc98Glyph(static_cast<std::uint8_t>(code));
+        glyph = host::display::pc98Glyph(static_cast<std::uint8_t>(code));
       } else if ((code & machine::kRightHalfBit) == 0 && c < machine::kTextColumns &&
                  frame.code(r, c + 1) == (code | machine::kRightHalfBit)) {
-        const host::WideGlyph wide = host::wideGlyph(code);
+        const host::display::WideGlyph wide = host::display::wideGlyph(code);
         glyph = wide.utf8;
         // ncurses counts an ambiguous character narrow in a UTF-8 locale: its second
         // column is a blank of the same attributes.

@@ -24,24 +24,24 @@ const state::ActionNames& kLabels = state::builtInActionNames();
 // The selection screen's layout, drawn with the text screen's own operations.
 struct SelectionRig {
   machine::Machine machine;
-  host::HeadlessHost host{machine};
-  platform::PlatformSession session{machine, host};
-  host::Presenter presenter;
+  host::headless::HeadlessHost host{machine};
+  platform::run::PlatformSession session{machine, host};
+  host::display::Presenter presenter;
   std::string out;
 
   SelectionRig() {
-    platform::initConsole();
-    platform::setTextWindow(1, 25);
-    platform::clearScreen();
-    platform::locate(4, 20);
-    platform::printText(encoding::sjis("１Ｐ"));
-    platform::locate(4, 40);
-    platform::printText(encoding::sjis("２Ｐ"));
+    platform::console::initConsole();
+    platform::console::setTextWindow(1, 25);
+    platform::console::clearScreen();
+    platform::console::locate(4, 20);
+    platform::console::printText(encoding::sjis("１Ｐ"));
+    platform::console::locate(4, 40);
+    platform::console::printText(encoding::sjis("２Ｐ"));
     for (int row = 1; row <= 8; ++row) {
       for (int column : {20, 40}) drawCell(row, column, row == 1 && column == 20);
     }
-    platform::locate(25, 1);
-    platform::printText(encoding::sjis("1.save 2.終了"));
+    platform::console::locate(25, 1);
+    platform::console::printText(encoding::sjis("1.save 2.終了"));
     show();
     out.clear();
   }
@@ -53,10 +53,10 @@ struct SelectionRig {
   }
 
   void drawCell(int row, int column, bool highlighted) {
-    platform::locate(row + 5, column);
-    platform::setColor(highlighted ? 15 : 7);
-    platform::printText(kLabels[static_cast<std::size_t>(row - 1)]);
-    platform::setColor(7);
+    platform::console::locate(row + 5, column);
+    platform::console::setColor(highlighted ? 15 : 7);
+    platform::console::printText(kLabels[static_cast<std::size_t>(row - 1)]);
+    platform::console::setColor(7);
   }
 };
 
@@ -102,12 +102,12 @@ void BM_FullFrameDense(benchmark::State& state) {
   SelectionRig rig;
   const std::string kanji = encoding::sjis("漢字かなカナ全角");
   for (int row = 1; row <= 25; ++row) {
-    platform::locate(row, 1);
-    platform::setColor(row % 16);
+    platform::console::locate(row, 1);
+    platform::console::setColor(row % 16);
     std::string text;
     while (text.size() < 80) text += (row % 2 == 0) ? kanji : std::string("ASCII text 0123 ");
     text.resize(row == 25 ? 79 : 80);
-    platform::printText(text);
+    platform::console::printText(text);
   }
   measureFullFrames(state, rig);
 }

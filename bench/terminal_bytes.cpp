@@ -29,7 +29,7 @@
 #include "ncurses_terminal.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 #include "state/run_state.h"
 
 namespace {
@@ -40,7 +40,7 @@ namespace key = machine::key;
 machine::Keystroke press(machine::KeyCode code, std::uint8_t b0, std::uint8_t b1 = 0, std::uint8_t length = 2) {
   return machine::Keystroke{code, true, length, {b0, b1}};
 }
-host::HeadlessHost::Batch tap(machine::Keystroke k) { return {k, machine::Keystroke::release(k.keyCode)}; }
+host::headless::HeadlessHost::Batch tap(machine::Keystroke k) { return {k, machine::Keystroke::release(k.keyCode)}; }
 
 const machine::Keystroke kDown = press(key::kDown, 0xFF, 0x1F);
 const machine::Keystroke kUp = press(key::kUp, 0xFF, 0x1E);
@@ -60,13 +60,13 @@ std::vector<machine::TextVram> toolFrames() {
   const std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(directory);
   std::ofstream(std::filesystem::path(directory) / "plv_key.dat", std::ios::binary)
-      << keyfile::keyFileText(plvkey::defaultLayout());
+      << keyfile::keyFileText(plvkey::commands::defaultLayout());
 
   machine::Machine machine;
-  host::HeadlessHost host(machine);
+  host::headless::HeadlessHost host(machine);
   std::vector<machine::TextVram> frames;
   {
-    platform::PlatformSession session(machine, host);
+    platform::run::PlatformSession session(machine, host);
     for (int i = 0; i < 7; ++i) host.script(tap(kDown));
     host.script(tap(kRight));
     for (int i = 0; i < 7; ++i) host.script(tap(kUp));
@@ -80,8 +80,8 @@ std::vector<machine::TextVram> toolFrames() {
     state::RunState state;
     try {
       app::runTool(state);
-    } catch (const host::HeadlessHost::ScriptExhausted&) {
-    } catch (const platform::ProgramEnd&) {
+    } catch (const host::headless::HeadlessHost::ScriptExhausted&) {
+    } catch (const platform::run::ProgramEnd&) {
     }
   }
   std::filesystem::current_path(previous);
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C.UTF-8");
   const std::vector<machine::TextVram> frames = toolFrames();
 
-  host::Presenter presenter;
+  host::display::Presenter presenter;
   presenter.resize({machine::kTextRows, machine::kTextColumns});
   presenter.useLineFeed(true);  // the terminal in raw mode, as the tool keeps it
   bench::NcursesTerminal ncurses(machine::kTextRows, machine::kTextColumns, type);

@@ -17,21 +17,21 @@ using namespace tarv;
 
 struct Console {
   machine::Machine machine;
-  host::HeadlessHost host{machine};
-  platform::PlatformSession session{machine, host};
+  host::headless::HeadlessHost host{machine};
+  platform::run::PlatformSession session{machine, host};
 
   Console() {
-    platform::initConsole();
-    platform::setTextWindow(1, 25);
-    platform::clearScreen();
+    platform::console::initConsole();
+    platform::console::setTextWindow(1, 25);
+    platform::console::clearScreen();
   }
 };
 
 void writeAtRowStart(benchmark::State& state, const std::string& text) {
   Console console;
   for (auto _ : state) {
-    platform::locate(3, 1);
-    platform::printText(text);
+    platform::console::locate(3, 1);
+    platform::console::printText(text);
     benchmark::DoNotOptimize(console.machine.vram.codes.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
@@ -54,11 +54,11 @@ void BM_PrintText_ShiftJisRow(benchmark::State& state) {
 // Plain text with the printer echo on: no block copy, and the bytes collected for the echo.
 void BM_PrintText_EightyColumnsWithEcho(benchmark::State& state) {
   Console console;
-  platform::context().events.echoOn = true;
+  platform::run::context().events.echoOn = true;
   const std::string text(80, 'x');
   for (auto _ : state) {
-    platform::locate(3, 1);
-    platform::printText(text);
+    platform::console::locate(3, 1);
+    platform::console::printText(text);
     console.host.printerOutput.clear();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 80);
@@ -67,9 +67,9 @@ void BM_PrintText_EightyColumnsWithEcho(benchmark::State& state) {
 // A line end on the window's bottom row moves 24 rows up.
 void BM_PrintLine_ScrollingTheScreen(benchmark::State& state) {
   Console console;
-  platform::locate(25, 1);
+  platform::console::locate(25, 1);
   for (auto _ : state) {
-    platform::printLine("end program");
+    platform::console::printLine("end program");
     benchmark::DoNotOptimize(console.machine.vram.codes.data());
   }
 }
@@ -80,12 +80,12 @@ void BM_SelectionCellRedraw(benchmark::State& state) {
   Console console;
   const std::string label = encoding::sjis("ＢＯＭ　");
   for (auto _ : state) {
-    platform::locate(8, 20);
-    platform::printLine(label);
-    platform::locate(8, 40);
-    platform::setColor(15);
-    platform::printLine(label);
-    platform::setColor(7);
+    platform::console::locate(8, 20);
+    platform::console::printLine(label);
+    platform::console::locate(8, 40);
+    platform::console::setColor(15);
+    platform::console::printLine(label);
+    platform::console::setColor(7);
     benchmark::DoNotOptimize(console.machine.vram.codes.data());
   }
 }

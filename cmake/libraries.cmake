@@ -52,17 +52,21 @@ endfunction()
 # The bottom: no library of the tool below them.
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
+# The error numbers alone, for the libraries that give one and need no text.
+tarv_headers(tarv_error_numbers errors/error_numbers.h)
 tarv_library(tarv_machine       FOLDER machine)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
-tarv_library(tarv_diskimage     FOLDER diskimage)
+tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 
-# The host's own foundation and its files, used by the key file and plvkey.
-tarv_library(tarv_host_posix    FOLDER host/posix)
-tarv_library(tarv_host_files    FOLDER host/files PRIVATE tarv_host_posix)
+# What wraps the operating system alone: descriptors, signals, terminal modes, and the
+# files, the key file's safe replace and the errno table among them. The hosts, the key
+# file's stores and plvkey use it.
+tarv_library(tarv_os_posix      FOLDER os/posix)
+tarv_library(tarv_os_files      FOLDER os/files PRIVATE tarv_os_posix tarv_error_numbers)
 
 # The key file's format, where its bytes are kept, the run-wide state.
-tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding)
-tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_host_files tarv_diskimage
+tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
+tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_os_files tarv_diskimage
              PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
@@ -70,9 +74,10 @@ tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 # console and the keyboard on it. The seam alone is what the host sees of it.
 tarv_headers(tarv_platform_seam platform/run/host.h)
 tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine PRIVATE tarv_encoding tarv_errors)
-tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding)
-tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run
-             PRIVATE tarv_machine tarv_encoding)
+tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding
+             PRIVATE tarv_error_numbers)
+tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run tarv_machine
+             PRIVATE tarv_encoding tarv_error_numbers)
 
 # The tool's screens and spine.
 tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
@@ -85,8 +90,17 @@ target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 # The Linux stand-ins by job; the terminal host wires the others together.
 tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)
 tarv_library(tarv_host_keys     FOLDER host/keys RECURSE
-             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_host_posix PRIVATE ${CMAKE_DL_LIBS})
-tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_host_posix)
+             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_os_posix PRIVATE ${CMAKE_DL_LIBS})
+tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_os_posix)
 tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
-             PRIVATE tarv_host_display tarv_host_posix tarv_host_printer tarv_encoding)
+             PRIVATE tarv_host_display tarv_os_posix tarv_host_printer tarv_encoding)
 tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam tarv_machine)
+
+# plvkey, tarv's companion command, everything but its main.cpp (for the unit tests): the
+# bindings it reads at the top, its commands, the keyboard picture and the output in
+# folders of their own. It reads and writes the key file with tarv's own key file code and
+# needs no terminal host.
+tarv_library(tarv_plvkey        FOLDER plvkey RECURSE EXCLUDE "/plvkey/main\\.cpp$"
+             PUBLIC tarv_keyfile tarv_keystore tarv_os_files tarv_machine
+             PRIVATE tarv_state tarv_errors tarv_encoding tarv_os_posix)
+target_compile_definitions(tarv_plvkey PRIVATE TARV_VERSION="${PROJECT_VERSION}")

@@ -5,18 +5,18 @@
 
 namespace tarv::app {
 
-using platform::finalStep;
-using platform::step;
+using platform::keyboard::finalStep;
+using platform::keyboard::step;
 
 // The two lines stand on rows 1 and 2 in the colour in force and stay on the terminal after
 // the end. A STOP press at one of these boundaries, when F1 or F2 brought the tool here,
 // runs the quit trap's handler, which is this screen again from its first step; when the
 // trap itself brought the tool here the trap is held and STOP is not acted on.
 void ExitScreen() {
-  step([] { platform::clearScreen(); });
-  step([] { platform::printLine("Plovrin tarv ver 1.00 by Dravo.N"); });
-  step([] { platform::printLine("end program"); });
-  finalStep([] { platform::endProgram(); });
+  step([] { platform::console::clearScreen(); });
+  step([] { platform::console::printLine("Plovrin tarv ver 1.00 by Dravo.N"); });
+  step([] { platform::console::printLine("end program"); });
+  finalStep([] { platform::console::endProgram(); });
 }
 
 }  // namespace tarv::app

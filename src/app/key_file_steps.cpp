@@ -19,8 +19,8 @@ namespace {
   const std::string reason = encoding::escapeForTerminal(keystore::failureSentence(failure.error));
   // A key file the user has to name is a wrong command line more than a failed run: tarv
   // then ends as plvkey does, with exit status 3.
-  const int exitCode = failure.error.keyFileNotChosen ? kKeyFileNotChosenExitCode : platform::kFailedExitCode;
-  platform::raiseFatalError(failure.error.number, {name, reason, advice, exitCode}, failure.site);
+  const int exitCode = failure.error.keyFileNotChosen ? kKeyFileNotChosenExitCode : platform::run::kFailedExitCode;
+  platform::run::raiseFatalError(failure.error.number, {name, reason, advice, exitCode}, failure.site);
 }
 
 }  // namespace
@@ -28,13 +28,13 @@ namespace {
 void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   // The quit key may take effect between the steps of the load: after the open, after each
   // line's two numbers, after the close.
-  const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::pollEvents(); });
+  const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::keyboard::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (failure) {
-    const std::string init = failure.error.number == 53 ? store.initCommand() : "";
+    const std::string init = keystore::initCommandAfter(store, failure.error);
     raiseFailure(store, failure, init.empty() ? "" : "'" + init + "' writes the default layout");
   }
-  platform::pollEvents();
+  platform::keyboard::pollEvents();
 }
 
 void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents) {

@@ -14,10 +14,10 @@
 #include "app/tool.h"
 #include "app/tool_arguments.h"
 #include "encoding/terminal_safe_text.h"
-#include "host/posix/descriptor_output.h"
-#include "host/posix/standard_error.h"
 #include "host/terminal/terminal_host.h"
 #include "machine/machine.h"
+#include "os/posix/descriptor_output.h"
+#include "os/posix/fd_io.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
@@ -25,13 +25,13 @@ namespace {
 
 // The run, on the terminal; the terminal is the user's again once this returns.
 // `notice`: the host's line about the locale, if it has one.
-tarv::platform::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments, std::string& notice) {
+tarv::platform::run::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments, std::string& notice) {
   tarv::machine::Machine machine;
-  tarv::host::TerminalHost host(machine);
-  tarv::platform::PlatformSession session(machine, host);
+  tarv::host::terminal::TerminalHost host(machine);
+  tarv::platform::run::PlatformSession session(machine, host);
   try {
     tarv::app::runTool(arguments);
-  } catch (tarv::platform::ProgramEnd& end) {
+  } catch (tarv::platform::run::ProgramEnd& end) {
     notice = host.endOfRunNotice();
     return std::move(end);
   }
@@ -41,7 +41,7 @@ constexpr int kUsageExitCode = 2;
 
 // The help or the version on standard output: 0, or 1 when it could not be written.
 int printText(std::string_view text) {
-  tarv::host::posix::DescriptorOutputBuffer buffer(1);
+  tarv::os::posix::DescriptorOutputBuffer buffer(1);
   std::ostream out(&buffer);
   out << text;
   out.flush();
@@ -50,8 +50,8 @@ int printText(std::string_view text) {
   if (buffer.failure() != 0) {
     if (const char* reason = ::strerrordesc_np(buffer.failure())) line.append(": ").append(reason);
   }
-  tarv::host::writeStandardErrorLine(line);
-  return tarv::platform::kFailedExitCode;
+  tarv::os::posix::writeStandardErrorLine(line);
+  return tarv::platform::run::kFailedExitCode;
 }
 
 }  // namespace
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
   const auto parsed =
       tarv::app::parseToolArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (const auto* usage = std::get_if<tarv::app::ToolUsageError>(&parsed)) {
-    tarv::host::writeStandardErrorLine("tarv: " + tarv::encoding::escapeForTerminal(usage->message));
-    tarv::host::writeStandardErrorLine(tarv::app::kToolHelpPointer);
+    tarv::os::posix::writeStandardErrorLine("tarv: " + tarv::encoding::escapeForTerminal(usage->message));
+    tarv::os::posix::writeStandardErrorLine(tarv::app::kToolHelpPointer);
     return kUsageExitCode;
   }
   const tarv::app::ToolArguments& arguments = std::get<tarv::app::ToolArguments>(parsed);
@@ -70,10 +70,10 @@ int main(int argc, char** argv) {
   if (arguments.action == Action::kVersion) return printText(tarv::app::toolVersionText());
   try {
     std::string notice;
-    const tarv::platform::ProgramEnd end = runOnTerminal(arguments, notice);
+    const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, notice);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
-    if (!end.failure.empty()) tarv::host::writeStandardErrorLine(end.failure);
-    if (!notice.empty()) tarv::host::writeStandardErrorLine(notice);
+    if (!end.failure.empty()) tarv::os::posix::writeStandardErrorLine(end.failure);
+    if (!notice.empty()) tarv::os::posix::writeStandardErrorLine(notice);
     return end.exitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the

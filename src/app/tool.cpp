@@ -16,16 +16,16 @@ namespace tarv::app {
 
 namespace {
 
-using platform::finalStep;
-using platform::step;
+using platform::keyboard::finalStep;
+using platform::keyboard::step;
 
 void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
   // The console and keyboard start-up come before the tool's first step, so no boundary
   // precedes them, and STOP has no effect until the quit trap is enabled.
-  platform::initConsole();
-  platform::initKeyboard();
-  step([] { platform::armKeyTrap(kQuitTrapNumber, ExitScreen); });
-  step([] { platform::enableKeyTrap(kQuitTrapNumber); });
+  platform::console::initConsole();
+  platform::keyboard::initKeyboard();
+  step([] { platform::keyboard::armKeyTrap(platform::keyboard::kQuitTrapNumber, ExitScreen); });
+  step([] { platform::keyboard::enableKeyTrap(platform::keyboard::kQuitTrapNumber); });
   step([&] { loadKeyFile(keyFile, state.keys); });
   step([&] { state.actionNames = state::builtInActionNames(); });
 }

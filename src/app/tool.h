@@ -1,15 +1,12 @@
 #pragma once
 // The tool's run: start-up in its fixed order, then the cycle of screens. The run ends only
-// through platform::ProgramEnd (the exit screen, or a fatal error report); main catches it.
+// through platform::run::ProgramEnd (the exit screen, or a fatal error report); main catches it.
 
 #include "app/tool_arguments.h"
 #include "keystore/key_store.h"
 #include "state/run_state.h"
 
 namespace tarv::app {
-
-// The quit trap: trap number 30 is the STOP key.
-inline constexpr int kQuitTrapNumber = 30;
 
 // Runs the tool on the bound platform session, with `state` as its run-wide state (tests
 // read it afterwards) and its key file kept by `keyFile`. Never returns normally.

@@ -15,7 +15,7 @@ class BlockDevice {
 
   // The image's length in bytes.
   virtual std::uint64_t size() const = 0;
-  // Fills `into` with the bytes at `offset`: all of them, or an error (kDeviceError, or
+  // Fills `into` with the bytes at `offset`: all of them, or an error (errors::kDeviceError, or
   // what the device's owner reports). Never asked for bytes past size().
   virtual DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
   // Puts `bytes` at `offset`, inside the image (an image never grows): all of them, or an

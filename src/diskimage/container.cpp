@@ -50,7 +50,7 @@ std::uint64_t dataBytes(const DiskGeometry& g) {
 }
 
 DiskError badHeader(std::string_view container, const std::string& what) {
-  return diskError(kBadDisk, std::string(container) + " image: " + what);
+  return diskError(errors::kBadDisk, std::string(container) + " image: " + what);
 }
 
 // Each factor within what a PC-9801 disk can have, so that their product cannot overflow.
@@ -150,7 +150,7 @@ DiskError openContainer(BlockDevice& device, Container& container) {
 
   for (const Archive& a : kArchives) {
     if (startsWith(probe, a.at, a.signature)) {
-      return diskError(kBadDisk, std::string(a.name) + ", not a disk image: take the image out of it first");
+      return diskError(errors::kBadDisk, std::string(a.name) + ", not a disk image: take the image out of it first");
     }
   }
   if (startsWith(probe, 0, kNhdSignature)) return openNhd(device, probe, container);
@@ -158,7 +158,7 @@ DiskError openContainer(BlockDevice& device, Container& container) {
     case D88Recognition::OneDisk:
       return openD88(device, probe, container);
     case D88Recognition::SeveralDisks:
-      return diskError(kBadDisk, "D88 image: the file holds several disks; this tool reads a file of one disk");
+      return diskError(errors::kBadDisk, "D88 image: the file holds several disks; this tool reads a file of one disk");
     case D88Recognition::NotD88:
       break;
   }
@@ -169,8 +169,8 @@ DiskError openContainer(BlockDevice& device, Container& container) {
     container.disk = DiskView::contiguous(device, 0, g->sectorSize, size / g->sectorSize);
     return {};
   }
-  return diskError(kBadDisk, "not a disk image this tool knows (raw floppy, FDI, HDI, NHD or D88): " +
-                                 std::to_string(size) + " bytes with no header it recognises");
+  return diskError(errors::kBadDisk, "not a disk image this tool knows (raw floppy, FDI, HDI, NHD or D88): " +
+                                         std::to_string(size) + " bytes with no header it recognises");
 }
 
 }  // namespace tarv::diskimage

@@ -36,7 +36,7 @@ std::string_view containerName(ContainerKind kind);
 bool mayHoldPartitions(ContainerKind kind);
 
 // Recognises the container of `device` by its content and checks that its header holds
-// together: no error, or kBadDisk naming the container and the value that does not hold
+// together: no error, or errors::kBadDisk naming the container and the value that does not hold
 // (an archive, such as a zip file, and anything unknown are refused by name).
 DiskError openContainer(BlockDevice& device, Container& container);
 

@@ -13,18 +13,18 @@ constexpr std::uint64_t kLargestFile = 0xFFFFFFFFu;
 
 std::string clusterCount(std::size_t n) { return std::to_string(n) + (n == 1 ? " cluster" : " clusters"); }
 
-// The free clusters that will hold `bytes`, before anything is written: kDiskFull when
+// The free clusters that will hold `bytes`, before anything is written: errors::kDiskFull when
 // there are too few.
 DiskError chooseClusters(const FatVolume& volume, const FatTable& table, std::string_view bytes,
                          std::vector<std::uint32_t>& clusters) {
   const std::uint32_t clusterSize = volume.layout().clusterSize();
-  if (bytes.size() > kLargestFile) return diskError(kDiskFull, "the content is larger than a FAT file can be");
+  if (bytes.size() > kLargestFile) return diskError(errors::kDiskFull, "the content is larger than a FAT file can be");
   const std::size_t needed = (bytes.size() + clusterSize - 1) / clusterSize;
   clusters = table.freeClusters(needed);
   if (clusters.size() < needed) {
-    return diskError(kDiskFull, "the disk is full: the content needs " + clusterCount(needed) + " of " +
-                                    std::to_string(clusterSize) + " bytes, " + std::to_string(clusters.size()) +
-                                    " are free");
+    return diskError(errors::kDiskFull, "the disk is full: the content needs " + clusterCount(needed) + " of " +
+                                            std::to_string(clusterSize) + " bytes, " + std::to_string(clusters.size()) +
+                                            " are free");
   }
   return {};
 }
@@ -62,7 +62,7 @@ DiskError switchEntry(const FatVolume& volume, const DirectoryEntry& entry) {
 DiskError replaceFileContent(const FatVolume& volume, FatTable& table, const DirectoryEntry& entry,
                              const std::string& path, std::string_view bytes, DosTimestamp written) {
   if ((entry.attributes() & attribute::kReadOnly) != 0) {
-    return diskError(kBadPathName, quoted(path) + " has the read-only attribute");
+    return diskError(errors::kBadPathName, quoted(path) + " has the read-only attribute");
   }
   std::vector<std::uint32_t> oldClusters;
   if (DiskError e = fileClusters(volume, table, entry, path, oldClusters)) return e;
@@ -93,7 +93,7 @@ DiskError createFileEntry(const FatVolume& volume, FatTable& table, const Direct
   std::size_t slot = 0;
   while (slot < slots.size() && !slots[slot].isDeleted() && !slots[slot].endsDirectory()) ++slot;
   if (slot == slots.size()) {
-    return diskError(kDirectoryFull, parent.description() + " has no free entry for " + quoted(nameText(name)));
+    return diskError(errors::kTooManyFiles, parent.description() + " has no free entry for " + quoted(nameText(name)));
   }
   std::vector<std::uint32_t> clusters;
   if (DiskError e = chooseClusters(volume, table, bytes, clusters)) return e;

@@ -27,15 +27,15 @@
 namespace tarv::diskimage {
 
 // Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
-// Refused before anything is written: kBadPathName for a read-only file, kDiskFull when
-// the free clusters do not hold the new content, kBadDisk for a file or FAT that does not
+// Refused before anything is written: errors::kBadPathName for a read-only file, errors::kDiskFull when
+// the free clusters do not hold the new content, errors::kBadDisk for a file or FAT that does not
 // hold together. A failure after the switch says the file holds its new content.
 DiskError replaceFileContent(const FatVolume& volume, FatTable& table, const DirectoryEntry& entry,
                              const std::string& path, std::string_view bytes, DosTimestamp written);
 
 // Makes the file `name` with the content `bytes` in `parent`, where no entry has that
 // name: the content as in step 1, then the new entry as the switch. Refused before
-// anything is written: kDirectoryFull when `parent` has no free entry, kDiskFull as above.
+// anything is written: errors::kTooManyFiles when `parent` has no free entry, errors::kDiskFull as above.
 DiskError createFileEntry(const FatVolume& volume, FatTable& table, const Directory& parent, const PackedName& name,
                           std::string_view bytes, DosTimestamp written);
 

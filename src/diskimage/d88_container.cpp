@@ -17,7 +17,7 @@ constexpr std::size_t kSectorHeaderSize = 16;
 constexpr std::size_t kMostDisks = 64;  // in one file, before it is taken for something else
 constexpr std::uint8_t kLargestSizeCode = 4;  // N = 4: 2048 bytes
 
-DiskError bad(const std::string& what) { return diskError(kBadDisk, "D88 image: " + what); }
+DiskError bad(const std::string& what) { return diskError(errors::kBadDisk, "D88 image: " + what); }
 
 std::string trackName(std::size_t track) { return "track " + std::to_string(track); }
 

@@ -20,7 +20,7 @@ enum class D88Recognition { NotD88, OneDisk, SeveralDisks };
 // of several D88 disks one after another. `probe` is the image's first bytes (up to 0x2B0).
 D88Recognition recogniseD88(BlockDevice& device, std::span<const std::uint8_t> probe);
 
-// Maps the disk's sectors: no error, or kBadDisk with the track, the sector and the value
+// Maps the disk's sectors: no error, or errors::kBadDisk with the track, the sector and the value
 // that does not hold together.
 DiskError openD88(BlockDevice& device, std::span<const std::uint8_t> probe, Container& container);
 

@@ -1,23 +1,15 @@
 #pragma once
-// What goes wrong with a disk image: the tool's DOS error number, and an English sentence
-// naming the value or the name that is wrong.
+// What goes wrong with a disk image: the tool's DOS error number (errors/error_numbers.h), and
+// an English sentence naming the value or the name that is wrong.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
 
-namespace tarv::diskimage {
+#include "errors/error_numbers.h"
 
-// The error numbers an image gives, as DOS would have reported them.
-inline constexpr int kBadDisk = 72;          // the container or the volume is not recognised or does not hold together
-inline constexpr int kWriteProtected = 70;   // a write-protected disk, or an image another process holds
-inline constexpr int kFileNotFound = 53;     // no such file
-inline constexpr int kPathNotFound = 76;     // a directory on the path is missing
-inline constexpr int kDiskFull = 61;         // no free cluster for the new content
-inline constexpr int kDirectoryFull = 67;    // no free directory entry for a new file
-inline constexpr int kBadPathName = 75;      // the path names a directory or a label, or access is refused
-inline constexpr int kDeviceError = 57;      // a read or a write of the image failed
+namespace tarv::diskimage {
 
 struct DiskError {
   int number = 0;  // 0: no error

@@ -105,8 +105,8 @@ DiskError DiskImage::openPartitions() {
     volumes_.push_back(std::move(v));
   }
   if (volumes_.empty()) {
-    return diskError(kBadDisk, partitions.empty() ? "the hard disk's partition table lists no partition"
-                                                  : "no partition holds a FAT file system (" + others + ")");
+    return diskError(errors::kBadDisk, partitions.empty() ? "the hard disk's partition table lists no partition"
+                                                          : "no partition holds a FAT file system (" + others + ")");
   }
   return {};
 }
@@ -124,14 +124,14 @@ DiskError DiskImage::inVolume(const Volume& volume, DiskError error) const {
 
 DiskError DiskImage::refuseWriting() const {
   if (!container_.writeProtected) return {};
-  return diskError(kWriteProtected, "the disk is write-protected (the " + std::string(containerName(container_.kind)) +
-                                        " image's own flag)");
+  return diskError(errors::kWriteProtected, "the disk is write-protected (the " +
+                                                std::string(containerName(container_.kind)) + " image's own flag)");
 }
 
 DiskError DiskImage::findFiles(std::string_view name, std::vector<FoundFile>& found) const {
   found.clear();
   const std::optional<PackedName> packed = packName(name);
-  if (!packed) return diskError(kBadPathName, quoted(name) + " is no DOS 8.3 name");
+  if (!packed) return diskError(errors::kBadPathName, quoted(name) + " is no DOS 8.3 name");
   for (const Volume& v : volumes_) {
     FatTable table;
     if (DiskError e = table.load(v.fat)) return inVolume(v, std::move(e));
@@ -162,11 +162,12 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
   std::string list;
   for (const Volume& v : volumes_) list += (list.empty() ? "" : ", ") + volumeName(v.info);
   if (volumes.empty()) {
-    return diskError(kPathNotFound, "no FAT volume is " + (byNumber ? "partition " + path.volume : quoted(path.volume)) +
-                                        "; the image's are " + list);
+    return diskError(errors::kPathNotFound, "no FAT volume is " +
+                                                (byNumber ? "partition " + path.volume : quoted(path.volume)) +
+                                                "; the image's are " + list);
   }
-  return diskError(kBadPathName, "several FAT volumes are named " + quoted(path.volume) + ": name one by its number (" +
-                                     list + ")");
+  return diskError(errors::kBadPathName,
+                   "several FAT volumes are named " + quoted(path.volume) + ": name one by its number (" + list + ")");
 }
 
 DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const {
@@ -188,7 +189,7 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
       continue;
     }
     // A volume that does not hold together is reported, never passed over.
-    if (e.number != kFileNotFound && e.number != kPathNotFound) return inVolume(*v, std::move(e));
+    if (e.number != errors::kFileNotFound && e.number != errors::kPathNotFound) return inVolume(*v, std::move(e));
     if (!firstMiss) firstMiss = e;
     misses += (misses.empty() ? "" : "; ") + inVolume(*v, std::move(e)).message;
   }
@@ -202,9 +203,9 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
   }
   std::string list;
   for (const Volume* v : holding) list += (list.empty() ? "" : ", ") + volumeName(v->info);
-  return diskError(kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
-                                     "): put the partition's number before it, as " + std::to_string(holding[0]->info.number) +
-                                     ":" + std::string(text));
+  return diskError(errors::kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
+                                             "): put the partition's number before it, as " +
+                                             std::to_string(holding[0]->info.number) + ":" + std::string(text));
 }
 
 DiskError DiskImage::readFile(std::string_view text, std::string& bytes) const {
@@ -246,7 +247,7 @@ DiskError DiskImage::createFile(std::string_view text, std::string_view bytes, D
   if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
   if (DiskError e = findParentDirectory(v->fat, table, path.names, parent)) return inVolume(*v, std::move(e));
   if (const DirectoryEntry* taken = parent.find(path.names.back())) {
-    return inVolume(*v, diskError(kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists"));
+    return inVolume(*v, diskError(errors::kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists"));
   }
   return inVolume(*v, createFileEntry(v->fat, table, parent, path.names.back(), bytes, written));
 }

@@ -46,38 +46,38 @@ struct FoundFile {
 class DiskImage {
  public:
   // Recognises the container and finds the FAT volumes of the image on `device`, which
-  // must outlive the object: no error, or kBadDisk naming the value that does not hold
+  // must outlive the object: no error, or errors::kBadDisk naming the value that does not hold
   // together (a partition that holds another system's file system is left out; one whose
   // boot sector is a broken FAT one is refused).
   DiskError open(BlockDevice& device);
 
   ContainerKind containerKind() const { return container_.kind; }
   const DiskGeometry& geometry() const { return container_.geometry; }
-  // The image says so (a D88 image's flag): every write is refused with kWriteProtected.
+  // The image says so (a D88 image's flag): every write is refused with errors::kWriteProtected.
   bool writeProtected() const { return container_.writeProtected; }
   // Whether the disk has a partition table, so that paths may name a partition.
   bool partitioned() const { return partitioned_; }
   std::vector<VolumeInfo> volumes() const;
 
   // Every file named `name` (an 8.3 name, any case) in every volume's directory tree:
-  // no error, kBadPathName for a name DOS does not take, or kBadDisk for a directory tree
+  // no error, errors::kBadPathName for a name DOS does not take, or errors::kBadDisk for a directory tree
   // that does not hold together.
   DiskError findFiles(std::string_view name, std::vector<FoundFile>& found) const;
   // The path that leads to `file` alone: with its partition's number on a disk of several
   // FAT volumes ("2:GAME\PLV_KEY.DAT").
   std::string pathOf(const FoundFile& file) const;
 
-  // The content of the file at `path`: no error; kFileNotFound, kPathNotFound, kBadPathName
-  // (also a path that several volumes hold), or kBadDisk.
+  // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName
+  // (also a path that several volumes hold), or errors::kBadDisk.
   DiskError readFile(std::string_view path, std::string& bytes) const;
   // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
-  // write: no error; the refusals of readFile, kWriteProtected, kBadPathName for a
-  // read-only file, kDiskFull, with the old file whole; or a failed read or write.
+  // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kBadPathName for a
+  // read-only file, errors::kDiskFull, with the old file whole; or a failed read or write.
   DiskError replaceFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;
   // Makes the file at `path`, which must not exist, in its existing directory, its name
-  // in upper case: no error; kPathNotFound for a missing directory, kBadPathName for a name
-  // already taken, kDirectoryFull, kDiskFull, kWriteProtected, kBadDisk, or a failed read
-  // or write.
+  // in upper case: no error; errors::kPathNotFound for a missing directory, errors::kBadPathName for a name
+  // already taken, errors::kTooManyFiles, errors::kDiskFull, errors::kWriteProtected, errors::kBadDisk, or a failed
+  // read or write.
   DiskError createFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;
 
  private:

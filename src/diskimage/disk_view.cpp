@@ -8,8 +8,8 @@ namespace tarv::diskimage {
 namespace {
 
 DiskError pastTheEnd(std::uint64_t offset, std::uint64_t count, std::uint64_t size) {
-  return diskError(kBadDisk, "bytes " + std::to_string(offset) + " to " + std::to_string(offset + count) +
-                                 " lie past the end of the disk's " + std::to_string(size) + " bytes");
+  return diskError(errors::kBadDisk, "bytes " + std::to_string(offset) + " to " + std::to_string(offset + count) +
+                                         " lie past the end of the disk's " + std::to_string(size) + " bytes");
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ DiskError DiskView::write(std::uint64_t offset, std::span<const std::uint8_t> by
 }
 
 DiskError DiskView::flush() const {
-  if (device_ == nullptr) return diskError(kDeviceError, "no image is open");
+  if (device_ == nullptr) return diskError(errors::kDeviceError, "no image is open");
   return device_->flush();
 }
 

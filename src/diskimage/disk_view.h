@@ -25,7 +25,7 @@ class DiskView {
   std::uint64_t size() const { return sectorCount_ * sectorSize_; }
   bool holds(std::uint64_t offset, std::uint64_t count) const { return offset <= size() && count <= size() - offset; }
 
-  // The disk's bytes at `offset`; a range past the disk's end is refused with kBadDisk.
+  // The disk's bytes at `offset`; a range past the disk's end is refused with errors::kBadDisk.
   DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) const;
   DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) const;
   DiskError flush() const;

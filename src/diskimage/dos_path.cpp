@@ -9,7 +9,7 @@ namespace tarv::diskimage {
 namespace {
 
 DiskError badPath(std::string_view text, const std::string& why) {
-  return diskError(kBadPathName, "the path " + quoted(text) + " " + why);
+  return diskError(errors::kBadPathName, "the path " + quoted(text) + " " + why);
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }

@@ -20,7 +20,7 @@ struct DosPath {
   std::vector<PackedName> names;  // from the root, the last one the file's
 };
 
-// Parses `text`: no error, or kBadPathName saying what is wrong (no name at all, an empty
+// Parses `text`: no error, or errors::kBadPathName saying what is wrong (no name at all, an empty
 // name between two separators, a separator at the end, a name DOS does not take, a path
 // longer than 255 bytes).
 DiskError parseDosPath(std::string_view text, DosPath& path);

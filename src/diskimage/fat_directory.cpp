@@ -56,8 +56,8 @@ DiskError readDirectory(const FatVolume& volume, const FatTable& table, std::uin
   if (DiskError e = table.chain(firstCluster, directory.description(), clusters)) return e;
   const std::uint32_t clusterSize = volume.layout().clusterSize();
   if (clusters.size() * (clusterSize / kEntrySize) > kMostDirectoryEntries) {
-    return diskError(kBadDisk, directory.description() + " has " + std::to_string(clusters.size()) +
-                                   " clusters, more entries than the 65536 DOS allows");
+    return diskError(errors::kBadDisk, directory.description() + " has " + std::to_string(clusters.size()) +
+                                           " clusters, more entries than the 65536 DOS allows");
   }
   for (const std::uint32_t c : clusters) {
     if (DiskError e = readEntries(volume, volume.clusterOffset(c), clusterSize, directory)) return e;

@@ -33,7 +33,7 @@ struct Directory {
 };
 
 // Reads the directory that starts at cluster `firstCluster` (0: the root directory) and
-// is reached as `path`: no error, or kBadDisk for a chain that does not hold together or a
+// is reached as `path`: no error, or errors::kBadDisk for a chain that does not hold together or a
 // directory longer than DOS allows.
 DiskError readDirectory(const FatVolume& volume, const FatTable& table, std::uint32_t firstCluster,
                         const std::string& path, Directory& directory);

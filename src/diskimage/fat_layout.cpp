@@ -15,7 +15,9 @@ constexpr std::uint32_t kMostFatCopies = 4;
 constexpr std::uint32_t kFat12Limit = 4085;
 constexpr std::uint32_t kFat16Limit = 65525;
 
-DiskError bad(const std::string& what) { return diskError(kBadDisk, "the FAT volume's boot sector gives " + what); }
+DiskError bad(const std::string& what) {
+  return diskError(errors::kBadDisk, "the FAT volume's boot sector gives " + what);
+}
 
 bool powerOfTwo(std::uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 

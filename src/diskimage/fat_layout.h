@@ -39,7 +39,7 @@ struct FatLayout {
 bool looksLikeFatBootSector(std::span<const std::uint8_t> bootSector);
 
 // The layout of the volume whose boot sector starts with `bootSector` (at least
-// kBootSectorFields bytes), in `room` bytes of the disk: no error, or kBadDisk with the
+// kBootSectorFields bytes), in `room` bytes of the disk: no error, or errors::kBadDisk with the
 // value that does not hold together.
 DiskError readFatLayout(std::span<const std::uint8_t> bootSector, std::uint64_t room, FatLayout& layout);
 

@@ -45,19 +45,21 @@ DiskError FatTable::chain(std::uint32_t first, const std::string& owner, std::ve
   for (;;) {
     if (cluster < 2 || cluster > layout_.lastCluster()) {
       const std::string from = clusters.empty() ? "starts at" : "leads from cluster " + std::to_string(clusters.back()) + " to";
-      return diskError(kBadDisk, "the chain of " + owner + " " + from + " cluster " + std::to_string(cluster) +
-                                     ", outside the volume's clusters 2 to " + std::to_string(layout_.lastCluster()));
+      return diskError(errors::kBadDisk, "the chain of " + owner + " " + from + " cluster " + std::to_string(cluster) +
+                                             ", outside the volume's clusters 2 to " +
+                                             std::to_string(layout_.lastCluster()));
     }
     if (seen[cluster]) {
-      return diskError(kBadDisk, "the chain of " + owner + " comes back to its cluster " + std::to_string(cluster));
+      return diskError(errors::kBadDisk,
+                       "the chain of " + owner + " comes back to its cluster " + std::to_string(cluster));
     }
     seen[cluster] = true;
     clusters.push_back(cluster);
     const std::uint32_t next = get(cluster);
     if (isEnd(next)) return {};
     if (next == 0 || next >= (layout_.fatBits == 12 ? 0xFF0u : 0xFFF0u)) {
-      return diskError(kBadDisk, "the chain of " + owner + " meets cluster " + std::to_string(cluster) + " marked " +
-                                     hex(next) + (next == 0 ? " (free)" : " (reserved or bad)"));
+      return diskError(errors::kBadDisk, "the chain of " + owner + " meets cluster " + std::to_string(cluster) +
+                                             " marked " + hex(next) + (next == 0 ? " (free)" : " (reserved or bad)"));
     }
     cluster = next;
   }

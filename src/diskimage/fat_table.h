@@ -23,7 +23,7 @@ class FatTable {
   // The value that ends a chain.
   std::uint32_t endOfChain() const { return layout_.fatBits == 12 ? 0xFFF : 0xFFFF; }
 
-  // The clusters of the chain from cluster `first`, in order: no error, or kBadDisk when it
+  // The clusters of the chain from cluster `first`, in order: no error, or errors::kBadDisk when it
   // meets a free, reserved or bad cluster, leaves the volume, or comes back to a cluster of
   // its own. `owner` names what the chain holds, for the message.
   DiskError chain(std::uint32_t first, const std::string& owner, std::vector<std::uint32_t>& clusters) const;

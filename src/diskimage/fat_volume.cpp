@@ -10,13 +10,15 @@ DiskError FatVolume::open(const DiskView& disk, std::uint64_t start, std::uint64
   disk_ = disk;
   start_ = start;
   layout_ = FatLayout{};
-  if (!disk.holds(start, kBootSectorFields)) return diskError(kBadDisk, "the disk ends before the volume's boot sector");
+  if (!disk.holds(start, kBootSectorFields)) {
+    return diskError(errors::kBadDisk, "the disk ends before the volume's boot sector");
+  }
   room = std::min(room, disk.size() - start);
   std::vector<std::uint8_t> boot(kBootSectorFields);
   if (DiskError e = disk.read(start, boot)) return e;
   if (!looksLikeFatBootSector(boot)) {
-    return diskError(kBadDisk, "no FAT file system: its boot sector starts " + hex(boot[0]) + " " + hex(boot[1]) + " " +
-                                   hex(boot[2]) + ", not with a jump");
+    return diskError(errors::kBadDisk, "no FAT file system: its boot sector starts " + hex(boot[0]) + " " +
+                                           hex(boot[1]) + " " + hex(boot[2]) + ", not with a jump");
   }
   return readFatLayout(boot, room, layout_);
 }
@@ -24,8 +26,8 @@ DiskError FatVolume::open(const DiskView& disk, std::uint64_t start, std::uint64
 DiskError FatVolume::checkInside(std::uint64_t offset, std::uint64_t count) const {
   const std::uint64_t size = layout_.bytes();
   if (offset <= size && count <= size - offset) return {};
-  return diskError(kBadDisk, "bytes " + std::to_string(offset) + " to " + std::to_string(offset + count) +
-                                 " lie outside the volume's " + std::to_string(size) + " bytes");
+  return diskError(errors::kBadDisk, "bytes " + std::to_string(offset) + " to " + std::to_string(offset + count) +
+                                         " lie outside the volume's " + std::to_string(size) + " bytes");
 }
 
 DiskError FatVolume::read(std::uint64_t offset, std::span<std::uint8_t> into) const {

@@ -16,7 +16,7 @@ class FatVolume {
   FatVolume() = default;
 
   // Reads and checks the boot sector of the volume at byte `start` of `disk`, with `room`
-  // bytes of the disk for it: no error, or kBadDisk (also when it does not look like a FAT
+  // bytes of the disk for it: no error, or errors::kBadDisk (also when it does not look like a FAT
   // boot sector at all).
   DiskError open(const DiskView& disk, std::uint64_t start, std::uint64_t room);
 
@@ -34,7 +34,7 @@ class FatVolume {
   }
 
   // The volume's bytes at `offset` from its start; a range outside the volume is refused
-  // with kBadDisk.
+  // with errors::kBadDisk.
   DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) const;
   DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) const;
   DiskError flush() const { return disk_.flush(); }

@@ -10,14 +10,14 @@ DiskError fileClusters(const FatVolume& volume, const FatTable& table, const Dir
   const std::uint32_t size = entry.size();
   if (entry.firstCluster() == 0) {
     if (size == 0) return {};
-    return diskError(kBadDisk, quoted(path) + " is " + std::to_string(size) + " bytes long but has no cluster");
+    return diskError(errors::kBadDisk, quoted(path) + " is " + std::to_string(size) + " bytes long but has no cluster");
   }
   if (DiskError e = table.chain(entry.firstCluster(), quoted(path), clusters)) return e;
   const std::uint64_t room = std::uint64_t{clusters.size()} * volume.layout().clusterSize();
   if (room < size) {
-    return diskError(kBadDisk, "the chain of " + quoted(path) + " holds " + std::to_string(clusters.size()) +
-                                   " clusters (" + std::to_string(room) + " bytes), fewer than its size of " +
-                                   std::to_string(size) + " bytes");
+    return diskError(errors::kBadDisk, "the chain of " + quoted(path) + " holds " + std::to_string(clusters.size()) +
+                                           " clusters (" + std::to_string(room) + " bytes), fewer than its size of " +
+                                           std::to_string(size) + " bytes");
   }
   return {};
 }

@@ -12,7 +12,7 @@
 
 namespace tarv::diskimage {
 
-// The clusters of the file of `entry`, reached as `path`: no error, or kBadDisk when its
+// The clusters of the file of `entry`, reached as `path`: no error, or errors::kBadDisk when its
 // chain does not hold together or holds fewer bytes than its size (none for an empty file
 // that has no cluster).
 DiskError fileClusters(const FatVolume& volume, const FatTable& table, const DirectoryEntry& entry,

@@ -21,8 +21,8 @@ class TreeSearch {
     // cluster once at most, and a directory that leads back to one above it is found.
     for (const std::uint32_t c : directory.clusters) {
       if (directoryClusters_[c]) {
-        return diskError(kBadDisk, directory.description() + " leads to cluster " + std::to_string(c) +
-                                       ", which a directory met before holds");
+        return diskError(errors::kBadDisk, directory.description() + " leads to cluster " + std::to_string(c) +
+                                               ", which a directory met before holds");
       }
       directoryClusters_[c] = true;
     }
@@ -36,9 +36,11 @@ class TreeSearch {
     }
     for (const DirectoryEntry* e : subdirectories) {
       const std::string subpath = pathIn(directory, e->name());
-      if (e->firstCluster() == 0) return diskError(kBadDisk, "directory " + quoted(subpath) + " has no cluster of its own");
+      if (e->firstCluster() == 0) {
+        return diskError(errors::kBadDisk, "directory " + quoted(subpath) + " has no cluster of its own");
+      }
       if (depth + 1 > kDeepestDirectory) {
-        return diskError(kBadDisk, "directory " + quoted(subpath) + " lies deeper than DOS reaches");
+        return diskError(errors::kBadDisk, "directory " + quoted(subpath) + " lies deeper than DOS reaches");
       }
       if (DiskError err = search(e->firstCluster(), subpath, depth + 1)) return err;
     }

@@ -16,7 +16,7 @@ inline constexpr std::size_t kDeepestDirectory = 32;
 
 // The DOS paths ("PLV_KEY.DAT", "GAME\PLV_KEY.DAT") of the files named `name`, the root
 // directory's first, then each directory's in the order of its entries: no error, or
-// kBadDisk for a directory that does not hold together, that leads back to one the
+// errors::kBadDisk for a directory that does not hold together, that leads back to one the
 // search has been through, or that lies deeper than DOS reaches.
 DiskError findFilesNamed(const FatVolume& volume, const FatTable& table, const PackedName& name,
                          std::vector<std::string>& paths);

@@ -11,11 +11,12 @@ DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, co
     const DirectoryEntry* entry = parent.find(names[i]);
     const std::string path = pathIn(parent, names[i]);
     if (entry == nullptr || entry->isLabel()) {
-      return diskError(kPathNotFound, "no directory " + quoted(nameText(names[i])) + " in " + parent.description());
+      return diskError(errors::kPathNotFound,
+                       "no directory " + quoted(nameText(names[i])) + " in " + parent.description());
     }
-    if (!entry->isDirectory()) return diskError(kPathNotFound, quoted(path) + " is a file, not a directory");
+    if (!entry->isDirectory()) return diskError(errors::kPathNotFound, quoted(path) + " is a file, not a directory");
     if (entry->firstCluster() == 0) {
-      return diskError(kBadDisk, "directory " + quoted(path) + " has no cluster of its own");
+      return diskError(errors::kBadDisk, "directory " + quoted(path) + " has no cluster of its own");
     }
     Directory next;
     if (DiskError e = readDirectory(volume, table, entry->firstCluster(), path, next)) return e;
@@ -31,11 +32,11 @@ DiskError findFile(const FatVolume& volume, const FatTable& table, const std::ve
   const PackedName& name = names.back();
   const DirectoryEntry* entry = parent.find(name);
   if (entry == nullptr) {
-    return diskError(kFileNotFound, "no file " + quoted(nameText(name)) + " in " + parent.description());
+    return diskError(errors::kFileNotFound, "no file " + quoted(nameText(name)) + " in " + parent.description());
   }
   const std::string path = quoted(pathIn(parent, entry->name()));
-  if (entry->isLabel()) return diskError(kBadPathName, path + " is the volume's label, not a file");
-  if (entry->isDirectory()) return diskError(kBadPathName, path + " is a directory, not a file");
+  if (entry->isLabel()) return diskError(errors::kBadPathName, path + " is the volume's label, not a file");
+  if (entry->isDirectory()) return diskError(errors::kBadPathName, path + " is a directory, not a file");
   file = entry;
   return {};
 }

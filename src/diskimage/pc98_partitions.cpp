@@ -27,7 +27,9 @@ std::string nameOf(std::span<const std::uint8_t> entry) {
 DiskError readPartitionTable(const DiskView& disk, const DiskGeometry& g, std::vector<Pc98Partition>& partitions) {
   partitions.clear();
   std::array<std::uint8_t, kPartitionEntries * kEntrySize> table{};
-  if (!disk.holds(g.sectorSize, table.size())) return diskError(kBadDisk, "the disk is too short for a partition table");
+  if (!disk.holds(g.sectorSize, table.size())) {
+    return diskError(errors::kBadDisk, "the disk is too short for a partition table");
+  }
   if (DiskError e = disk.read(g.sectorSize, table)) return e;
   const std::uint64_t diskSectors = disk.size() / g.sectorSize;
 
@@ -41,17 +43,17 @@ DiskError readPartitionTable(const DiskView& disk, const DiskGeometry& g, std::v
     const std::uint32_t head = entry[9];
     const std::uint32_t cylinder = get16(entry, 10);
     if (sector >= g.sectorsPerTrack || head >= g.heads || cylinder >= g.cylinders) {
-      return diskError(kBadDisk, partitionName(number) + " starts at cylinder " + std::to_string(cylinder) + ", head " +
-                                     std::to_string(head) + ", sector " + std::to_string(sector) +
-                                     ", outside the disk's " + std::to_string(g.cylinders) + " cylinders, " +
-                                     std::to_string(g.heads) + " heads, " + std::to_string(g.sectorsPerTrack) +
-                                     " sectors per track");
+      return diskError(errors::kBadDisk, partitionName(number) + " starts at cylinder " + std::to_string(cylinder) +
+                                             ", head " + std::to_string(head) + ", sector " + std::to_string(sector) +
+                                             ", outside the disk's " + std::to_string(g.cylinders) + " cylinders, " +
+                                             std::to_string(g.heads) + " heads, " + std::to_string(g.sectorsPerTrack) +
+                                             " sectors per track");
     }
     const std::uint64_t first = (std::uint64_t{cylinder} * g.heads + head) * g.sectorsPerTrack + sector;
     if (first < kFirstUsableSector || first >= diskSectors) {
-      return diskError(kBadDisk, partitionName(number) + " starts at sector " + std::to_string(first) +
-                                     (first < kFirstUsableSector ? ", on the IPL or the partition table"
-                                                                 : ", past the end of the disk's image"));
+      return diskError(errors::kBadDisk, partitionName(number) + " starts at sector " + std::to_string(first) +
+                                             (first < kFirstUsableSector ? ", on the IPL or the partition table"
+                                                                         : ", past the end of the disk's image"));
     }
     partitions.push_back({number, nameOf(entry), sid, first * g.sectorSize, 0});
   }
@@ -62,8 +64,8 @@ DiskError readPartitionTable(const DiskView& disk, const DiskGeometry& g, std::v
   for (std::size_t i = 0; i < byStart.size(); ++i) {
     const std::uint64_t end = i + 1 < byStart.size() ? byStart[i + 1]->start : disk.size();
     if (end == byStart[i]->start) {
-      return diskError(kBadDisk, partitionName(byStart[i]->number) + " and " + partitionName(byStart[i + 1]->number) +
-                                     " start at the same sector");
+      return diskError(errors::kBadDisk, partitionName(byStart[i]->number) + " and " +
+                                             partitionName(byStart[i + 1]->number) + " start at the same sector");
     }
     byStart[i]->room = end - byStart[i]->start;
   }

@@ -23,7 +23,7 @@ struct Pc98Partition {
   std::uint64_t room = 0;      // bytes from there to the next partition's start or the disk's end
 };
 
-// The used entries, in table order: no error, or kBadDisk for a start that lies outside
+// The used entries, in table order: no error, or errors::kBadDisk for a start that lies outside
 // the disk's geometry, on the IPL or the table, or on another partition's start.
 DiskError readPartitionTable(const DiskView& disk, const DiskGeometry& geometry, std::vector<Pc98Partition>& partitions);
 

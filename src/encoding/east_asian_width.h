@@ -174,19 +174,17 @@ inline constexpr EastAsianWidthRange kEastAsianWidthRanges[] = {
 // END GENERATED RANGES
 };
 
-namespace detail {
-constexpr bool sortedAndDisjoint() {
+// The look-up below needs the ranges sorted and disjoint.
+static_assert([] {
   for (std::size_t i = 0; i < std::size(kEastAsianWidthRanges); ++i) {
     if (kEastAsianWidthRanges[i].first > kEastAsianWidthRanges[i].last) return false;
     if (i > 0 && kEastAsianWidthRanges[i - 1].last >= kEastAsianWidthRanges[i].first) return false;
   }
   return true;
-}
-static_assert(sortedAndDisjoint());
+}());
 // ASCII text, most of any screen, is the first range.
 static_assert(kEastAsianWidthRanges[0].first == 0x20 && kEastAsianWidthRanges[0].last == 0x7E &&
               kEastAsianWidthRanges[0].width == EastAsianWidth::Narrow);
-}  // namespace detail
 
 constexpr EastAsianWidth eastAsianWidth(char32_t codePoint) {
   if (codePoint >= 0x20 && codePoint <= 0x7E) return EastAsianWidth::Narrow;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "encoding/text_encoding.h"
+#include "errors/error_numbers.h"
 
 namespace tarv::errors {
 
@@ -20,23 +21,23 @@ struct MessageRow {
 // performs; their texts are not known here, so they report the undefined-error text like
 // any number without a row.
 constexpr MessageRow kMessageRows[] = {
-    {5, "引数が許される範囲ではありません(ERR=5)", "an argument outside its range"},
-    {6, "計算結果がオーバーフローしました(ERR=6)", "overflow: a number beyond the single-precision range"},
-    {7, "メモリが足りません(ERR=7)", "out of memory"},
-    {13, "変数,式の型が一致しません(ERR=13)", "type mismatch: a number's type mark does not fit it"},
-    {14, "文字領域が足りません(ERR=14)", "out of string space"},
-    {25, "デバイスが異常です(ERR=25)", "device fault"},
-    {53, "ファイルが見つかりません(ERR=53)", "file not found"},
-    {57, "I/O デバイス に異常があります(ERR=57)", "device I/O error"},
-    {61, "ディスクに書き込むスペースがありません(ERR=61)", "disk full"},
-    {62, "ファイルの終わりに達しました(ERR=62)", "end of file: the file ends before its 34th number"},
-    {67, "ファイルが多すぎます(ERR=67)", "too many files"},
-    {68, "デバイスが準備されていません(ERR=68)", "device not ready"},
-    {70, "ファイル･ディスクが書き込み禁止です(ERR=70)", "file or disk write-protected"},  // the half-width middle dot
-    {71, "ディスクが準備されていません(ERR=71)", "disk not ready"},
-    {72, "ディスクが異常です(ERR=72)", "disk error"},
-    {75, "パス名が不適切です(ERR=75)", "bad path name or access refused"},
-    {76, "パス名が見つかりません(ERR=76)", "path not found"},
+    {kArgumentOutOfRange, "引数が許される範囲ではありません(ERR=5)", "an argument outside its range"},
+    {kOverflow, "計算結果がオーバーフローしました(ERR=6)", "overflow: a number beyond the single-precision range"},
+    {kOutOfMemory, "メモリが足りません(ERR=7)", "out of memory"},
+    {kTypeMismatch, "変数,式の型が一致しません(ERR=13)", "type mismatch: a number's type mark does not fit it"},
+    {kOutOfStringSpace, "文字領域が足りません(ERR=14)", "out of string space"},
+    {kDeviceFault, "デバイスが異常です(ERR=25)", "device fault"},
+    {kFileNotFound, "ファイルが見つかりません(ERR=53)", "file not found"},
+    {kDeviceError, "I/O デバイス に異常があります(ERR=57)", "device I/O error"},
+    {kDiskFull, "ディスクに書き込むスペースがありません(ERR=61)", "disk full"},
+    {kEndOfFile, "ファイルの終わりに達しました(ERR=62)", "end of file: the file ends before its 34th number"},
+    {kTooManyFiles, "ファイルが多すぎます(ERR=67)", "too many files"},
+    {kDeviceNotReady, "デバイスが準備されていません(ERR=68)", "device not ready"},
+    {kWriteProtected, "ファイル･ディスクが書き込み禁止です(ERR=70)", "file or disk write-protected"},  // the half-width middle dot
+    {kDiskNotReady, "ディスクが準備されていません(ERR=71)", "disk not ready"},
+    {kBadDisk, "ディスクが異常です(ERR=72)", "disk error"},
+    {kBadPathName, "パス名が不適切です(ERR=75)", "bad path name or access refused"},
+    {kPathNotFound, "パス名が見つかりません(ERR=76)", "path not found"},
 };
 
 // "?\?": two question marks, not the start of a trigraph.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "keyfile/number_text.h"
 
 namespace tarv::keyfile {
@@ -46,7 +47,7 @@ void FieldReader::takeLineEnd() {
 
 NumberResult FieldReader::readNumberField() {
   while (peek() == kBlank) take();
-  if (peek() == kEnd) return {0.0f, readError_ != 0 ? readError_ : 62};
+  if (peek() == kEnd) return {0.0f, readError_ != 0 ? readError_ : errors::kEndOfFile};
 
   std::string text;
   int ending = kEnd;

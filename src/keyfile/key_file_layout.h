@@ -10,8 +10,6 @@
 
 namespace tarv::keyfile {
 
-inline constexpr int kNumbersInFile = 2 * (2 * kRowsPerTable + 1);  // 34
-
 // What the reading noticed besides the numbers.
 struct ReadingNotes {
   // A line ended in LF alone inside a number, and the number went on past it: that line's

@@ -20,20 +20,19 @@
 // -2147483648..2147483647 respectively, otherwise the field is error 13.
 #include "keyfile/number_text.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "keyfile/full_width_forms.h"
 
 namespace tarv::keyfile {
 
 namespace {
 
-constexpr int kOverflow = 6;
-constexpr int kTypeMismatch = 13;
 constexpr long kMostExponent = 400;
 
 std::string cleanedText(std::string_view text) {
@@ -85,7 +84,7 @@ Scanned scanRadix(std::string_view s) {
     out.anyDigits = true;
     value = value * static_cast<unsigned>(radix) + static_cast<unsigned>(digitValue(s[i]));
     if (value > 0xFFFFFFFFu) {
-      out.error = kOverflow;
+      out.error = errors::kOverflow;
       return out;
     }
   }
@@ -138,7 +137,7 @@ Scanned scanDecimal(std::string_view s) {
       if (exponent < 1000000) exponent = exponent * 10 + (s[i] - '0');
     }
     if (!negative && exponent > kMostExponent) {
-      out.error = kOverflow;
+      out.error = errors::kOverflow;
       return out;
     }
     if (negative) exponent = -exponent;
@@ -152,7 +151,7 @@ Scanned scanDecimal(std::string_view s) {
       std::from_chars(cleaned.data(), cleaned.data() + cleaned.size(), value);
   if (parsed.ec == std::errc::result_out_of_range) {
     if (leadingPower + exponent > 0) {
-      out.error = kOverflow;
+      out.error = errors::kOverflow;
       return out;
     }
     value = 0.0;
@@ -165,7 +164,7 @@ Scanned scanDecimal(std::string_view s) {
 // which must lie in [lowest, highest].
 NumberResult asInteger(double value, double lowest, double highest) {
   const double whole = std::round(value);
-  if (whole < lowest || whole > highest) return {0.0f, kTypeMismatch};
+  if (whole < lowest || whole > highest) return {0.0f, errors::kTypeMismatch};
   return {static_cast<float>(whole), 0};
 }
 
@@ -176,7 +175,7 @@ NumberResult toSingle(double value) {
   // rounding goes to infinity.
   constexpr double kOverflowsSingle = 0x1.ffffffp127;
   const double magnitude = std::fabs(value);
-  if (!(magnitude < kOverflowsSingle)) return {0.0f, kOverflow};
+  if (!(magnitude < kOverflowsSingle)) return {0.0f, errors::kOverflow};
   if (magnitude < static_cast<double>(FLT_MIN)) return {0.0f, 0};
   return {static_cast<float>(value), 0};
 }

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "host/files/dos_names.h"
-#include "host/files/input_file.h"
-#include "host/files/new_file.h"
-#include "host/files/replace_file.h"
-#include "host/files/same_file.h"
+#include "errors/error_numbers.h"
+#include "os/files/dos_names.h"
+#include "os/files/input_file.h"
+#include "os/files/new_file.h"
+#include "os/files/path_walk.h"
+#include "os/files/replace_file.h"
 
 namespace tarv::keystore {
 
@@ -14,15 +15,15 @@ namespace {
 
 class OpenDirectoryFile : public StoredFile {
  public:
-  explicit OpenDirectoryFile(host::files::InputFile opened) : file(std::move(opened)) {}
+  explicit OpenDirectoryFile(os::files::InputFile opened) : file(std::move(opened)) {}
   ReadResult read(std::span<std::uint8_t> into) override {
-    const host::files::InputFile::ReadResult r = file.read(into);
+    const os::files::InputFile::ReadResult r = file.read(into);
     if (r.error) refusal_ = storeErrorOf(r.error);
     return {r.count, r.error.number};
   }
   StoreError refusal() const override { return refusal_; }
 
-  host::files::InputFile file;
+  os::files::InputFile file;
 
  private:
   StoreError refusal_;
@@ -57,15 +58,15 @@ DirectoryKeyStore::Parts DirectoryKeyStore::parts() const {
 StoreError DirectoryKeyStore::findName(StoreOperation operation) {
   if (found_) return {};
   const Parts p = parts();
-  if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && host::files::nameTaken(path_))) {
+  if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && os::files::nameTaken(path_))) {
     found_ = path_;
     return {};
   }
   const std::vector<std::string> names =
-      host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+      os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
   if (names.size() > 1) {
-    return {75, 0, listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them",
-            operation};
+    return {errors::kBadPathName, 0,
+            listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them", operation};
   }
   found_ = names.empty() ? path_ : p.directory + names.front();
   return {};
@@ -73,8 +74,8 @@ StoreError DirectoryKeyStore::findName(StoreOperation operation) {
 
 StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   if (StoreError e = findName(StoreOperation::kOpenForReading)) return e;
-  host::files::InputFile file;
-  if (const host::files::FileError e = file.open(*found_)) return storeErrorOf(e);
+  os::files::InputFile file;
+  if (const os::files::FileError e = file.open(*found_)) return storeErrorOf(e);
   origin_ = file.origin();
   into = std::make_unique<OpenDirectoryFile>(std::move(file));
   return {};
@@ -82,7 +83,7 @@ StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) 
 
 StoreError DirectoryKeyStore::replace(std::string_view bytes) {
   if (StoreError e = findName(StoreOperation::kOpenForWriting)) return e;
-  return storeErrorOf(host::files::replaceFileContents(*found_, bytes, origin_ ? &*origin_ : nullptr));
+  return storeErrorOf(os::files::replaceFileContents(*found_, bytes, origin_ ? &*origin_ : nullptr));
 }
 
 Creation DirectoryKeyStore::create(std::string_view bytes) {
@@ -90,17 +91,17 @@ Creation DirectoryKeyStore::create(std::string_view bytes) {
   const Parts p = parts();
   if (!hasNoName(p.last)) {
     const std::vector<std::string> names =
-        host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+        os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
     if (!names.empty()) return {Result::kExists, {}, withDirectory(p.directory, names)};
   }
-  if (host::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
+  if (os::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
   // Taken before it is filled, so that a file that appears meanwhile is never replaced.
-  const host::files::NewFile taken = host::files::createNewFile(path_);
-  if (taken.result == host::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};
-  if (taken.result == host::files::NewFileResult::kFailed) return {Result::kFailed, storeErrorOf(taken.error), {}};
+  const os::files::NewFile taken = os::files::createNewFile(path_);
+  if (taken.result == os::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};
+  if (taken.result == os::files::NewFileResult::kFailed) return {Result::kFailed, storeErrorOf(taken.error), {}};
   // Filled through no link that appeared since.
-  if (const host::files::FileError e = host::files::replaceFileContents(path_, bytes, &taken.origin)) {
-    host::files::removeNewFile(path_);
+  if (const os::files::FileError e = os::files::replaceFileContents(path_, bytes, &taken.origin)) {
+    os::files::removeNewFile(path_);
     return {Result::kFailed, storeErrorOf(e), {}};
   }
   found_ = path_;
@@ -108,11 +109,11 @@ Creation DirectoryKeyStore::create(std::string_view bytes) {
 }
 
 bool DirectoryKeyStore::keptAt(const std::string& path) const {
-  if (host::files::sameExistingFile(path, found_ ? *found_ : path_)) return true;
+  if (os::files::sameExistingFile(path, found_ ? *found_ : path_)) return true;
   const Parts p = parts();
   if (hasNoName(p.last)) return false;
-  for (const std::string& name : host::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last)) {
-    if (host::files::sameExistingFile(path, p.directory + name)) return true;
+  for (const std::string& name : os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last)) {
+    if (os::files::sameExistingFile(path, p.directory + name)) return true;
   }
   return false;
 }

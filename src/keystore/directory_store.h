@@ -9,15 +9,15 @@
 // a read fails with 53, a replace creates the file under that name.
 //
 // A read notes where the path led; a replace after it writes through no symbolic link the
-// read did not go through (see host::files::replaceFileContents). Both follow a link in a
+// read did not go through (see os::files::replaceFileContents). Both follow a link in a
 // sticky directory that anyone may write only where the kernel's rule for such links
 // allows it, whether or not the machine has that rule switched on.
 
 #include <optional>
 #include <string>
 
-#include "host/files/file_origin.h"
 #include "keystore/key_store.h"
+#include "os/files/file_origin.h"
 
 namespace tarv::keystore {
 
@@ -54,7 +54,7 @@ class DirectoryKeyStore : public KeyStore {
   std::string path_;
   Lookup lookup_;
   std::optional<std::string> found_;  // the path with its last name as found
-  std::optional<host::files::FileOrigin> origin_;  // where the read found the file
+  std::optional<os::files::FileOrigin> origin_;  // where the read found the file
 };
 
 }  // namespace tarv::keystore

@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "host/files/file_errors.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 
 namespace {
 
-diskimage::DiskError diskErrorOf(const host::files::FileError& error, const std::string& what) {
+diskimage::DiskError diskErrorOf(const os::files::FileError& error, const std::string& what) {
   if (!error) return {};
-  const std::string_view reason = host::files::reasonText(error.reason);
+  const std::string_view reason = os::files::reasonText(error.reason);
   // A file that got shorter than it was when it was opened has no system reason.
   return diskimage::diskError(error.number, what + ": " + (reason.empty() ? "the image file ends sooner" : std::string(reason)));
 }

@@ -6,14 +6,14 @@
 #include <span>
 
 #include "diskimage/block_device.h"
-#include "host/files/image_file.h"
+#include "os/files/image_file.h"
 
 namespace tarv::keystore {
 
 class ImageDevice : public diskimage::BlockDevice {
  public:
   // `file` is open, and outlives the device.
-  explicit ImageDevice(const host::files::ImageFile& file) : file_(file) {}
+  explicit ImageDevice(const os::files::ImageFile& file) : file_(file) {}
 
   std::uint64_t size() const override { return file_.size(); }
   // A refused read or write keeps the tool's number for the system's reason (57 for an
@@ -24,7 +24,7 @@ class ImageDevice : public diskimage::BlockDevice {
   diskimage::DiskError flush() override;
 
  private:
-  const host::files::ImageFile& file_;
+  const os::files::ImageFile& file_;
 };
 
 }  // namespace tarv::keystore

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <vector>
 
-#include "host/files/open_holders.h"
-#include "host/files/same_file.h"
-#include "host/files/write_is_one_step.h"
 #include "keystore/dos_text.h"
 #include "keystore/image_device.h"
+#include "os/files/open_holders.h"
+#include "os/files/path_walk.h"
+#include "os/files/write_is_one_step.h"
 
 namespace tarv::keystore {
 
@@ -52,7 +52,7 @@ std::source_location ofLoadOrSave(StoreOperation operation, std::source_location
 
 // The image file, the device over it and the disk recognised on it, for one operation.
 struct ImageKeyStore::OpenImage {
-  host::files::ImageFile file;
+  os::files::ImageFile file;
   std::optional<ImageDevice> device;
   diskimage::DiskImage disk;
 };
@@ -72,7 +72,7 @@ StoreError ImageKeyStore::imageError(const DiskError& error, StoreOperation oper
 diskimage::DosTimestamp ImageKeyStore::now() const { return options_.clock ? options_.clock() : localTimeNow(); }
 
 StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkHolders, StoreOperation operation) const {
-  if (const host::files::FileError e = image.file.open(image_, access)) {
+  if (const os::files::FileError e = image.file.open(image_, access)) {
     StoreError refused = storeErrorOf(e);
     refused.detail = "the image file could not be opened";
     refused.operation = operation;
@@ -82,8 +82,8 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
     return refused;
   }
   if (checkHolders) {
-    host::files::FileError cutShort;
-    const std::vector<host::files::FileHolder> holders = host::files::processesHolding(image.file.identity(), &cutShort);
+    os::files::FileError cutShort;
+    const std::vector<os::files::FileHolder> holders = os::files::processesHolding(image.file.identity(), &cutShort);
     // A look that could not be made whole is no proof that nobody holds the image.
     if (cutShort && holders.empty()) {
       StoreError refused = storeErrorOf(cutShort);
@@ -95,8 +95,8 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
       return refused;
     }
     if (!holders.empty()) {
-      const std::string who = host::files::holdersText(holders);
-      return {diskimage::kWriteProtected, 0,
+      const std::string who = os::files::holdersText(holders);
+      return {errors::kWriteProtected, 0,
               "the image is open in " + std::string(holders.size() == 1 ? "another process, " : "other processes, ") +
                   who + ": close it, or eject the disk, first",
               operation,
@@ -130,7 +130,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
   }
   StoreError notChosen;
   if (found.empty()) {
-    notChosen = {diskimage::kFileNotFound, 0,
+    notChosen = {errors::kFileNotFound, 0,
                  "the image holds no file named " + std::string(kImageKeyFileName) +
                      " in any directory: name the key file with --path",
                  operation,
@@ -140,7 +140,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
   } else {
     std::string list;
     for (const diskimage::FoundFile& f : found) list += (list.empty() ? "" : ", ") + shownDosText(disk.pathOf(f));
-    notChosen = {diskimage::kBadPathName, 0,
+    notChosen = {errors::kBadPathName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
                      "): name the key file with --path",
                  operation,
@@ -155,7 +155,7 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
 StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   OpenImage image;
   const StoreError opened = openImage(image, Access::Read, options_.readForSaving, StoreOperation::kOpenForReading);
-  imageMissing_ = opened.number == diskimage::kFileNotFound && opened.reason != 0;
+  imageMissing_ = opened.number == errors::kFileNotFound && opened.reason != 0;
   if (opened) return opened;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForReading)) return e;
   std::string bytes;
@@ -165,7 +165,7 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
 }
 
 StoreError ImageKeyStore::replace(std::string_view bytes) {
-  const host::files::WriteIsOneStep oneStep;
+  const os::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) return e;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForWriting)) return e;
@@ -173,7 +173,7 @@ StoreError ImageKeyStore::replace(std::string_view bytes) {
   const DiskError replaced = image.disk.replaceFile(*path_, bytes, written);
   // A key file gone from the image since it was read is made anew, as a save makes a
   // missing key file.
-  if (replaced.number == diskimage::kFileNotFound) {
+  if (replaced.number == errors::kFileNotFound) {
     return imageError(image.disk.createFile(*path_, bytes, written), StoreOperation::kWriting);
   }
   return imageError(replaced, StoreOperation::kWriting);
@@ -191,11 +191,11 @@ Creation ImageKeyStore::create(std::string_view bytes) {
     std::string existing;
     const DiskError read = image.disk.readFile(*path_, existing);
     if (!read) return {Result::kExists, {}, {name()}};
-    if (read.number != diskimage::kFileNotFound) {
+    if (read.number != errors::kFileNotFound) {
       return {Result::kFailed, imageError(read, StoreOperation::kOpenForReading), {}};
     }
   }
-  const host::files::WriteIsOneStep oneStep;
+  const os::files::WriteIsOneStep oneStep;
   OpenImage image;
   if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) {
     return {Result::kFailed, std::move(e), {}};
@@ -206,7 +206,7 @@ Creation ImageKeyStore::create(std::string_view bytes) {
   return {};
 }
 
-bool ImageKeyStore::keptAt(const std::string& path) const { return host::files::sameExistingFile(path, image_); }
+bool ImageKeyStore::keptAt(const std::string& path) const { return os::files::sameExistingFile(path, image_); }
 
 std::string ImageKeyStore::initCommand() const {
   return imageMissing_ ? std::string() : "plvkey init --image IMAGE --path PATH";

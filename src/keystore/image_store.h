@@ -25,8 +25,8 @@
 
 #include "diskimage/disk_image.h"
 #include "diskimage/dos_timestamp.h"
-#include "host/files/image_file.h"
 #include "keystore/key_store.h"
+#include "os/files/image_file.h"
 
 namespace tarv::keystore {
 
@@ -62,7 +62,7 @@ class ImageKeyStore : public KeyStore {
 
  private:
   using Site = std::source_location;
-  using Access = host::files::ImageFile::Access;
+  using Access = os::files::ImageFile::Access;
   struct OpenImage;
 
   // Opens the image file for `access`, refuses it while another process holds it when

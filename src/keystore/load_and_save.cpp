@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "errors/fatal_error_messages.h"
 #include "keyfile/key_file_layout.h"
 
@@ -70,11 +71,17 @@ StepFailure readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNot
 
 StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents) {
   // An infinity or a NaN has no text that reads back; refusing it keeps the old file.
-  if (!keyfile::allNumbersWritable(contents)) return {{6, 0, {}, StoreOperation::kWriting}, Site::current()};
+  if (!keyfile::allNumbersWritable(contents)) {
+    return {{errors::kOverflow, 0, {}, StoreOperation::kWriting}, Site::current()};
+  }
   StoreError e = store.replace(keyfile::keyFileText(contents));
   if (!e) return {};
   const Site site = siteOf(e, siteOfSaveOperation(e.operation));
   return {std::move(e), site};
+}
+
+std::string initCommandAfter(const KeyStore& store, const StoreError& failure) {
+  return failure.number == errors::kFileNotFound ? store.initCommand() : "";
 }
 
 }  // namespace tarv::keystore

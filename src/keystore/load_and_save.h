@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <source_location>
+#include <string>
 
 #include "keyfile/key_bindings.h"
 #include "keystore/key_store.h"
@@ -37,5 +38,9 @@ StepFailure readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNot
 // The save: the 17 lines of `contents` replace the key file's content, whole. A number
 // without a text (an infinity, a NaN) is refused with 6 before anything is written.
 StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents);
+
+// The command the advice after a failed load names: the store's init command when the key
+// file was not found, else nothing.
+std::string initCommandAfter(const KeyStore& store, const StoreError& failure);
 
 }  // namespace tarv::keystore

@@ -6,8 +6,8 @@ namespace tarv::keystore {
 
 namespace {
 
-StoreOperation operationOf(host::files::FileStep step) {
-  using host::files::FileStep;
+StoreOperation operationOf(os::files::FileStep step) {
+  using os::files::FileStep;
   switch (step) {
     case FileStep::OpenForReading: return StoreOperation::kOpenForReading;
     case FileStep::Reading: return StoreOperation::kReading;
@@ -20,13 +20,13 @@ StoreOperation operationOf(host::files::FileStep step) {
 
 }  // namespace
 
-StoreError storeErrorOf(const host::files::FileError& error) {
+StoreError storeErrorOf(const os::files::FileError& error) {
   if (!error) return {};
   return {error.number, error.reason, {}, operationOf(error.step)};
 }
 
 std::string failureSentence(const StoreError& error) {
-  const std::string_view reason = host::files::reasonText(error.reason);
+  const std::string_view reason = os::files::reasonText(error.reason);
   if (error.detail.empty()) return std::string(reason.empty() ? errors::fatalErrorMeaning(error.number) : reason);
   return reason.empty() ? error.detail : error.detail + ": " + std::string(reason);
 }

@@ -6,7 +6,7 @@
 #include <source_location>
 #include <string>
 
-#include "host/files/file_errors.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 
@@ -22,7 +22,7 @@ enum class StoreOperation {
 
 struct StoreError {
   int number = 0;  // the tool's error number; 0: no failure
-  // The errno value the system refused with, host::files::kNotARegularFile, or 0.
+  // The errno value the system refused with, os::files::kNotARegularFile, or 0.
   int reason = 0;
   // What went wrong, in English, where the system's reason does not say it ("PLV_KEY.DAT
   // and plv_key.dat differ only by case ..."); empty when the number or reason says it all.
@@ -45,7 +45,7 @@ struct StoreError {
 };
 
 // A refusal of the system's files, at the operation its step names.
-StoreError storeErrorOf(const host::files::FileError& error);
+StoreError storeErrorOf(const os::files::FileError& error);
 
 // The failure as one English sentence, the same in tarv's line on standard error and in
 // plvkey's messages: the detail and the system's reason ("Permission denied"), whichever

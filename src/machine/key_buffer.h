@@ -21,9 +21,6 @@ class KeyBuffer {
     size_ += bytes.size();
     return true;
   }
-  // Takes back the newest `count` bytes (a keystroke the keyboard side removes right
-  // after the BIOS stored it).
-  void dropNewest(std::size_t count) { size_ -= count < size_ ? count : size_; }
 
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }

@@ -4,9 +4,6 @@ namespace tarv::machine {
 
 namespace {
 
-constexpr int kFirstUserTrap = 15;
-constexpr int kLastUserTrap = 25;
-
 bool ctrlS(KeyCode code, std::uint8_t shift) { return code == key::kS && (shift & shift::kCtrl) != 0; }
 
 }  // namespace
@@ -15,9 +12,9 @@ void KeyboardSide::reset() {
   matrix_.releaseAll();
   buffer_.clear();
   traps_ = {};
-  for (int n = 1; n <= 14; ++n) traps_[static_cast<std::size_t>(n)].keyDefined = true;
-  traps_[30].keyDefined = true;
-  traps_[31].keyDefined = true;
+  for (int n = 1; n < kFirstUserTrap; ++n) traps_[static_cast<std::size_t>(n)].keyDefined = true;
+  traps_[kQuitTrapNumber].keyDefined = true;
+  traps_[kHelpTrap].keyDefined = true;
   userTrapKeyDefined_ = false;
   pauseRequest = false;
   echoSwitchRequest = false;

@@ -16,7 +16,6 @@
 namespace tarv::machine {
 
 inline constexpr int kTrapCount = 31;  // trap numbers 1..31
-inline constexpr int kQuitTrapNumber = 30;
 
 struct TrapSwitch {
   bool on = false;          // enableKeyTrap switched it on

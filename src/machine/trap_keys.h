@@ -8,7 +8,16 @@
 
 namespace tarv::machine {
 
+// Traps 1-14 and 31 have fixed keys, 15-25 the keys the tool gives them, 30 is STOP; there
+// are no others.
+inline constexpr int kFirstUserTrap = 15;
+inline constexpr int kLastUserTrap = 25;
+inline constexpr int kQuitTrapNumber = 30;
 inline constexpr int kHelpTrap = 31;
+
+constexpr bool trapExists(int number) {
+  return (number >= 1 && number <= kLastUserTrap) || number == kQuitTrapNumber || number == kHelpTrap;
+}
 
 // Traps 1-10 are F1-F10 and 11-14 the arrows up, left, right, down, which is the order of
 // their key codes; 31 is HELP; 0 for a key no fixed trap has. A keystroke carries the

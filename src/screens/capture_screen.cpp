@@ -12,9 +12,9 @@ namespace tarv::screens {
 
 namespace {
 
-using platform::loopFor;
-using platform::loopWhile;
-using platform::step;
+using platform::keyboard::loopFor;
+using platform::keyboard::loopWhile;
+using platform::keyboard::step;
 
 // The capture senses groups 1 to 15; group 0 is never sensed.
 constexpr int kFirstSensedGroup = 1;
@@ -40,48 +40,48 @@ void CaptureScreen(state::RunState& state) {
 
   // The key string still holds the RETURN that started the capture, so the drain polls at
   // least once.
-  platform::KeyString key = platform::keys::kReturn;
-  platform::KeyString captured;
+  platform::keyboard::KeyString key = platform::keyboard::keys::kReturn;
+  platform::keyboard::KeyString captured;
   // Found afresh by each capture: a scan that finds no held key leaves it empty, and
   // nothing of an earlier capture is carried over.
   std::optional<SensedKey> sensed;
 
-  step([] { platform::clearScreen(); });
+  step([] { platform::console::clearScreen(); });
   step([&] {
     // One step: 32 bytes on the first row, the label's full-width spaces included.
-    platform::printText(state::playerMarkOf(cursor));
-    platform::printText(kPlayerOf);
-    platform::printText(label);
-    platform::printLine(kWillChange);
+    platform::console::printText(state::playerMarkOf(cursor));
+    platform::console::printText(kPlayerOf);
+    platform::console::printText(label);
+    platform::console::printLine(kWillChange);
   });
-  step([] { platform::printLine(kPressKey); });
+  step([] { platform::console::printLine(kPressKey); });
 
   // Drain: whatever is pending up to now (repeats of RETURN, keys typed ahead) is
   // discarded, so only a fresh key is captured.
-  loopWhile([&] { return !key.empty(); }, [&] { key = platform::pollKey(); });
+  loopWhile([&] { return !key.empty(); }, [&] { key = platform::keyboard::pollKey(); });
   // Wait for the new key.
-  loopWhile([&] { return key.empty(); }, [&] { key = platform::pollKey(); });
+  loopWhile([&] { return key.empty(); }, [&] { key = platform::keyboard::pollKey(); });
   captured = key;
   // Sense at once, while the new key is still held: the highest group that reports a held
   // key wins, with every key of that group that is held.
   loopFor(kFirstSensedGroup, kLastSensedGroup, [&](int group) {
-    const std::uint16_t mask = platform::senseKeyGroup(group);
+    const std::uint16_t mask = platform::keyboard::senseKeyGroup(group);
     if (mask != 0) sensed = SensedKey{group, mask};
   });
 
-  step([] { platform::clearScreen(); });
-  step([] { platform::printLine(kKeyPressedIs); });
+  step([] { platform::console::clearScreen(); });
+  step([] { platform::console::printLine(kKeyPressedIs); });
   step([&] {
     // The key string as it came: the text screen acts on any control byte in it.
-    platform::printText(captured.view());
-    platform::printLine(kItIs);
+    platform::console::printText(captured.view());
+    platform::console::printLine(kItIs);
   });
-  step([] { platform::printLine(kRegistering); });
+  step([] { platform::console::printLine(kRegistering); });
 
   // Any key acknowledges; there is no way to decline.
-  platform::KeyString acknowledgement;
+  platform::keyboard::KeyString acknowledgement;
   loopWhile([&] { return acknowledgement.empty(); },
-            [&] { acknowledgement = platform::pollKey(); });
+            [&] { acknowledgement = platform::keyboard::pollKey(); });
 
   step([&] {
     // With no held key sensed the row keeps its binding.
@@ -89,7 +89,7 @@ void CaptureScreen(state::RunState& state) {
     state::tableOf(state.keys, cursor.playerColumn)[static_cast<std::size_t>(cursor.row - 1)] =
         keyfile::KeyBinding{static_cast<float>(sensed->group), static_cast<float>(sensed->mask)};
   });
-  step([] { platform::clearScreen(); });
+  step([] { platform::console::clearScreen(); });
 }
 
 }  // namespace tarv::screens

@@ -11,9 +11,9 @@ namespace tarv::screens {
 
 namespace {
 
-using platform::loopFor;
-using platform::loopUntilResult;
-using platform::step;
+using platform::keyboard::loopFor;
+using platform::keyboard::loopUntilResult;
+using platform::keyboard::step;
 
 // The cell of table row r stands on screen row r + 5.
 constexpr int kFirstCellRow = 5;
@@ -27,25 +27,25 @@ void drawScreen(state::RunState& state) {
   const state::ActionNames& names = state.actionNames;
 
   step([&] { state.cursor = state::Cursor{1, 1}; });
-  step([] { platform::setTextWindow(1, 25); });
-  step([] { platform::clearScreen(); });
+  step([] { platform::console::setTextWindow(1, 25); });
+  step([] { platform::console::clearScreen(); });
   step([] {
     // The menu line is written without a line end, so the screen does not scroll.
-    platform::locate(25, 1);
-    platform::printText(kMenu);
+    platform::console::locate(25, 1);
+    platform::console::printText(kMenu);
   });
   step([] {
-    platform::locate(4, state::screenColumnOf(1));
-    platform::printLine(kPlayer1);
+    platform::console::locate(4, state::screenColumnOf(1));
+    platform::console::printLine(kPlayer1);
   });
   step([] {
-    platform::locate(4, state::screenColumnOf(2));
-    platform::printLine(kPlayer2);
+    platform::console::locate(4, state::screenColumnOf(2));
+    platform::console::printLine(kPlayer2);
   });
   for (int player = 1; player <= state::kPlayerCount; ++player) {
     loopFor(1, state::kActionCount, [&](int row) {
-      platform::locate(row + kFirstCellRow, state::screenColumnOf(player));
-      platform::printLine(state::labelOf(names, row));
+      platform::console::locate(row + kFirstCellRow, state::screenColumnOf(player));
+      platform::console::printLine(state::labelOf(names, row));
     });
   }
   step([&] { state.redrawFlag = true; });
@@ -57,7 +57,7 @@ std::optional<SelectionOutcome> pollingPass(state::RunState& state) {
   const state::ActionNames& names = state.actionNames;
 
   // The pass's boundary is its first step's.
-  const platform::KeyString key = platform::pollKey();
+  const platform::keyboard::KeyString key = platform::keyboard::pollKey();
 
   int oldRow = 0;
   int oldColumn = 0;
@@ -69,7 +69,7 @@ std::optional<SelectionOutcome> pollingPass(state::RunState& state) {
   // Each test compares the whole key string. A move goes on to the next test; an outcome
   // returns at once, with no wrap and no redraw.
   const std::optional<SelectionOutcome> outcome = step([&]() -> std::optional<SelectionOutcome> {
-    namespace keys = platform::keys;
+    namespace keys = platform::keyboard::keys;
     if (key == keys::kUp) --cursor.row;
     if (key == keys::kDown) ++cursor.row;
     if (key == keys::kLeft) --cursor.playerColumn;
@@ -96,14 +96,14 @@ std::optional<SelectionOutcome> pollingPass(state::RunState& state) {
   if (redraw) {
     step([&] {
       // The cell that was highlighted goes back to normal, in the colour in force (7).
-      platform::locate(oldRow + kFirstCellRow, oldColumn);
-      platform::printLine(state::labelOf(names, oldRow));
+      platform::console::locate(oldRow + kFirstCellRow, oldColumn);
+      platform::console::printLine(state::labelOf(names, oldRow));
     });
     step([&] {
-      platform::locate(cursor.row + kFirstCellRow, column);
-      platform::setColor(kHighlightColor);
-      platform::printLine(state::labelOf(names, cursor.row));
-      platform::setColor(kNormalColor);
+      platform::console::locate(cursor.row + kFirstCellRow, column);
+      platform::console::setColor(kHighlightColor);
+      platform::console::printLine(state::labelOf(names, cursor.row));
+      platform::console::setColor(kNormalColor);
     });
     step([&] { state.redrawFlag = false; });
   }

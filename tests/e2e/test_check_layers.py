@@ -18,7 +18,8 @@ TABLE = """# layers
 | `src/mid/` | the middle | low, seam/face.h |
 | `src/top/` | the top | mid, low |
 | `src/top/main.cpp` | the entry | top, host |
-| `src/host/` | the system's | seam/face.h |
+| `src/os/` | the system's wrappers | |
+| `src/host/` | the system's | seam/face.h, os |
 """
 
 FILES = {
@@ -29,7 +30,8 @@ FILES = {
     "top/t.cpp": '#include "mid/m.h"\n#include "low/base.h"\n',
     "top/main.cpp": '#include "host/h.h"\n#include "top/t.h"\n',
     "top/t.h": "#pragma once\n",
-    "host/h.h": '#pragma once\n#include <unistd.h>\n#include "seam/face.h"\n',
+    "os/o.h": "#pragma once\n#include <fcntl.h>\n",
+    "host/h.h": '#pragma once\n#include <unistd.h>\n#include "seam/face.h"\n#include "os/o.h"\n',
 }
 
 
@@ -64,7 +66,8 @@ class CheckLayersTest(unittest.TestCase):
             ("low/base.h", '#include "mid/m.h"\n', "low/base.h:3", "upwards"),
             ("mid/m.h", '#include "top/t.h"\n', "mid/m.h:4", "upwards, two layers"),
             ("mid/m.h", '#include "seam/inner.h"\n', "mid/m.h:4", "past the one header of the seam it may see"),
-            ("host/h.h", '#include "mid/m.h"\n', "host/h.h:4", "the host into the tool"),
+            ("host/h.h", '#include "mid/m.h"\n', "host/h.h:5", "the host into the tool"),
+            ("os/o.h", '#include "seam/face.h"\n', "os/o.h:3", "the OS layer into the tool"),
             ("top/t.cpp", '#include "host/h.h"\n', "top/t.cpp:3", "only the entry chooses the host"),
             ("top/t.cpp", '#include "t.h"\n', "top/t.cpp:3", "an include not written from src/"),
             ("top/t.cpp", '#include "../low/base.h"\n', "top/t.cpp:3", "a relative include"),

@@ -23,8 +23,10 @@ void check(bool condition) {
 
 void checkError(const DiskError& e) {
   if (!e) return;
-  static constexpr int kNumbers[] = {kBadDisk,      kWriteProtected, kFileNotFound, kPathNotFound,
-                                     kDiskFull,     kDirectoryFull,  kBadPathName,  kDeviceError};
+  namespace errors = tarv::errors;
+  static constexpr int kNumbers[] = {errors::kBadDisk,      errors::kWriteProtected, errors::kFileNotFound,
+                                     errors::kPathNotFound, errors::kDiskFull,       errors::kTooManyFiles,
+                                     errors::kBadPathName,  errors::kDeviceError};
   bool known = false;
   for (const int n : kNumbers) known = known || e.number == n;
   check(known);

@@ -59,8 +59,8 @@ class ExpectedInput {
     lastInferred_.reset();
   }
 
-  std::optional<host::TerminalDecoder::Clock::time_point> deadline() const { return decoder_.deadline(); }
-  host::ReplyQueue& replies() { return decoder_.replies(); }
+  std::optional<host::keys::TerminalDecoder::Clock::time_point> deadline() const { return decoder_.deadline(); }
+  host::keys::ReplyQueue& replies() { return decoder_.replies(); }
   const std::vector<ExpectedPress>& presses() const { return presses_; }
   bool keyboardProtocol() const { return keyboardProtocol_; }
   // Every key the terminal reported down it has reported up again.
@@ -75,7 +75,7 @@ class ExpectedInput {
   // The keys `press` and its modifiers `heldWith` hold, as groups.
   static Groups keysOf(const ExpectedPress& p) {
     Groups groups{};
-    holdOn(groups, host::PlayedKey{p.press, p.heldWith});
+    holdOn(groups, host::keys::PlayedKey{p.press, p.heldWith});
     return groups;
   }
 
@@ -83,9 +83,9 @@ class ExpectedInput {
   static void hold(Groups& groups, machine::KeyCode code) {
     if (code < 0x80) groups[static_cast<std::size_t>(machine::groupOf(code))] |= machine::bitOf(code);
   }
-  static void holdOn(Groups& groups, const host::PlayedKey& key) {
+  static void holdOn(Groups& groups, const host::keys::PlayedKey& key) {
     hold(groups, key.press.keyCode);
-    for (const host::ModifierKey& m : host::kModifierKeys) {
+    for (const host::keys::ModifierKey& m : host::keys::kModifierKeys) {
       if (key.modifiers & m.bit) hold(groups, m.code);
     }
   }
@@ -93,11 +93,11 @@ class ExpectedInput {
   // As the terminal input plays each key: a release stores nothing and, reported, lets its
   // key go; every other key played stores its press's bytes once.
   void play() {
-    for (const host::HostKeyEvent& e : events_) {
+    for (const host::keys::HostKeyEvent& e : events_) {
       const bool reported = keyboardProtocol_ && e.reported;
-      if (reported && e.type == host::KeyEventType::Release) reportedDown_.erase({e.key, e.character});
-      const std::optional<host::PlayedKey> key = host::playHostKey(e);
-      if (!key || e.type == host::KeyEventType::Release) continue;
+      if (reported && e.type == host::keys::KeyEventType::Release) reportedDown_.erase({e.key, e.character});
+      const std::optional<host::keys::PlayedKey> key = host::keys::playHostKey(e);
+      if (!key || e.type == host::keys::KeyEventType::Release) continue;
       ExpectedPress p{key->press};
       if (!keyboardProtocol_) {
         lastInferred_ = *key;
@@ -105,7 +105,7 @@ class ExpectedInput {
         p.exactly = true;
       } else if (reported) {
         reportedDown_.insert({e.key, e.character});
-        p.heldWith = key->modifiers & host::modifierKeysOf(e.modifiers);
+        p.heldWith = key->modifiers & host::keys::modifierKeysOf(e.modifiers);
       }
       if (p.press.keyCode == machine::key::kS) {
         p.takenOut = (p.heldWith & machine::shift::kCtrl) != 0;
@@ -116,12 +116,12 @@ class ExpectedInput {
     events_.clear();
   }
 
-  host::TerminalDecoder decoder_;
-  std::vector<host::HostKeyEvent> events_;
+  host::keys::TerminalDecoder decoder_;
+  std::vector<host::keys::HostKeyEvent> events_;
   std::vector<ExpectedPress> presses_;
   bool keyboardProtocol_ = false;
-  std::set<std::pair<host::HostKey, char32_t>> reportedDown_;
-  std::optional<host::PlayedKey> lastInferred_;
+  std::set<std::pair<host::keys::HostKey, char32_t>> reportedDown_;
+  std::optional<host::keys::PlayedKey> lastInferred_;
 };
 
 }  // namespace tarv::fuzz

@@ -44,7 +44,7 @@ using fuzz::ExpectedInput;
 using fuzz::ExpectedPress;
 using fuzz::Groups;
 using Clock = std::chrono::steady_clock;
-using PumpPoint = platform::Host::PumpPoint;
+using PumpPoint = platform::run::Host::PumpPoint;
 
 // No one read makes more keystrokes than this for each of its bytes, and one more for what
 // its time settles: a key is at most eight (four keys up, three modifiers down, the key),
@@ -145,8 +145,8 @@ class Run {
         break;
     }
     // The host reads no more while this many keystrokes wait: the tool catches up first.
-    for (int passes = 0; input_.keystrokesWaiting() >= host::KeystrokePacer::kReadLimit; ++passes) {
-      check(passes <= 2 * static_cast<int>(host::KeystrokePacer::kReadLimit), "the tool never caught up");
+    for (int passes = 0; input_.keystrokesWaiting() >= host::keys::KeystrokePacer::kReadLimit; ++passes) {
+      check(passes <= 2 * static_cast<int>(host::keys::KeystrokePacer::kReadLimit), "the tool never caught up");
       pass();
     }
 
@@ -174,7 +174,7 @@ class Run {
   }
 
   void finish() {
-    now_ += host::TerminalDecoder::kEscapeTimeout;
+    now_ += host::keys::TerminalDecoder::kEscapeTimeout;
     input_.expire(now_);
     expected_.expire(now_);
     check(!input_.deadline(), "a sequence is still pending past its timeout");
@@ -367,17 +367,17 @@ class Run {
   // The terminal's answers, as the same bytes fed a byte at a time give them.
   void compareReplies() {
     std::size_t count = 0;
-    while (const std::optional<host::TerminalReply> reply = input_.takeTerminalReply()) {
-      const std::optional<host::TerminalReply> same = expected_.replies().take();
+    while (const std::optional<host::keys::TerminalReply> reply = input_.takeTerminalReply()) {
+      const std::optional<host::keys::TerminalReply> same = expected_.replies().take();
       check(same.has_value() && same->text() == reply->text(), "a reply differs from the bytes fed one at a time");
       check(reply->introducer == '[', "a reply that is no CSI sequence");
-      check(++count <= host::ReplyQueue::kMaxReplies, "more replies kept than the queue's room");
+      check(++count <= host::keys::ReplyQueue::kMaxReplies, "more replies kept than the queue's room");
     }
     check(expected_.replies().empty(), "a reply is missing that the bytes fed one at a time give");
   }
 
   machine::KeyboardSide keyboard_;
-  host::TerminalInput input_{keyboard_};
+  host::keys::TerminalInput input_{keyboard_};
   ExpectedInput expected_;
   Clock::time_point now_ = Clock::time_point{} + std::chrono::hours(1);
   const bool paced_;

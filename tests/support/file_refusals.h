@@ -5,13 +5,13 @@
 #include <ostream>
 #include <string>
 
-#include "host/files/file_errors.h"
 #include "keystore/store_error.h"
+#include "os/files/file_errors.h"
 
 namespace tarv::keystore {
 
 inline void PrintTo(const StoreError& e, std::ostream* out) {
-  *out << "{error " << e.number << ", reason " << e.reason << " \"" << host::files::reasonText(e.reason) << "\"";
+  *out << "{error " << e.number << ", reason " << e.reason << " \"" << os::files::reasonText(e.reason) << "\"";
   if (!e.detail.empty()) *out << ", \"" << e.detail << "\"";
   *out << "}";
 }

@@ -11,8 +11,8 @@ namespace tarv::testing {
 
 struct HeadlessMachine {
   machine::Machine machine;
-  host::HeadlessHost host{machine};
-  platform::PlatformSession session{machine, host};
+  host::headless::HeadlessHost host{machine};
+  platform::run::PlatformSession session{machine, host};
 
   machine::TextVram& vram() { return machine.vram; }
 };

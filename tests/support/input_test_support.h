@@ -12,11 +12,11 @@
 #include "host/keys/host_key_event.h"
 #include "host/keys/terminal_decoder.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 inline void PrintTo(const HostKeyEvent& e, std::ostream* os) { *os << describe(e); }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys
 
 namespace tarv::testing {
 
@@ -49,25 +49,26 @@ inline std::string hexOf(const std::vector<std::uint8_t>& bytes) {
 }
 
 namespace ev {
-using host::HostKey;
-using host::HostKeyEvent;
-namespace mod = host::modifier;
+using host::keys::HostKey;
+using host::keys::HostKeyEvent;
+namespace mod = host::keys::modifier;
 inline HostKeyEvent ch(char32_t c, std::uint8_t m = 0) { return {HostKey::Character, c, m}; }
 inline HostKeyEvent key(HostKey k, std::uint8_t m = 0) { return {k, 0, m}; }
-inline HostKeyEvent fn(int n, std::uint8_t m = 0) { return {host::functionKey(n), 0, m}; }
+inline HostKeyEvent fn(int n, std::uint8_t m = 0) { return {host::keys::functionKey(n), 0, m}; }
 inline HostKeyEvent keypad(char32_t c) { return {HostKey::Keypad, c, 0}; }
 }  // namespace ev
 
 // Every byte at kT0, then time enough for any incomplete sequence to settle.
-inline std::vector<host::HostKeyEvent> decodeAll(host::TerminalDecoder& decoder, const std::vector<std::uint8_t>& bytes) {
-  std::vector<host::HostKeyEvent> out;
+inline std::vector<host::keys::HostKeyEvent> decodeAll(host::keys::TerminalDecoder& decoder,
+                                                       const std::vector<std::uint8_t>& bytes) {
+  std::vector<host::keys::HostKeyEvent> out;
   decoder.feed(bytes, kT0, out);
-  decoder.expire(kT0 + host::TerminalDecoder::kEscapeTimeout, out);
+  decoder.expire(kT0 + host::keys::TerminalDecoder::kEscapeTimeout, out);
   return out;
 }
 
-inline std::vector<host::HostKeyEvent> decodeAll(const std::vector<std::uint8_t>& bytes) {
-  host::TerminalDecoder decoder;
+inline std::vector<host::keys::HostKeyEvent> decodeAll(const std::vector<std::uint8_t>& bytes) {
+  host::keys::TerminalDecoder decoder;
   return decodeAll(decoder, bytes);
 }
 

@@ -123,8 +123,8 @@ inline std::vector<Cell> selectionCell(int playerColumn, int row) {
 struct Rig : HeadlessMachine {
   // Console and keyboard started as at the tool's start, for running one screen alone.
   void startPlatform() {
-    platform::initConsole();
-    platform::initKeyboard();
+    platform::console::initConsole();
+    platform::keyboard::initKeyboard();
   }
 
   // Every cell is marked when the tool first takes a key after scripted batch `n`
@@ -132,8 +132,8 @@ struct Rig : HeadlessMachine {
   // Script an empty batch first: the first pass after the screen is drawn draws the
   // highlight and may still be running when batch 1 arrives.
   void markCellsAfterBatch(int n) {
-    host.onPump = [this, n, marked = false](platform::Host::PumpPoint where) mutable {
-      if (!marked && where == platform::Host::PumpPoint::PollKey && host.waits >= n) {
+    host.onPump = [this, n, marked = false](platform::run::Host::PumpPoint where) mutable {
+      if (!marked && where == platform::run::Host::PumpPoint::PollKey && host.waits >= n) {
         markAllCells(machine.vram);
         marked = true;
       }
@@ -154,11 +154,11 @@ RunEnd runUntilEnd(Body&& body) {
   RunEnd end;
   try {
     body();
-  } catch (const platform::ProgramEnd& e) {
+  } catch (const platform::run::ProgramEnd& e) {
     end.programEnded = true;
     end.exitCode = e.exitCode;
     end.failure = e.failure;
-  } catch (const host::HeadlessHost::ScriptExhausted&) {
+  } catch (const host::headless::HeadlessHost::ScriptExhausted&) {
     end.waitedWithNothingLeft = true;
   }
   return end;

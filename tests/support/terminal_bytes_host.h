@@ -17,7 +17,7 @@
 
 namespace tarv::testing {
 
-class TerminalBytesHost : public host::HeadlessHost {
+class TerminalBytesHost : public host::headless::HeadlessHost {
  public:
   explicit TerminalBytesHost(machine::Machine& machine) : HeadlessHost(machine), input_(machine.keyboard) {}
 
@@ -26,7 +26,7 @@ class TerminalBytesHost : public host::HeadlessHost {
   // One read of the terminal: all of `bytes` at once.
   void scriptRead(std::string_view bytes) { reads_.emplace_back(bytes.begin(), bytes.end()); }
   std::size_t scriptedReadsLeft() const { return reads_.size(); }
-  host::TerminalInput& input() { return input_; }
+  host::keys::TerminalInput& input() { return input_; }
 
   InputState pumpInput(PumpPoint where) override {
     const InputState state = HeadlessHost::pumpInput(where);
@@ -40,13 +40,13 @@ class TerminalBytesHost : public host::HeadlessHost {
     ++waits;
     const auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     input_.feed(reads_.front(), now);
-    input_.expire(now + host::TerminalDecoder::kEscapeTimeout);
+    input_.expire(now + host::keys::TerminalDecoder::kEscapeTimeout);
     reads_.pop_front();
     return InputState::Open;
   }
 
  private:
-  host::TerminalInput input_;
+  host::keys::TerminalInput input_;
   std::deque<std::vector<std::uint8_t>> reads_;
 };
 

@@ -49,10 +49,10 @@ std::string differencesFromVram(const ScreenModel& model, const machine::TextVra
       bool pair = false;
       if ((attribute & machine::kAttrShown) != 0) {
         if ((code >> 8) == 0) {
-          expected = styled(attribute, std::string(host::pc98Glyph(static_cast<std::uint8_t>(code))));
+          expected = styled(attribute, std::string(host::display::pc98Glyph(static_cast<std::uint8_t>(code))));
         } else if ((code & machine::kRightHalfBit) == 0 && c < columns &&
                    vram.code(row, c + 1) == (code | machine::kRightHalfBit)) {
-          expected = styled(attribute, std::string(host::wideGlyph(code).utf8));
+          expected = styled(attribute, std::string(host::display::wideGlyph(code).utf8));
           pair = true;
         } else {
           expected = styled(attribute, " ");

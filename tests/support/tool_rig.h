@@ -39,8 +39,8 @@ struct ToolRig : kit::Rig {
 
   explicit ToolRig(const std::optional<std::string>& keyFile = canonicalKeyFile()) {
     if (keyFile) directory.write("plv_key.dat", *keyFile);
-    host.onPump = [this](platform::Host::PumpPoint where) {
-      if (where != platform::Host::PumpPoint::StepBoundary) return;
+    host.onPump = [this](platform::run::Host::PumpPoint where) {
+      if (where != platform::run::Host::PumpPoint::StepBoundary) return;
       ++boundaries;
       if (atBoundary) atBoundary(boundaries);
     };

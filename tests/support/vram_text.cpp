@@ -14,10 +14,10 @@ int putText(machine::TextVram& vram, int row, int column, std::string_view utf8,
     const auto b = static_cast<std::uint8_t>(bytes[i]);
     if (encoding::isShiftJisLeadByte(b) && i + 1 < bytes.size()) {
       const auto trail = static_cast<std::uint8_t>(bytes[++i]);
-      platform::putDoubleWidth(vram, row, column, platform::doubleWidthCodes(b, trail), attribute);
+      platform::console::putDoubleWidth(vram, row, column, platform::console::doubleWidthCodes(b, trail), attribute);
       column += 2;
     } else {
-      platform::putCharacter(vram, row, column, b, attribute);
+      platform::console::putCharacter(vram, row, column, b, attribute);
       column += 1;
     }
   }
@@ -26,7 +26,9 @@ int putText(machine::TextVram& vram, int row, int column, std::string_view utf8,
 
 std::uint16_t leftCodeOf(std::string_view utf8Character) {
   const std::string bytes = encoding::sjis(utf8Character);
-  return platform::doubleWidthCodes(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1])).left;
+  const auto codes =
+      platform::console::doubleWidthCodes(static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]));
+  return codes.left;
 }
 
 }  // namespace tarv::testing

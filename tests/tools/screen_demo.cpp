@@ -23,53 +23,53 @@ namespace {
 using namespace tarv;
 
 void drawScreen() {
-  platform::setTextWindow(1, 25);
-  platform::clearScreen();
-  platform::locate(1, 1);
-  platform::printText("screen demo");
-  platform::locate(3, 5);
-  platform::printText(encoding::sjis("全角テキスト"));
-  platform::locate(5, 5);
-  platform::setColor(15);
-  platform::printText(encoding::sjis("ＲＥＶ"));
-  platform::setColor(7);
-  platform::locate(5, 20);
-  platform::setColor(15);
-  platform::printText("R");
-  platform::setColor(7);
-  platform::locate(25, 80);
-  platform::printText("Z");
-  platform::locate(7, 1);
-  platform::printText(encoding::sjis("キーを押してください"));
+  platform::console::setTextWindow(1, 25);
+  platform::console::clearScreen();
+  platform::console::locate(1, 1);
+  platform::console::printText("screen demo");
+  platform::console::locate(3, 5);
+  platform::console::printText(encoding::sjis("全角テキスト"));
+  platform::console::locate(5, 5);
+  platform::console::setColor(15);
+  platform::console::printText(encoding::sjis("ＲＥＶ"));
+  platform::console::setColor(7);
+  platform::console::locate(5, 20);
+  platform::console::setColor(15);
+  platform::console::printText("R");
+  platform::console::setColor(7);
+  platform::console::locate(25, 80);
+  platform::console::printText("Z");
+  platform::console::locate(7, 1);
+  platform::console::printText(encoding::sjis("キーを押してください"));
 }
 
 int run(bool quitTrap, bool fatal) {
   machine::Machine machine;
-  host::TerminalHost host(machine);
-  platform::PlatformSession session(machine, host);
+  host::terminal::TerminalHost host(machine);
+  platform::run::PlatformSession session(machine, host);
   try {
-    platform::initConsole();
-    platform::initKeyboard();
+    platform::console::initConsole();
+    platform::keyboard::initKeyboard();
     if (quitTrap) {
-      platform::armKeyTrap(machine::kQuitTrapNumber, [] {
-        platform::setTextWindow(1, 24);
-        platform::clearScreen();
-        platform::printLine("stopped");
-        platform::endProgram();
+      platform::keyboard::armKeyTrap(machine::kQuitTrapNumber, [] {
+        platform::console::setTextWindow(1, 24);
+        platform::console::clearScreen();
+        platform::console::printLine("stopped");
+        platform::console::endProgram();
       });
-      platform::enableKeyTrap(machine::kQuitTrapNumber);
+      platform::keyboard::enableKeyTrap(machine::kQuitTrapNumber);
     }
     drawScreen();
     for (;;) {
-      platform::pollEvents();
-      if (!platform::pollKey().empty()) break;
+      platform::keyboard::pollEvents();
+      if (!platform::keyboard::pollKey().empty()) break;
     }
-    if (fatal) platform::raiseFatalError(53);
-    platform::setTextWindow(1, 24);
-    platform::clearScreen();
-    platform::printLine("done");
-    platform::endProgram();
-  } catch (const platform::ProgramEnd& end) {
+    if (fatal) platform::run::raiseFatalError(53);
+    platform::console::setTextWindow(1, 24);
+    platform::console::clearScreen();
+    platform::console::printLine("done");
+    platform::console::endProgram();
+  } catch (const platform::run::ProgramEnd& end) {
     return end.exitCode;
   }
   return 0;

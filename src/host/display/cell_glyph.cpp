@@ -4,7 +4,7 @@
 #include "host/display/pc98_glyphs.h"
 #include "host/display/wide_glyphs.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 CellGlyph glyphOf(const ShownCell& cell) {
   const bool utf8 = glyphEncoding() == encoding::TerminalEncoding::Utf8;
@@ -21,4 +21,4 @@ CellGlyph glyphOf(const ShownCell& cell) {
   return {utf8 ? glyph.utf8 : wideGlyphBytes(cell.code), columns};
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

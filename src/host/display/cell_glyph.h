@@ -8,7 +8,7 @@
 
 #include "host/display/shown_frame.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct CellGlyph {
   std::string_view bytes;  // one character, in the encoding the glyphs go out in (glyph_encoding.h)
@@ -18,4 +18,4 @@ struct CellGlyph {
 // The glyph of a single-width cell or of the left half of a pair (not of a right half).
 CellGlyph glyphOf(const ShownCell& cell);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

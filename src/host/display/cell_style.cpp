@@ -4,7 +4,7 @@
 
 #include "machine/text_vram.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 CellStyle styleOfAttribute(std::uint8_t attribute) {
   CellStyle s;
@@ -56,4 +56,4 @@ void appendStyleChange(std::string& out, CellStyle from, CellStyle to) {
   out += sgr(delta.size() < reset.size() ? delta : reset);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct CellStyle {
   // ANSI colour index (red 1, green 2, blue 4); 7 is white, drawn in the default colour.
@@ -29,4 +29,4 @@ CellStyle styleOfAttribute(std::uint8_t attribute);
 // 27, 25, 24 and 39, on with 7, 5, 4 and 30-37), whichever is shorter.
 void appendStyleChange(std::string& out, CellStyle from, CellStyle to);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -3,7 +3,7 @@
 #include "encoding/shift_jis.h"
 #include "host/display/glyph_encoding.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 constexpr bool isTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -46,4 +46,4 @@ void ConsoleText::convert(std::span<const std::uint8_t> bytes, std::string& out)
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

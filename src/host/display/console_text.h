@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 class ConsoleText {
  public:
@@ -26,4 +26,4 @@ class ConsoleText {
   std::uint8_t lead_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -4,7 +4,7 @@
 
 #include "host/display/terminal_sequences.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -66,4 +66,4 @@ void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, 
   out += best;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct CursorPosition {
   int row = 0;     // 0: not known
@@ -29,4 +29,4 @@ struct MoveOptions {
 
 void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, MoveOptions options = {});
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

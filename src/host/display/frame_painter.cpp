@@ -5,7 +5,7 @@
 #include "host/display/cell_glyph.h"
 #include "host/display/terminal_sequences.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -189,4 +189,4 @@ void paintFrame(const ShownFrame& shown, const ShownFrame& next, PaintOptions op
   state = painter.state_;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -16,7 +16,7 @@
 #include "host/display/cursor_moves.h"
 #include "host/display/shown_frame.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 // The columns of a row whose cells may differ between the two frames; none when first > last.
 struct ChangedColumns {
@@ -47,4 +47,4 @@ struct PaintOptions {
 void paintFrame(const ShownFrame& shown, const ShownFrame& next, PaintOptions options, TerminalState& state,
                 std::string& out);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

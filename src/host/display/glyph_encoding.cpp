@@ -10,7 +10,7 @@
 #include "host/display/pc98_glyphs.h"
 #include "host/display/wide_glyphs.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::string_view wideGlyphBytes(std::uint16_t leftCode) {
   return c.japanese->forms.wide(static_cast<std::uint8_t>((leftCode & 0x7F) + 0x20), static_cast<std::uint8_t>(leftCode >> 8));
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

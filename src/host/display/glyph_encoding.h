@@ -8,7 +8,7 @@
 
 #include "encoding/terminal_encoding.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 // From now on glyphs go out in `codeset`'s encoding (UTF-8 for one that is not understood).
 void writeGlyphsIn(const encoding::TerminalCodeset& codeset);
@@ -21,4 +21,4 @@ std::string_view narrowGlyphBytes(std::uint8_t code);
 // geta mark 〓 where either has no character.
 std::string_view wideGlyphBytes(std::uint16_t leftCode);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

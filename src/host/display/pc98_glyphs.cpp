@@ -6,7 +6,7 @@
 #include "encoding/east_asian_width.h"
 #include "encoding/utf8.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -85,4 +85,4 @@ std::string_view pc98Glyph(std::uint8_t code) { return kGlyphs[code].utf8.view()
 
 int pc98GlyphColumns(std::uint8_t code) { return kGlyphs[code].columns; }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

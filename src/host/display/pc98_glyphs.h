@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 // UTF-8 of exactly one character that takes one terminal column.
 std::string_view pc98Glyph(std::uint8_t code);
@@ -16,4 +16,4 @@ std::string_view pc98Glyph(std::uint8_t code);
 // ambiguous or neutral look-alike).
 int pc98GlyphColumns(std::uint8_t code);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

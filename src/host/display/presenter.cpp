@@ -6,7 +6,7 @@
 #include "host/display/screen_view.h"
 #include "host/display/terminal_sequences.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 constexpr int kScreenRows = machine::kTextRows;
@@ -127,7 +127,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
   // The rows in view follow what the screen holds (with a notice, the screen shows from its
   // top); a switch repaints in full, so that no row of the old view is left standing
   // shifted by one.
-  const int first = notice_ ? 1 : host::firstShownRow(vram, shownRows_, firstRow_);
+  const int first = notice_ ? 1 : host::display::firstShownRow(vram, shownRows_, firstRow_);
   if (first != firstRow_) {
     firstRow_ = first;
     if (!fullRepaint_) layout();
@@ -255,4 +255,4 @@ void Presenter::appendFinish(std::string& out, int row, int column) {
   sequence::appendCursorPosition(out, row, std::clamp(column, 1, size_.columns));
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

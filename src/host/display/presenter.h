@@ -20,7 +20,7 @@
 #include "host/display/shown_frame.h"
 #include "machine/text_vram.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct TerminalSize {
   int rows = machine::kTextRows;
@@ -112,4 +112,4 @@ class Presenter {
   TerminalState terminal_{};
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

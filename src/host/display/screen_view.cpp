@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -52,4 +52,4 @@ int firstShownRow(const machine::TextVram& vram, int shownRows, int current) {
   return highlightOnFirstRowAlone(vram) ? kFirstRow : kFirstRow + 1;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -7,7 +7,7 @@
 
 #include "machine/text_vram.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 // The rows a terminal one row short of the screen shows.
 inline constexpr int kViewRows = machine::kTextRows - 1;
@@ -23,4 +23,4 @@ inline constexpr int kViewRows = machine::kTextRows - 1;
 //   switch.
 int firstShownRow(const machine::TextVram& vram, int shownRows, int current);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -12,7 +12,7 @@
 #include "host/display/cell_style.h"
 #include "machine/text_vram.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct ShownCell {
   enum class Kind : std::uint8_t { Narrow, WideLeft, WideRight };
@@ -82,4 +82,4 @@ class ShownFrame {
   std::vector<int> shownCells_;  // index row - 1
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -1,6 +1,6 @@
 #include "host/display/terminal_sequences.h"
 
-namespace tarv::host::sequence {
+namespace tarv::host::display::sequence {
 
 namespace {
 void appendNumber(std::string& out, int n) {
@@ -29,4 +29,4 @@ void appendCursorColumn(std::string& out, int column) {
   out += 'G';
 }
 
-}  // namespace tarv::host::sequence
+}  // namespace tarv::host::display::sequence

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarv::host::sequence {
+namespace tarv::host::display::sequence {
 
 inline constexpr std::string_view kResetStyle = "\x1b[m";
 inline constexpr std::string_view kHideCursor = "\x1b[?25l";
@@ -26,4 +26,4 @@ void appendCursorPosition(std::string& out, int row, int column);
 // CHA: column on the cursor's row.
 void appendCursorColumn(std::string& out, int column);
 
-}  // namespace tarv::host::sequence
+}  // namespace tarv::host::display::sequence

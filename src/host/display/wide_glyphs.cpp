@@ -7,7 +7,7 @@
 #include "encoding/east_asian_width.h"
 #include "encoding/utf8.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 namespace {
 
@@ -61,4 +61,4 @@ WideGlyph wideGlyph(std::uint16_t leftCode) {
   return {e.utf8.view(), e.alwaysWide};
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

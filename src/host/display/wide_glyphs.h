@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 struct WideGlyph {
   std::string_view utf8;  // one character
@@ -23,4 +23,4 @@ inline constexpr std::string_view kMissingWideGlyph = "\xE3\x80\x93";
 // high byte non-zero).
 WideGlyph wideGlyph(std::uint16_t leftCode);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

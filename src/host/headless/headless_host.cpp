@@ -1,14 +1,6 @@
 #include "host/headless/headless_host.h"
 
-namespace tarv::host {
-
-void HeadlessHost::scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes) {
-  machine::Keystroke press = machine::Keystroke::press(code);
-  for (std::uint8_t b : bytes) {
-    if (press.length < press.bytes.size()) press.bytes[press.length++] = b;
-  }
-  script({press, machine::Keystroke::release(code)});
-}
+namespace tarv::host::headless {
 
 void HeadlessHost::deliver(const Batch& batch) {
   for (const machine::Keystroke& k : batch) machine_.keyboard.deliver(k);
@@ -20,13 +12,13 @@ void HeadlessHost::restoreConsole(int cursorRow, int cursorColumn) {
   restoredCursorColumn = cursorColumn;
 }
 
-platform::Host::InputState HeadlessHost::pumpInput(PumpPoint where) {
+platform::run::Host::InputState HeadlessHost::pumpInput(PumpPoint where) {
   ++pumps;
   if (onPump) onPump(where);
   return inputOver ? InputState::Over : InputState::Open;
 }
 
-platform::Host::InputState HeadlessHost::waitForInput() {
+platform::run::Host::InputState HeadlessHost::waitForInput() {
   ++waits;
   if (inputOver) return InputState::Over;
   if (batches_.empty()) throw ScriptExhausted{};
@@ -36,7 +28,7 @@ platform::Host::InputState HeadlessHost::waitForInput() {
   return InputState::Open;
 }
 
-platform::Host::StandardInputRead HeadlessHost::readStandardInputByte() {
+platform::run::Host::StandardInputRead HeadlessHost::readStandardInputByte() {
   using Kind = StandardInputRead::Kind;
   if (inputPosition_ < standardInput.size()) return {Kind::Byte, standardInput[inputPosition_++]};
   if (machine_.keyboard.hasRecords()) return {Kind::KeyboardEvent, 0};
@@ -71,4 +63,4 @@ void HeadlessHost::pauseAndWaitForKey(std::chrono::milliseconds pause) {
   if (!batches_.empty()) batches_.pop_front();
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::headless

@@ -12,9 +12,9 @@
 #include "machine/machine.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::headless {
 
-class HeadlessHost : public platform::Host {
+class HeadlessHost : public platform::run::Host {
  public:
   // Thrown by waitForInput when the tool waits and the script has nothing more to give:
   // the test has seen all it scripted.
@@ -26,8 +26,6 @@ class HeadlessHost : public platform::Host {
   using Batch = std::vector<machine::Keystroke>;
   // Each time the tool waits for input, the next batch arrives.
   void script(Batch batch) { batches_.push_back(std::move(batch)); }
-  // Convenience: a press and its release as one batch (a key typed the usual way).
-  void scriptTap(machine::KeyCode code, std::initializer_list<std::uint8_t> bytes);
   // Delivers keystrokes now, as if they arrived before the next operation.
   void deliver(const Batch& batch);
   std::size_t scriptedBatchesLeft() const { return batches_.size(); }
@@ -36,7 +34,7 @@ class HeadlessHost : public platform::Host {
   // Runs at every present, e.g. to type a key the moment a screen becomes visible.
   std::function<void()> onPresent;
 
-  platform::ConsoleStart start{};
+  platform::run::ConsoleStart start{};
   bool inputIsConsole = true;
   // Read when inputIsConsole is false. When it runs out, the scripted batches arrive one by
   // one at the waits for more (keys of the console's keyboard), and the input ends when
@@ -63,7 +61,7 @@ class HeadlessHost : public platform::Host {
   int restoredCursorColumn = 0;
 
   // --- Host -----------------------------------------------------------------------------
-  platform::ConsoleStart startConsole() override { return start; }
+  platform::run::ConsoleStart startConsole() override { return start; }
   bool startKeyboard() override { return inputIsConsole; }
   void restoreConsole(int cursorRow, int cursorColumn) override;
   void restoreKeyboard() override { keyboardRestored = true; }
@@ -86,4 +84,4 @@ class HeadlessHost : public platform::Host {
   std::size_t inputPosition_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::headless

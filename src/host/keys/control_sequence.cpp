@@ -1,6 +1,6 @@
 #include "host/keys/control_sequence.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 std::string ControlSequence::text() const {
   std::string out = introducer == 'O' ? "SS3 " : "CSI ";
@@ -18,4 +18,4 @@ std::string ControlSequence::text() const {
   return out;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

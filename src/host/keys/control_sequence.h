@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct ControlSequence {
   static constexpr std::size_t kMaxParameters = 16;
@@ -47,4 +47,4 @@ struct ControlSequence {
 // keyboard protocol flags), kept for whoever asked.
 using TerminalReply = ControlSequence;
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -14,7 +14,7 @@
 #include "host/keys/keystroke_pacer.h"
 #include "machine/key_codes.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 // The modifier keys a played key may hold, with their shift-status bits, in the order a
 // PC-9801 keyboard sends them down.
@@ -44,4 +44,4 @@ class HoldTracker {
   virtual void releaseAll(KeystrokePacer& keystrokes) = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -64,4 +64,4 @@ std::string describe(const HostKeyEvent& event) {
   return out;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

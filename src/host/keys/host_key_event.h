@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 enum class HostKey : std::uint8_t {
   Character,  // a text key; `character` is what it types (Ctrl+A arrives as 'a' with Ctrl)
@@ -76,4 +76,4 @@ struct HostKeyEvent {
 // "Ctrl+Shift+F5", "Alt+'x'", "U+3042": for test failure messages.
 std::string describe(const HostKeyEvent& event);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

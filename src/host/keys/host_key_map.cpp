@@ -8,7 +8,7 @@
 #include "host/keys/jis_key_layout.h"
 #include "machine/console_key_table.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -129,13 +129,13 @@ std::uint8_t modifierKeysOf(std::uint8_t hostModifiers) {
   return held;
 }
 
-detail::PlainAsciiKeys detail::makePlainAsciiKeys() {
+PlainAsciiKeys makePlainAsciiKeys() {
   PlainAsciiKeys keys{};
   for (char32_t c = 0; c < keys.size(); ++c) keys[c] = playAscii(c, 0);
   return keys;
 }
 
-std::optional<PlayedKey> detail::playOtherHostKey(const HostKeyEvent& event) {
+std::optional<PlayedKey> playOtherHostKey(const HostKeyEvent& event) {
   const std::uint8_t held = modifierKeysOf(event.modifiers);
   switch (event.key) {
     case HostKey::Character: {
@@ -182,4 +182,4 @@ std::optional<PlayedKey> detail::playOtherHostKey(const HostKeyEvent& event) {
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

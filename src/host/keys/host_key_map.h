@@ -10,7 +10,7 @@
 #include "host/keys/host_key_event.h"
 #include "machine/keystroke.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct PlayedKey {
   // The key's press with its console bytes. key::kNone for text that has no key of its own
@@ -20,28 +20,26 @@ struct PlayedKey {
   std::uint8_t modifiers = 0;
 };
 
-namespace detail {
-// What each ASCII character typed with no modifier plays, made once.
+// The two halves of playHostKey: what each ASCII character typed with no modifier plays,
+// made once, and what every other key plays.
 using PlainAsciiKeys = std::array<std::optional<PlayedKey>, 0x80>;
 PlainAsciiKeys makePlainAsciiKeys();
-// playHostKey for every other key.
 std::optional<PlayedKey> playOtherHostKey(const HostKeyEvent& event);
-}  // namespace detail
 
 // The PC-9801 key `event` plays; nothing when it plays none (a character with no Shift-JIS
 // form, a host key the PC-9801 lacks). ASCII typed with no modifier, most of what is typed
 // and all but all of a paste, is looked up in a table here, inline.
 inline std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
-  static const detail::PlainAsciiKeys kPlainAscii = detail::makePlainAsciiKeys();
+  static const PlainAsciiKeys kPlainAscii = makePlainAsciiKeys();
   if (event.key == HostKey::Character && event.modifiers == 0 && !event.reported &&
       event.character < kPlainAscii.size()) {
     return kPlainAscii[event.character];
   }
-  return detail::playOtherHostKey(event);
+  return playOtherHostKey(event);
 }
 
 // The modifier keys host modifier bits (modifier::kShift, kAlt, kCtrl) hold, as shift-status
 // bits: SHIFT, GRPH, CTRL.
 std::uint8_t modifierKeysOf(std::uint8_t hostModifiers);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -1,6 +1,6 @@
 #include "host/keys/inferred_holds.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 void InferredHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   // A release says nothing a legacy terminal could: the next keystroke ends the hold.
@@ -22,4 +22,4 @@ void InferredHolds::pressModifiers(std::uint8_t modifiers, KeystrokePacer& keyst
 
 void InferredHolds::releaseAll(KeystrokePacer& keystrokes) { releaseHeld(keystrokes); }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

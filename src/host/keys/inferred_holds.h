@@ -15,7 +15,7 @@
 
 #include "host/keys/hold_tracker.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class InferredHolds final : public HoldTracker {
  public:
@@ -38,4 +38,4 @@ class InferredHolds final : public HoldTracker {
   std::size_t heldCount_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -139,4 +139,4 @@ std::optional<std::uint8_t> jisCharacterOf(KeyCode code, bool shift) {
   return c;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -8,7 +8,7 @@
 
 #include "machine/key_codes.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct LayoutKey {
   machine::KeyCode keyCode;
@@ -33,4 +33,4 @@ std::optional<machine::KeyCode> keypadKeyFor(char32_t c);
 // unshifted, keys that are not character keys).
 std::optional<std::uint8_t> jisCharacterOf(machine::KeyCode code, bool shift);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -1,6 +1,6 @@
 #include "host/keys/key_modifiers.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 constexpr std::uint32_t kKittyMeta = 32;
@@ -27,4 +27,4 @@ std::optional<KeyModifiers> keyModifiersAt(const ControlSequence& s, std::size_t
   return m;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

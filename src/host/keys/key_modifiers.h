@@ -11,7 +11,7 @@
 #include "host/keys/control_sequence.h"
 #include "host/keys/host_key_event.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 struct KeyModifiers {
   std::uint8_t bits = 0;  // modifier::kShift, kAlt, kCtrl, kCapsLock
@@ -26,4 +26,4 @@ enum class ModifierBits : std::uint8_t { Xterm, Kitty };
 // The modifiers of parameter `index`; nothing for an event type the protocol does not know.
 std::optional<KeyModifiers> keyModifiersAt(const ControlSequence& s, std::size_t index, ModifierBits bits);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -1,6 +1,6 @@
 #include "host/keys/keystroke_pacer.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 void KeystrokePacer::deliverDue() {
   do {
@@ -17,4 +17,4 @@ void KeystrokePacer::setPaced(bool paced) {
   if (!paced_) deliverAll();
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -24,7 +24,7 @@
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class KeystrokePacer {
  public:
@@ -46,9 +46,9 @@ class KeystrokePacer {
   }
   // The host's pumpInput: the keystrokes whose turn has come reach the keyboard side. Called
   // at every pump, so what it does when nothing is due is inline.
-  void advance(platform::Host::PumpPoint where) {
+  void advance(platform::run::Host::PumpPoint where) {
     // The tool is back for its next key string: it has moved past every one it took.
-    if (where == platform::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
+    if (where == platform::run::Host::PumpPoint::PollKey) takenAtPollKey_ = keyboard_.buffer().takenCount();
     if (waiting() > 0 && mayDeliverNext()) deliverDue();
   }
   // Every waiting keystroke reaches the keyboard side now, in order.
@@ -87,4 +87,4 @@ class KeystrokePacer {
   std::uint64_t takenAtPollKey_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

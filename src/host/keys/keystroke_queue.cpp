@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 constexpr std::size_t kFirstCapacity = 256;
@@ -26,4 +26,4 @@ void KeystrokeQueue::makeRoom() {
   end_ = waiting;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -10,7 +10,7 @@
 
 #include "machine/keystroke.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class KeystrokeQueue {
  public:
@@ -40,4 +40,4 @@ class KeystrokeQueue {
   std::size_t end_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

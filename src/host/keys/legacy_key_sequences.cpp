@@ -3,7 +3,7 @@
 #include "host/keys/key_modifiers.h"
 #include "host/keys/kitty/kitty_key_reports.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -148,7 +148,7 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
 std::optional<HostKeyEvent> keyFromSequence(const ControlSequence& sequence) {
   if (sequence.introducer == 'O') return fromSs3(sequence);
   if (const std::optional<HostKeyEvent> key = fromCsi(sequence)) return key;
-  return keyFromKittyReport(sequence);
+  return kitty::keyFromKittyReport(sequence);
 }
 
 std::optional<HostKeyEvent> keyFromLinuxFunctionKey(char letter) {
@@ -156,4 +156,4 @@ std::optional<HostKeyEvent> keyFromLinuxFunctionKey(char letter) {
   return HostKeyEvent{functionKey(letter - 'A' + 1), 0, 0, KeyEventType::Press};
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

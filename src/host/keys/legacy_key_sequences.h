@@ -11,7 +11,7 @@
 #include "host/keys/control_sequence.h"
 #include "host/keys/host_key_event.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 // The key, or nothing when the sequence names no key this system knows.
 std::optional<HostKeyEvent> keyFromSequence(const ControlSequence& sequence);
@@ -19,4 +19,4 @@ std::optional<HostKeyEvent> keyFromSequence(const ControlSequence& sequence);
 // The Linux console's F1-F5: CSI [ followed by one letter A..E.
 std::optional<HostKeyEvent> keyFromLinuxFunctionKey(char letter);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

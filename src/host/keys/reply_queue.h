@@ -8,7 +8,7 @@
 
 #include "host/keys/control_sequence.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class ReplyQueue {
  public:
@@ -38,4 +38,4 @@ class ReplyQueue {
   std::size_t size_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) {
   if (type == KeyEventType::Release) return;  // with no host key there is nothing to let go
@@ -94,4 +94,4 @@ void ReportedHolds::releaseIfFree(machine::KeyCode code, KeystrokePacer& keystro
   if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

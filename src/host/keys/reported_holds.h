@@ -22,7 +22,7 @@
 
 #include "host/keys/hold_tracker.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class ReportedHolds : public HoldTracker {
  public:
@@ -55,4 +55,4 @@ class ReportedHolds : public HoldTracker {
   std::size_t count_ = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -2,7 +2,7 @@
 
 #include "host/keys/legacy_key_sequences.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 namespace {
 
@@ -310,4 +310,4 @@ void TerminalDecoder::emitControl(std::uint8_t byte, std::vector<HostKeyEvent>& 
   emit(e, out);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

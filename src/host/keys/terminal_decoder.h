@@ -19,7 +19,7 @@
 #include "host/keys/host_key_event.h"
 #include "host/keys/reply_queue.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class TerminalDecoder {
  public:
@@ -87,4 +87,4 @@ class TerminalDecoder {
   ReplyQueue replies_;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -1,67 +1,55 @@
 #include "host/keys/terminal_input.h"
 
-#include <vector>
-
 #include "host/keys/hold_tracker.h"
 #include "host/keys/host_key_map.h"
 #include "host/keys/inferred_holds.h"
 #include "host/keys/reported_holds.h"
-#include "host/keys/terminal_decoder.h"
 
-namespace tarv::host {
-
-struct TerminalInput::Impl {
-  explicit Impl(KeystrokePacer& k) : keystrokes(k), holds(std::make_unique<InferredHolds>()) {}
-
-  void play() {
-    for (const HostKeyEvent& event : events) {
-      if (const std::optional<PlayedKey> key = playHostKey(event)) holds->playedEvent(event, *key, keystrokes);
-    }
-    events.clear();
-  }
-
-  KeystrokePacer& keystrokes;
-  TerminalDecoder decoder;
-  std::unique_ptr<HoldTracker> holds;
-  std::vector<HostKeyEvent> events;  // reused: one read's keys
-};
+namespace tarv::host::keys {
 
 TerminalInput::TerminalInput(machine::KeyboardSide& keyboard)
-    : keystrokes_(keyboard), impl_(std::make_unique<Impl>(keystrokes_)) {}
+    : keystrokes_(keyboard), holds_(std::make_unique<InferredHolds>()) {}
 TerminalInput::~TerminalInput() = default;
 
+void TerminalInput::play() {
+  for (const HostKeyEvent& event : events_) {
+    if (const std::optional<PlayedKey> key = playHostKey(event)) holds_->playedEvent(event, *key, keystrokes_);
+  }
+  events_.clear();
+}
+
 void TerminalInput::feed(std::span<const std::uint8_t> bytes, Clock::time_point now) {
-  impl_->decoder.feed(bytes, now, impl_->events);
-  impl_->play();
+  decoder_.feed(bytes, now, events_);
+  play();
 }
 
 void TerminalInput::expire(Clock::time_point now) {
-  impl_->decoder.expire(now, impl_->events);
-  impl_->play();
+  decoder_.expire(now, events_);
+  play();
 }
 
-std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return impl_->decoder.deadline(); }
+std::optional<TerminalInput::Clock::time_point> TerminalInput::deadline() const { return decoder_.deadline(); }
 
 void TerminalInput::keyStringsFromElsewhere() { keystrokes_.setPaced(false); }
 
-void TerminalInput::expectCursorReport() { impl_->decoder.expectCursorReport(); }
+void TerminalInput::expectCursorReport() { decoder_.expectCursorReport(); }
 
-std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return impl_->decoder.replies().take(); }
+std::optional<TerminalReply> TerminalInput::takeTerminalReply() { return decoder_.replies().take(); }
 
 void TerminalInput::releaseHeldKeys() {
-  impl_->holds->releaseAll(keystrokes_);
+  holds_->releaseAll(keystrokes_);
   keystrokes_.deliverAll();
 }
 
 void TerminalInput::useKeyboardProtocol() {
-  impl_->decoder.setKeyboardProtocol(true);
+  decoder_.setKeyboardProtocol(true);
   useHoldTracker(std::make_unique<ReportedHolds>());
 }
 
 void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {
   if (!tracker) return;
   releaseHeldKeys();
-  impl_->holds = std::move(tracker);
+  holds_ = std::move(tracker);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

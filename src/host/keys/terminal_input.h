@@ -11,13 +11,16 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "host/keys/control_sequence.h"
+#include "host/keys/host_key_event.h"
 #include "host/keys/keystroke_pacer.h"
+#include "host/keys/terminal_decoder.h"
 #include "machine/keyboard_side.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 
 class HoldTracker;
 
@@ -39,7 +42,7 @@ class TerminalInput {
   std::optional<Clock::time_point> deadline() const;
   // The host's pump, before the machine is read: the keystrokes whose turn has come reach
   // the keyboard side.
-  void handOver(platform::Host::PumpPoint where) { keystrokes_.advance(where); }
+  void handOver(platform::run::Host::PumpPoint where) { keystrokes_.advance(where); }
   // Keystrokes decoded and not yet handed to the keyboard side.
   std::size_t keystrokesWaiting() const { return keystrokes_.waiting(); }
   // A step boundary's pump would hand a keystroke to the keyboard side now.
@@ -67,10 +70,14 @@ class TerminalInput {
   void useKeyboardProtocol();
 
  private:
-  struct Impl;
+  // The keys of what was decoded go to the hold tracker, which hands their keystrokes on.
+  void play();
+
   // Before the rest, which hands keystrokes to it.
   KeystrokePacer keystrokes_;
-  std::unique_ptr<Impl> impl_;
+  TerminalDecoder decoder_;
+  std::unique_ptr<HoldTracker> holds_;
+  std::vector<HostKeyEvent> events_;  // reused: one read's keys
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

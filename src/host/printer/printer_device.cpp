@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
-namespace tarv::host {
+namespace tarv::host::printer {
 
 namespace {
 
@@ -94,4 +94,4 @@ bool PrinterDevice::write(std::span<const std::uint8_t> bytes) {
   return true;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::printer

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::printer {
 
 class PrinterDevice {
  public:
@@ -36,4 +36,4 @@ class PrinterDevice {
   int fd_ = -1;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::printer

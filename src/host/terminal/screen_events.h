@@ -2,7 +2,7 @@
 // What the terminal host's reader tells its display: the moments of the input side that
 // concern the screen.
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 class ScreenEvents {
  public:
@@ -16,4 +16,4 @@ class ScreenEvents {
   virtual void resized() = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -1,8 +1,8 @@
 #include "host/terminal/standard_input_bytes.h"
 
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 namespace {
 constexpr std::size_t kChunk = 4096;
@@ -16,7 +16,7 @@ std::optional<std::uint8_t> StandardInputBytes::next() {
 void StandardInputBytes::refill(int fd) {
   bytes_.resize(kChunk);
   position_ = 0;
-  const long n = readSome(fd, bytes_);
+  const long n = os::posix::readSome(fd, bytes_);
   if (n > 0) {
     bytes_.resize(static_cast<std::size_t>(n));
   } else {
@@ -25,4 +25,4 @@ void StandardInputBytes::refill(int fd) {
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

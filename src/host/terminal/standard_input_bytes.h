@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 class StandardInputBytes {
  public:
@@ -26,4 +26,4 @@ class StandardInputBytes {
   Stream stream_ = Stream::Open;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -1,19 +1,19 @@
 #include "host/terminal/terminal_display.h"
 
 #include "host/display/terminal_sequences.h"
-#include "host/posix/emergency_restore.h"
-#include "host/posix/fd_io.h"
+#include "os/posix/emergency_restore.h"
+#include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
-using Stage = Presenter::Stage;
+using Stage = host::display::Presenter::Stage;
 
-TerminalDisplay::TerminalDisplay(machine::TextVram& vram, const TerminalSession& session)
+TerminalDisplay::TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session)
     : vram_(vram), session_(session) {}
 
 TerminalDisplay::~TerminalDisplay() {
   if (presenter_.stage() == Stage::Frames) leaveBelowFrame();
-  emergency::forgetDisplay();
+  os::posix::forgetDisplay();
 }
 
 void TerminalDisplay::start() { resizePresenter(); }
@@ -26,7 +26,7 @@ void TerminalDisplay::present() {
   std::string out;
   presenter_.render(vram_, out);
   if (out.empty()) return;
-  emergency::keepDisplay(session_.outputFd(), sequence::kCrashRestore);
+  os::posix::keepDisplay(session_.outputFd(), host::display::sequence::kCrashRestore);
   emit(out);
 }
 
@@ -45,12 +45,12 @@ void TerminalDisplay::directConsoleOutput(std::span<const std::uint8_t> bytes) {
     return;
   }
   std::string out;
-  if (presenter_.stage() != Stage::Ended && ConsoleText::marksScreen(bytes)) {
+  if (presenter_.stage() != Stage::Ended && host::display::ConsoleText::marksScreen(bytes)) {
     // The report follows what the screen shows now, below it; from here on it owns the
     // terminal. Before any frame it goes where the shell's cursor is.
     if (presenter_.stage() == Stage::Frames) present();
     presenter_.appendHandOver(out);
-    emergency::forgetDisplay();
+    os::posix::forgetDisplay();
   }
   consoleText_.convert(bytes, out);
   emit(out);
@@ -65,12 +65,12 @@ void TerminalDisplay::giveBack(int row, int column) {
   presenter_.endFrames();
   emit(out);
   consoleText_.reset();
-  emergency::forgetDisplay();
+  os::posix::forgetDisplay();
 }
 
 void TerminalDisplay::stopping() {
   if (presenter_.stage() == Stage::Frames) leaveBelowFrame();
-  emergency::forgetDisplay();
+  os::posix::forgetDisplay();
 }
 
 void TerminalDisplay::resumed() { drawAllAnew(); }
@@ -88,17 +88,17 @@ void TerminalDisplay::drawAllAnew() {
 
 void TerminalDisplay::emit(const std::string& bytes) {
   if (bytes.empty() || failed_) return;
-  if (!writeAll(session_.outputFd(), bytes)) failed_ = true;
+  if (!os::posix::writeAll(session_.outputFd(), bytes)) failed_ = true;
 }
 
 // Output that is no terminal gets every write, whatever failed before.
 void TerminalDisplay::writeUnchanged(std::span<const std::uint8_t> bytes) {
-  if (!writeAll(session_.outputFd(), bytes)) failed_ = true;
+  if (!os::posix::writeAll(session_.outputFd(), bytes)) failed_ = true;
 }
 
 void TerminalDisplay::resizePresenter() {
-  const posix::WindowSize size = session_.windowSize();
-  presenter_.resize(TerminalSize{size.rows, size.columns});
+  const os::posix::WindowSize size = session_.windowSize();
+  presenter_.resize(host::display::TerminalSize{size.rows, size.columns});
 }
 
 void TerminalDisplay::leaveBelowFrame() {
@@ -112,4 +112,4 @@ void TerminalDisplay::leaveBelowFrame() {
   emit(out);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

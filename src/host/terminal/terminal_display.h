@@ -14,18 +14,18 @@
 
 #include "host/display/console_text.h"
 #include "host/display/presenter.h"
-#include "host/posix/terminal_session.h"
 #include "host/terminal/screen_events.h"
 #include "machine/text_vram.h"
+#include "os/posix/terminal_session.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 class TerminalDisplay : public ScreenEvents {
  public:
   // Shows `vram` on the output of `session`; both outlive the display. When the terminal
   // loses what it showed (a resize, a stop), every row of the VRAM is marked changed, so
   // that the next frame is asked for and draws it all anew.
-  TerminalDisplay(machine::TextVram& vram, const TerminalSession& session);
+  TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session);
   // Whatever ended the run, the shell's cursor goes below what the frame left on the screen.
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -56,10 +56,10 @@ class TerminalDisplay : public ScreenEvents {
   void drawAllAnew();
 
   machine::TextVram& vram_;
-  const TerminalSession& session_;
-  Presenter presenter_;
-  ConsoleText consoleText_;
+  const os::posix::TerminalSession& session_;
+  host::display::Presenter presenter_;
+  host::display::ConsoleText consoleText_;
   bool failed_ = false;  // a write to the terminal failed: nothing more is written to it
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -6,44 +6,47 @@
 
 #include "host/keys/held/held_key_choice.h"
 #include "host/keys/held/held_key_log.h"
-#include "host/keys/held/held_key_source_factory.h"
+#include "host/keys/held/matrix_held_key_source.h"
 #include "host/keys/held/terminal_held_key_probes.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
-TerminalHeldKeys::TerminalHeldKeys(machine::Machine& machine, HostClock& clock, HeldKeySettings settings)
+TerminalHeldKeys::TerminalHeldKeys(machine::Machine& machine, os::posix::HostClock& clock,
+                                   host::keys::held::HeldKeySettings settings)
     : machine_(machine),
       clock_(clock),
       settings_(std::move(settings)),
-      source_(makeHeldKeySource(machine)),
+      // Until the choice at keyboard start finds better, the keys the terminal's bytes prove.
+      source_(std::make_unique<host::keys::held::MatrixHeldKeySource>(machine.keyboard)),
       queryAhead_(clock) {}
 
-void TerminalHeldKeys::askAhead(const TerminalSession& session) {
+void TerminalHeldKeys::askAhead(const os::posix::TerminalSession& session) {
   if (!settings_.probe || choice_ == Choice::Made || !session.outputIsTerminal() || !session.rawMode()) return;
-  const std::optional<HeldKeySourceKind> forced = settings_.forced ? sourceNamed(*settings_.forced) : std::nullopt;
-  if (forced && *forced != HeldKeySourceKind::Kitty) return;
+  const std::optional<host::keys::held::HeldKeySourceKind> forced =
+      settings_.forced ? host::keys::held::sourceNamed(*settings_.forced) : std::nullopt;
+  if (forced && *forced != host::keys::held::HeldKeySourceKind::Kitty) return;
   queryAhead_.ask(session.outputFd());
 }
 
-void TerminalHeldKeys::settle(const TerminalSession& session, TerminalInput& input) {
+void TerminalHeldKeys::settle(const os::posix::TerminalSession& session, host::keys::TerminalInput& input) {
   if (!queryAhead_.settled() && session.rawMode()) queryAhead_.answer(session.inputFd(), input);
 }
 
-bool TerminalHeldKeys::choose(TerminalSession& keys, TerminalInput& input) {
+bool TerminalHeldKeys::choose(os::posix::TerminalSession& keys, host::keys::TerminalInput& input) {
   if (!settings_.probe || choice_ == Choice::Made) return false;
   choice_ = Choice::Made;
-  HeldKeyLog log(settings_.logPath);
+  host::keys::held::HeldKeyLog log(settings_.logPath);
   if (!keys.inputIsTerminal()) {
     log.write("using inferred: standard input is not a terminal, and there is no controlling terminal to read");
     return true;
   }
-  TerminalHeldKeyProbes probes(settings_, keys, input, machine_.keyboard, clock_, queryAhead_);
+  host::keys::held::TerminalHeldKeyProbes probes(settings_, keys, input, machine_.keyboard, clock_, queryAhead_);
   const std::optional<std::string_view> forced =
       settings_.forced ? std::optional<std::string_view>(*settings_.forced) : std::nullopt;
-  HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
+  host::keys::held::HeldKeyChoice choice = host::keys::held::chooseHeldKeySource(forced, probes);
   for (const std::string& line : choice.log) log.write(line);
   if (choice.source) source_ = std::move(choice.source);
   return true;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

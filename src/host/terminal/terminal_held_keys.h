@@ -13,35 +13,35 @@
 #include "host/keys/held/held_key_source.h"
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/host_clock.h"
-#include "host/posix/terminal_session.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
+#include "os/posix/terminal_session.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 class TerminalHeldKeys {
  public:
-  TerminalHeldKeys(machine::Machine& machine, HostClock& clock, HeldKeySettings settings);
+  TerminalHeldKeys(machine::Machine& machine, os::posix::HostClock& clock, host::keys::held::HeldKeySettings settings);
 
   // At keyboard start, on the session of standard input and output.
-  void askAhead(const TerminalSession& session);
+  void askAhead(const os::posix::TerminalSession& session);
   // Reads the answer to the query sent ahead, if it is still out, from `session`.
-  void settle(const TerminalSession& session, TerminalInput& input);
+  void settle(const os::posix::TerminalSession& session, host::keys::TerminalInput& input);
   // The choice, the first time it is asked for: `keys` is the terminal the keys come from,
   // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why. True when
   // it was made now, which may have read the terminal.
-  bool choose(TerminalSession& keys, TerminalInput& input);
+  bool choose(os::posix::TerminalSession& keys, host::keys::TerminalInput& input);
   std::uint8_t sense(int group) { return source_->senseGroup(group); }
 
  private:
   enum class Choice : std::uint8_t { Pending, Made };
 
   machine::Machine& machine_;
-  HostClock& clock_;
-  HeldKeySettings settings_;
-  std::unique_ptr<HeldKeySource> source_;
-  kitty::QueryAhead queryAhead_;
+  os::posix::HostClock& clock_;
+  host::keys::held::HeldKeySettings settings_;
+  std::unique_ptr<host::keys::held::HeldKeySource> source_;
+  host::keys::kitty::QueryAhead queryAhead_;
   Choice choice_ = Choice::Pending;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -4,30 +4,30 @@
 
 #include "encoding/terminal_encoding.h"
 #include "host/display/glyph_encoding.h"
-#include "host/posix/controlling_terminal.h"
-#include "host/posix/locale_codeset.h"
-#include "host/posix/signal_watch.h"
-#include "host/posix/terminal_session.h"
 #include "host/printer/printer_device.h"
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_reader.h"
+#include "os/posix/locale_codeset.h"
+#include "os/posix/signal_watch.h"
+#include "os/posix/terminal_session.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 struct TerminalHost::Impl {
-  Impl(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys,
-       int keyboardFd, bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
+  Impl(machine::Machine& machine, os::posix::HostClock& clock, int inputFd, int outputFd,
+       host::keys::held::HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
+       std::atomic<bool>& stepBoundaryPumpDue)
       : session(inputFd, outputFd),
         display(machine.vram, session),
         reader(machine, clock, session, signals, display, std::move(heldKeys), keyboardFd, ownsKeyboardFd,
                stepBoundaryPumpDue) {}
 
   // Declared first, so the handlers still stand while the sessions give the modes back.
-  SignalWatch signals;
-  TerminalSession session;  // standard input and output
+  os::posix::SignalWatch signals;
+  os::posix::TerminalSession session;  // standard input and output
   TerminalDisplay display;
   TerminalReader reader;
-  PrinterDevice printer;
+  host::printer::PrinterDevice printer;
 };
 
 namespace {
@@ -35,9 +35,9 @@ namespace {
 // The one place the host learns the locale: the glyphs go out in its encoding from here on.
 // Returns the codeset when the screens do not speak it, empty otherwise.
 std::string chooseGlyphEncoding() {
-  const std::string codeset = posix::localeCodeset();
+  const std::string codeset = os::posix::localeCodeset();
   const encoding::TerminalCodeset chosen = encoding::terminalCodesetOf(codeset);
-  writeGlyphsIn(chosen);
+  host::display::writeGlyphsIn(chosen);
   return chosen.understood ? std::string() : codeset;
 }
 
@@ -45,20 +45,20 @@ std::string chooseGlyphEncoding() {
 
 TerminalHost::TerminalHost(machine::Machine& machine)
     : unknownCodeset_(chooseGlyphEncoding()),
-      impl_(std::make_unique<Impl>(machine, steadyClock(), STDIN_FILENO, STDOUT_FILENO,
-                                   HeldKeySettings::fromEnvironment(), openKeyboardTerminal(), true,
-                                   stepBoundaryPumpFlag())) {}
+      impl_(std::make_unique<Impl>(machine, os::posix::steadyClock(), STDIN_FILENO, STDOUT_FILENO,
+                                   host::keys::held::HeldKeySettings::fromEnvironment(),
+                                   os::posix::openKeyboardTerminal(), true, stepBoundaryPumpFlag())) {}
 
-TerminalHost::TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd,
-                           HeldKeySettings heldKeys, int keyboardFd)
+TerminalHost::TerminalHost(machine::Machine& machine, os::posix::HostClock& clock, int inputFd, int outputFd,
+                           host::keys::held::HeldKeySettings heldKeys, int keyboardFd)
     : impl_(std::make_unique<Impl>(machine, clock, inputFd, outputFd, std::move(heldKeys), keyboardFd, false,
                                    stepBoundaryPumpFlag())) {}
 
 TerminalHost::~TerminalHost() = default;
 
-platform::ConsoleStart TerminalHost::startConsole() {
+platform::run::ConsoleStart TerminalHost::startConsole() {
   impl_->display.start();
-  platform::ConsoleStart start;
+  platform::run::ConsoleStart start;
   // The screen is drawn from the terminal's top-left, so the tool's cursor starts there.
   start.cursorRow = 1;
   start.cursorColumn = 1;
@@ -72,11 +72,11 @@ void TerminalHost::restoreConsole(int cursorRow, int cursorColumn) { impl_->disp
 
 void TerminalHost::restoreKeyboard() { impl_->reader.giveBack(); }
 
-platform::Host::InputState TerminalHost::pumpInput(PumpPoint where) { return impl_->reader.pump(where); }
+platform::run::Host::InputState TerminalHost::pumpInput(PumpPoint where) { return impl_->reader.pump(where); }
 
-platform::Host::InputState TerminalHost::waitForInput() { return impl_->reader.waitForInput(); }
+platform::run::Host::InputState TerminalHost::waitForInput() { return impl_->reader.waitForInput(); }
 
-platform::Host::StandardInputRead TerminalHost::readStandardInputByte() {
+platform::run::Host::StandardInputRead TerminalHost::readStandardInputByte() {
   return impl_->reader.readStandardInputByte();
 }
 
@@ -100,7 +100,7 @@ std::string TerminalHost::endOfRunNotice() const {
   if (unknownCodeset_.empty() || !impl_->session.outputIsTerminal()) return {};
   return "tarv: the locale's character encoding is " + unknownCodeset_ +
          ", not UTF-8: the screens were written in UTF-8; if they looked wrong, run tarv with " +
-         posix::characterLocaleVariable() + "=C.UTF-8";
+         os::posix::characterLocaleVariable() + "=C.UTF-8";
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

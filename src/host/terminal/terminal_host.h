@@ -9,17 +9,17 @@
 #include <string>
 
 #include "host/keys/held/held_key_settings.h"
-#include "host/posix/host_clock.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
-class TerminalHost : public platform::Host {
+class TerminalHost : public platform::run::Host {
  public:
   // Standard input (fd 0) and standard output (fd 1), on the steady clock; held keys from
   // the best source the environment offers (held_key_choice.h). When standard input is not
-  // a terminal, the controlling terminal is the keyboard (controlling_terminal.h).
+  // a terminal, the controlling terminal is the keyboard (openKeyboardTerminal).
   // The screens go out in the locale's encoding: UTF-8, Shift-JIS or EUC-JP, and UTF-8 for
   // any other (see endOfRunNotice).
   explicit TerminalHost(machine::Machine& machine);
@@ -29,13 +29,13 @@ class TerminalHost : public platform::Host {
   // `heldKeys` asks for the choice.
   // `keyboardFd`: the terminal that is the keyboard when `inputFd` is no terminal (raw for
   // the run, read for its keys, never for key strings), or -1 for none.
-  TerminalHost(machine::Machine& machine, HostClock& clock, int inputFd, int outputFd, HeldKeySettings heldKeys = {},
-               int keyboardFd = -1);
+  TerminalHost(machine::Machine& machine, os::posix::HostClock& clock, int inputFd, int outputFd,
+               host::keys::held::HeldKeySettings heldKeys = {}, int keyboardFd = -1);
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
-  platform::ConsoleStart startConsole() override;
+  platform::run::ConsoleStart startConsole() override;
   bool startKeyboard() override;
   void restoreConsole(int cursorRow, int cursorColumn) override;
   void restoreKeyboard() override;
@@ -63,4 +63,4 @@ class TerminalHost : public platform::Host {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

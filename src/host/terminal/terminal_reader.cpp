@@ -6,10 +6,10 @@
 #include <array>
 
 #include "host/keys/keystroke_pacer.h"
-#include "host/posix/fd_io.h"
 #include "machine/key_codes.h"
+#include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 namespace {
 // As much as a terminal's line discipline holds.
@@ -20,8 +20,9 @@ TerminalReader::OwnedFd::~OwnedFd() {
   if (fd >= 0) ::close(fd);
 }
 
-TerminalReader::TerminalReader(machine::Machine& machine, HostClock& clock, TerminalSession& session,
-                               SignalWatch& signals, ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd,
+TerminalReader::TerminalReader(machine::Machine& machine, os::posix::HostClock& clock,
+                               os::posix::TerminalSession& session, os::posix::SignalWatch& signals,
+                               ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys, int keyboardFd,
                                bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
     : machine_(machine),
       clock_(clock),
@@ -30,11 +31,11 @@ TerminalReader::TerminalReader(machine::Machine& machine, HostClock& clock, Term
       stepBoundaryPumpDue_(stepBoundaryPumpDue),
       screen_(screen),
       keyboardFdOwner_{ownsKeyboardFd ? keyboardFd : -1},
-      input_(std::make_unique<TerminalInput>(machine.keyboard)),
+      input_(std::make_unique<host::keys::TerminalInput>(machine.keyboard)),
       heldKeys_(machine, clock, std::move(heldKeys)),
       wokeAt_(clock.now()) {
   if (keyboardFd >= 0 && !session.inputIsTerminal()) {
-    keyboardTerminal_ = std::make_unique<TerminalSession>(keyboardFd, keyboardFd);
+    keyboardTerminal_ = std::make_unique<os::posix::TerminalSession>(keyboardFd, keyboardFd);
   }
   signals_.alsoRaise(stepBoundaryPumpDue_);
 }
@@ -69,13 +70,13 @@ void TerminalReader::giveBack() {
 // So many keystrokes wait for the tool to read them that more bytes stay in the terminal's
 // buffer for now.
 bool TerminalReader::keystrokesBackedUp() const {
-  return input_->keystrokesWaiting() >= KeystrokePacer::kReadLimit;
+  return input_->keystrokesWaiting() >= host::keys::KeystrokePacer::kReadLimit;
 }
 
 bool TerminalReader::quitTrapOn() const { return machine_.keyboard.trap(machine::kQuitTrapNumber).on; }
 
 int TerminalReader::actOnSignals() {
-  const SignalWatch::Arrived arrived = signals_.take();
+  const os::posix::SignalWatch::Arrived arrived = signals_.take();
   if (arrived.stopRequested) suspend();
   if (arrived.continued) {
     // Stopped and continued from outside: the shell may have changed the terminal.
@@ -103,7 +104,7 @@ bool TerminalReader::readArrivedKeys() {
   if (!keysReadable_ || !readsTerminal() || keystrokesBackedUp()) return true;
   keysReadable_ = false;
   std::array<std::uint8_t, kReadChunk> buffer;
-  const long n = readSome(keys().inputFd(), buffer);
+  const long n = os::posix::readSome(keys().inputFd(), buffer);
   if (n == -1) return true;  // someone else read it first
   if (n <= 0) {
     ending_ = Ending::HungUp;  // the end of its input, or an error: it sends nothing more
@@ -140,7 +141,7 @@ TerminalReader::InputState TerminalReader::takeArrivals() {
 }
 
 TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
-                                           std::optional<HostClock::TimePoint> deadline) {
+                                           std::optional<os::posix::HostClock::TimePoint> deadline) {
   std::array<pollfd, 3> fds{};
   std::size_t count = 0;
   const auto watch = [&](int fd) {
@@ -214,7 +215,7 @@ void TerminalReader::chooseHeldKeys() {
   }
 }
 
-void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
+void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
   if (!session_.inputIsTerminal() || ending_ == Ending::HungUp) return;
   // What comes during the pause stays in the terminal, to be thrown away with the rest.
   clock_.pause(pause);
@@ -227,7 +228,7 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
   session_.discardPendingInput();
   keysReadable_ = false;
   input_->releaseHeldKeys();
-  input_ = std::make_unique<TerminalInput>(machine_.keyboard);  // drops a half-read sequence
+  input_ = std::make_unique<host::keys::TerminalInput>(machine_.keyboard);  // drops a half-read sequence
   machine_.keyboard.buffer().clear();
   std::array<std::uint8_t, 256> buffer;
   while (ending_ == Ending::None) {
@@ -235,7 +236,7 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
     actOnSignals();
     if (!woken.keys || ending_ != Ending::None) continue;
     // The whole of what one key sent (an escape sequence comes in one piece).
-    const long n = readSome(session_.inputFd(), buffer);
+    const long n = os::posix::readSome(session_.inputFd(), buffer);
     if (n == -1) continue;
     if (n <= 0) ending_ = Ending::HungUp;
     break;
@@ -244,4 +245,4 @@ void TerminalReader::pauseAndWaitForKey(HostClock::Duration pause) {
   raiseStepBoundaryPump();
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

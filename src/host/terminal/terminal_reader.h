@@ -1,6 +1,6 @@
 #pragma once
 // The terminal host's input side. The keyboard is the input terminal in raw mode or, when
-// standard input is no terminal, the controlling terminal (controlling_terminal.h), whose
+// standard input is no terminal, the controlling terminal (openKeyboardTerminal), whose
 // keys then only play the keyboard while key strings come from standard input. The bytes
 // become keystrokes (terminal_input.h) that reach the keyboard side in their turn
 // (keystroke_pacer.h); held keys come from the best source there is (terminal_held_keys.h).
@@ -17,31 +17,31 @@
 
 #include "host/keys/held/held_key_settings.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/host_clock.h"
-#include "host/posix/signal_watch.h"
-#include "host/posix/terminal_session.h"
 #include "host/terminal/screen_events.h"
 #include "host/terminal/standard_input_bytes.h"
 #include "host/terminal/terminal_held_keys.h"
 #include "machine/machine.h"
+#include "os/posix/host_clock.h"
+#include "os/posix/signal_watch.h"
+#include "os/posix/terminal_session.h"
 #include "platform/run/host.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 
 class TerminalReader {
  public:
-  using InputState = platform::Host::InputState;
-  using PumpPoint = platform::Host::PumpPoint;
-  using StandardInputRead = platform::Host::StandardInputRead;
+  using InputState = platform::run::Host::InputState;
+  using PumpPoint = platform::run::Host::PumpPoint;
+  using StandardInputRead = platform::run::Host::StandardInputRead;
 
   // Reads the input of `session`; `keyboardFd` is the keyboard when that input is no
   // terminal (-1: none), closed at the end when `ownsKeyboardFd`. `stepBoundaryPumpDue` is
   // the host's flag of whether a step boundary's pump may hand anything over
   // (Host::stepBoundaryPumpDue), kept by the reader and raised by the signals. Everything
   // passed in outlives the reader.
-  TerminalReader(machine::Machine& machine, HostClock& clock, TerminalSession& session, SignalWatch& signals,
-                 ScreenEvents& screen, HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
-                 std::atomic<bool>& stepBoundaryPumpDue);
+  TerminalReader(machine::Machine& machine, os::posix::HostClock& clock, os::posix::TerminalSession& session,
+                 os::posix::SignalWatch& signals, ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys,
+                 int keyboardFd, bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue);
   // The keyboard protocol's answer is read if it is still out; the keyboard terminal gets
   // its modes back.
   ~TerminalReader();
@@ -64,7 +64,7 @@ class TerminalReader {
     // Lowered before anything is looked at: a signal that comes from here on raises it anew.
     stepBoundaryPumpDue_.store(false, std::memory_order_relaxed);
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if ((woken_ || SignalWatch::pending()) && takeArrivals() == InputState::Over) {
+    if ((woken_ || os::posix::SignalWatch::pending()) && takeArrivals() == InputState::Over) {
       raiseStepBoundaryPump();
       return InputState::Over;
     }
@@ -75,7 +75,7 @@ class TerminalReader {
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
   std::uint8_t senseKeyGroup(int group);
-  void pauseAndWaitForKey(HostClock::Duration pause);
+  void pauseAndWaitForKey(os::posix::HostClock::Duration pause);
 
  private:
   // How far the run's end has come, as the input shows it.
@@ -91,8 +91,8 @@ class TerminalReader {
   };
 
   // The terminal the keys come from: standard input, or the keyboard terminal.
-  TerminalSession& keys() { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
-  const TerminalSession& keys() const { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
+  os::posix::TerminalSession& keys() { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
+  const os::posix::TerminalSession& keys() const { return keyboardTerminal_ ? *keyboardTerminal_ : session_; }
   bool readsTerminal() const { return keys().rawMode() && ending_ != Ending::HungUp; }
   bool keystrokesBackedUp() const;
   bool quitTrapOn() const;
@@ -112,12 +112,12 @@ class TerminalReader {
   void deliverStop();
   // Blocks until `keysFd` or `standardInputFd` (-1: none) is readable, a signal arrives or
   // the deadline passes; then notes the time.
-  Woken wait(int keysFd, int standardInputFd, std::optional<HostClock::TimePoint> deadline);
+  Woken wait(int keysFd, int standardInputFd, std::optional<os::posix::HostClock::TimePoint> deadline);
 
   machine::Machine& machine_;
-  HostClock& clock_;
-  TerminalSession& session_;
-  SignalWatch& signals_;
+  os::posix::HostClock& clock_;
+  os::posix::TerminalSession& session_;
+  os::posix::SignalWatch& signals_;
   std::atomic<bool>& stepBoundaryPumpDue_;
   ScreenEvents& screen_;
   // Closes the keyboard terminal's descriptor when the reader owns it, after the session
@@ -126,17 +126,17 @@ class TerminalReader {
     int fd = -1;
     ~OwnedFd();
   } keyboardFdOwner_;
-  std::unique_ptr<TerminalSession> keyboardTerminal_;
-  std::unique_ptr<TerminalInput> input_;
+  std::unique_ptr<os::posix::TerminalSession> keyboardTerminal_;
+  std::unique_ptr<host::keys::TerminalInput> input_;
   TerminalHeldKeys heldKeys_;
   StandardInputBytes standardInput_;
   Ending ending_ = Ending::None;
   // When the last wait ended; whether a pump has taken what it found.
-  HostClock::TimePoint wokeAt_;
+  os::posix::HostClock::TimePoint wokeAt_;
   bool woken_ = false;
   // What the last wait found readable and nobody has read since.
   bool keysReadable_ = false;
   bool standardInputReadable_ = false;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "errors/error_numbers.h"
 #include "platform/console/console_redirected_output.h"
 #include "platform/console/printer_echo.h"
 #include "platform/console/text_screen_cells.h"
@@ -14,20 +15,20 @@
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 namespace {
 
 constexpr int kColumns = machine::kTextColumns;
 constexpr int kColorCount = 32;
 
-ConsoleState& state() { return context().console; }
+run::ConsoleState& state() { return run::context().console; }
 
 // Writes a text (and a line end after it, for printLine) to the screen or to redirected
 // standard output, then passes what was put out on to the printer echo.
 void putText(std::string_view text, bool endLine) {
-  PlatformContext& ctx = context();
-  ConsoleState& c = ctx.console;
+  run::PlatformContext& ctx = run::context();
+  run::ConsoleState& c = ctx.console;
   c.used = true;
   std::string echoed;
   std::string* const echo = ctx.events.echoOn ? &echoed : nullptr;
@@ -49,10 +50,10 @@ void putText(std::string_view text, bool endLine) {
 }  // namespace
 
 void initConsole() {
-  PlatformContext& ctx = context();
-  const ConsoleStart start = ctx.host.startConsole();
-  ConsoleState& c = ctx.console;
-  c = ConsoleState{};
+  run::PlatformContext& ctx = run::context();
+  const run::ConsoleStart start = ctx.host.startConsole();
+  run::ConsoleState& c = ctx.console;
+  c = run::ConsoleState{};
   c.rows = machine::kTextRows;
   c.windowTop = 1;
   c.windowBottom = c.rows - 1;
@@ -67,11 +68,11 @@ void initConsole() {
   ctx.machine.vram.changedRows = 0;
 }
 
-void setTextWindow(int top, int bottom, CallSite site) {
-  ConsoleState& c = state();
+void setTextWindow(int top, int bottom, run::CallSite site) {
+  run::ConsoleState& c = state();
   // Redirected output has no window to set, and nothing is checked.
   if (c.redirected) return;
-  if (top < 1 || top > bottom || bottom > c.rows) raiseFatalError(5, site);
+  if (top < 1 || top > bottom || bottom > c.rows) run::raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.windowTop = top;
   c.windowBottom = bottom;
@@ -80,23 +81,23 @@ void setTextWindow(int top, int bottom, CallSite site) {
 }
 
 void clearScreen() {
-  PlatformContext& ctx = context();
+  run::PlatformContext& ctx = run::context();
   ctx.console.used = true;
   ScreenTextWriter(ctx.console, ctx.machine.vram, ctx.host, nullptr).clear();
 }
 
-void locate(int row, int column, CallSite site) {
-  ConsoleState& c = state();
+void locate(int row, int column, run::CallSite site) {
+  run::ConsoleState& c = state();
   const bool rowAccepted = (row >= c.windowTop && row <= c.windowBottom) || row == c.rows;
-  if (!rowAccepted || column < 1 || column > kColumns) raiseFatalError(5, site);
+  if (!rowAccepted || column < 1 || column > kColumns) run::raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.cursorRow = row;
   c.cursorColumn = column;
 }
 
-void setColor(int color, CallSite site) {
-  ConsoleState& c = state();
-  if (color < 0 || color >= kColorCount) raiseFatalError(5, site);
+void setColor(int color, run::CallSite site) {
+  run::ConsoleState& c = state();
+  if (color < 0 || color >= kColorCount) run::raiseFatalError(errors::kArgumentOutOfRange, site);
   c.used = true;
   c.color = color;
 }
@@ -105,8 +106,8 @@ void printText(std::string_view text) { putText(text, false); }
 
 void printLine(std::string_view text) { putText(text, true); }
 
-void endProgram() { endRun(ProgramEnd{0}); }
+void endProgram() { run::endRun(run::ProgramEnd{0}); }
 
-const ConsoleState& consoleState() { return context().console; }
+const run::ConsoleState& consoleState() { return run::context().console; }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

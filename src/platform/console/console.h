@@ -10,14 +10,14 @@
 #include "platform/run/call_site.h"
 #include "platform/run/console_state.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 void initConsole();
 
-void setTextWindow(int top, int bottom, CallSite site = CallSite::current());
+void setTextWindow(int top, int bottom, run::CallSite site = run::CallSite::current());
 void clearScreen();
-void locate(int row, int column, CallSite site = CallSite::current());
-void setColor(int color, CallSite site = CallSite::current());
+void locate(int row, int column, run::CallSite site = run::CallSite::current());
+void setColor(int color, run::CallSite site = run::CallSite::current());
 void printText(std::string_view text);
 void printLine(std::string_view text);
 
@@ -25,9 +25,9 @@ void printLine(std::string_view text);
 // code 0 (endRun). Never returns.
 [[noreturn]] void endProgram();
 
-const ConsoleState& consoleState();
+const run::ConsoleState& consoleState();
 
 // The attribute byte of colour number 0-31.
 std::uint8_t attributeOfColor(int color);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

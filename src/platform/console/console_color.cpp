@@ -4,7 +4,7 @@
 
 #include "machine/text_vram.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 std::uint8_t attributeOfColor(int color) {
   using namespace machine;
@@ -28,4 +28,4 @@ std::uint8_t attributeOfColor(int color) {
   return static_cast<std::uint8_t>(kAttrShown | kHues[n % 8] | kEffects[n / 8]);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

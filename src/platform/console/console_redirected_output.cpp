@@ -2,7 +2,7 @@
 
 #include "platform/console/text_screen_text.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 namespace {
 constexpr int kLineWidth = 80;
@@ -57,4 +57,4 @@ void RedirectedTextWriter::flush() {
   out_.clear();
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

@@ -10,12 +10,12 @@
 #include "platform/run/console_state.h"
 #include "platform/run/host.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 class RedirectedTextWriter {
  public:
   // echo, when given, collects the same bytes for the printer echo, each line end as CR.
-  RedirectedTextWriter(ConsoleState& state, Host& host, std::string* echo)
+  RedirectedTextWriter(run::ConsoleState& state, run::Host& host, std::string* echo)
       : state_(state), host_(host), echo_(echo) {}
 
   void write(std::string_view text);
@@ -26,10 +26,10 @@ class RedirectedTextWriter {
  private:
   void put(std::uint8_t b);
 
-  ConsoleState& state_;
-  Host& host_;
+  run::ConsoleState& state_;
+  run::Host& host_;
   std::string* echo_;
   std::string out_;
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

@@ -2,25 +2,26 @@
 
 #include <array>
 
+#include "errors/error_numbers.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 namespace {
 
-void write(PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
+void write(run::PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || ctx.host.writePrinter(bytes)) return;
   // The echo goes off first: the report of the failure is console output too, and must not
   // be echoed to the printer that just failed.
   ctx.events.echoOn = false;
-  raiseFatalError(57, {.subject = "printer"});
+  run::raiseFatalError(errors::kDeviceError, {.subject = "printer"});
 }
 
 }  // namespace
 
 void echoToPrinter(std::span<const std::uint8_t> bytes) {
-  PlatformContext& ctx = context();
+  run::PlatformContext& ctx = run::context();
   if (!ctx.events.echoOn) return;
   static constexpr std::array<std::uint8_t, 1> kLineFeed{0x0A};
   // The printer gets the text in runs that end with a CR, each run followed by an LF.
@@ -34,4 +35,4 @@ void echoToPrinter(std::span<const std::uint8_t> bytes) {
   write(ctx, bytes.subspan(start));
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

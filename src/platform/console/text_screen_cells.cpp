@@ -4,7 +4,7 @@
 
 #include "encoding/shift_jis.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 using machine::kBlankAttribute;
 using machine::kBlankCode;
@@ -81,4 +81,4 @@ void scrollRowsUp(TextVram& vram, int top, int bottom) {
   vram.blankRows(bottom, bottom);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

@@ -8,7 +8,7 @@
 
 #include "machine/text_vram.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 // The two code words of a double-width character: JIS j1 - 0x20 in the low byte and j2 in
 // the high byte, the right cell the same with bit 7 of the low byte set.
@@ -40,4 +40,4 @@ void putCharacters(machine::TextVram& vram, int row, int column, std::string_vie
 // Rows top + 1..bottom move up by one, codes and attributes alike; row bottom becomes blank.
 void scrollRowsUp(machine::TextVram& vram, int top, int bottom);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

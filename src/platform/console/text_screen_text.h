@@ -8,7 +8,7 @@
 
 #include "encoding/shift_jis.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 inline constexpr std::uint8_t kBell = 0x07;
 inline constexpr std::uint8_t kTab = 0x09;
@@ -72,4 +72,4 @@ constexpr bool isPlainSingleByteText(std::string_view text) {
   return true;
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

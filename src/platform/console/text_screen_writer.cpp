@@ -4,7 +4,7 @@
 #include "platform/console/text_screen_cells.h"
 #include "platform/console/text_screen_text.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 namespace {
 constexpr int kLastColumn = machine::kTextColumns;  // 80
@@ -142,4 +142,4 @@ void ScreenTextWriter::cursorLeft() {
   }
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

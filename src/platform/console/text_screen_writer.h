@@ -10,13 +10,13 @@
 #include "platform/run/console_state.h"
 #include "platform/run/host.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 
 class ScreenTextWriter {
  public:
   // echo, when given, collects every character and control byte put out, each line end as
   // CR, for the printer echo; without it a plain text may be copied as one block.
-  ScreenTextWriter(ConsoleState& state, machine::TextVram& vram, Host& host, std::string* echo)
+  ScreenTextWriter(run::ConsoleState& state, machine::TextVram& vram, run::Host& host, std::string* echo)
       : state_(state), vram_(vram), host_(host), echo_(echo) {}
 
   // Writes the text at the cursor without ending the line.
@@ -40,10 +40,10 @@ class ScreenTextWriter {
     if (echo_ != nullptr) echo_->push_back(static_cast<char>(b));
   }
 
-  ConsoleState& state_;
+  run::ConsoleState& state_;
   machine::TextVram& vram_;
-  Host& host_;
+  run::Host& host_;
   std::string* echo_;
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 class alignas(4) KeyString {
  public:
@@ -43,4 +43,4 @@ inline constexpr KeyString kF2 = KeyString::special(60);
 inline constexpr KeyString kReturn = KeyString(0x0D);
 }  // namespace keys
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

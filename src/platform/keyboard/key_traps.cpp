@@ -2,22 +2,22 @@
 
 #include <algorithm>
 
+#include "errors/error_numbers.h"
+#include "machine/trap_keys.h"
 #include "platform/run/fatal_error.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 namespace {
 
-bool validTrapNumber(int n) { return (n >= 1 && n <= 25) || n == 30 || n == 31; }
-
-void enqueue(EventState& events, int number) {
-  TrapState& t = events.traps[static_cast<std::size_t>(number)];
+void enqueue(run::EventState& events, int number) {
+  run::TrapState& t = events.traps[static_cast<std::size_t>(number)];
   if (t.queued) return;
   t.queued = true;
   events.queue[static_cast<std::size_t>(events.queueLength++)] = static_cast<std::uint8_t>(number);
 }
 
-int dequeue(EventState& events) {
+int dequeue(run::EventState& events) {
   const int number = events.queue[0];
   std::copy(events.queue.begin() + 1, events.queue.begin() + events.queueLength, events.queue.begin());
   --events.queueLength;
@@ -27,9 +27,9 @@ int dequeue(EventState& events) {
 
 }  // namespace
 
-void takeRecordedItems(PlatformContext& ctx) {
+void takeRecordedItems(run::PlatformContext& ctx) {
   machine::KeyboardSide& keyboard = ctx.machine.keyboard;
-  EventState& events = ctx.events;
+  run::EventState& events = ctx.events;
   if (keyboard.echoSwitchRequest) {
     keyboard.echoSwitchRequest = false;
     events.echoOn = !events.echoOn;
@@ -39,7 +39,7 @@ void takeRecordedItems(PlatformContext& ctx) {
     if (!sw.pressed) continue;
     sw.pressed = false;
     if (!sw.on) continue;
-    TrapState& t = events.traps[static_cast<std::size_t>(n)];
+    run::TrapState& t = events.traps[static_cast<std::size_t>(n)];
     t.pending = true;
     if (!t.held && t.handler) enqueue(events, n);
   }
@@ -49,31 +49,31 @@ void takeRecordedItems(PlatformContext& ctx) {
   }
 }
 
-void runFirstQueuedTrap(PlatformContext& ctx) {
-  EventState& events = ctx.events;
+void runFirstQueuedTrap(run::PlatformContext& ctx) {
+  run::EventState& events = ctx.events;
   const int number = dequeue(events);
-  TrapState& t = events.traps[static_cast<std::size_t>(number)];
+  run::TrapState& t = events.traps[static_cast<std::size_t>(number)];
   t.pending = false;
   t.held = true;
   // A copy runs, so that a handler that arms its own trap anew does not destroy itself
   // mid-call. A handler that never returns (it ends the program) leaves the trap held.
-  const TrapHandler handler = t.handler;
+  const run::TrapHandler handler = t.handler;
   handler();
   t.held = false;
   if (t.pending && t.handler) enqueue(events, number);
 }
 
-void armKeyTrap(int number, TrapHandler handler, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(5, site);
-  PlatformContext& ctx = context();
-  TrapState& t = ctx.events.traps[static_cast<std::size_t>(number)];
+void armKeyTrap(int number, run::TrapHandler handler, run::CallSite site) {
+  if (!machine::trapExists(number)) run::raiseFatalError(errors::kArgumentOutOfRange, site);
+  run::PlatformContext& ctx = run::context();
+  run::TrapState& t = ctx.events.traps[static_cast<std::size_t>(number)];
   t.handler = std::move(handler);
   if (ctx.machine.keyboard.trap(number).on && t.pending && !t.held && t.handler) enqueue(ctx.events, number);
 }
 
-void enableKeyTrap(int number, CallSite site) {
-  if (!validTrapNumber(number)) raiseFatalError(5, site);
-  context().machine.keyboard.trap(number).on = true;
+void enableKeyTrap(int number, run::CallSite site) {
+  if (!machine::trapExists(number)) run::raiseFatalError(errors::kArgumentOutOfRange, site);
+  run::context().machine.keyboard.trap(number).on = true;
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

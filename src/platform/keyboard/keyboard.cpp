@@ -8,11 +8,11 @@
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 namespace {
 
-using PumpPoint = Host::PumpPoint;
+using PumpPoint = run::Host::PumpPoint;
 
 // Second byte -> special-key code for pairs led by 0x80 (function keys and ALT letters) and
 // by 0xFF (editing keys); 0 where the list has no entry.
@@ -62,7 +62,7 @@ bool ctrlOrGrphHeld(const machine::KeyboardSide& keyboard) {
   return (keyboard.shiftState() & (machine::shift::kCtrl | machine::shift::kGrph)) != 0;
 }
 
-KeyString pollConsole(PlatformContext& ctx) {
+KeyString pollConsole(run::PlatformContext& ctx) {
   machine::KeyboardSide& keyboard = ctx.machine.keyboard;
   machine::KeyBuffer& buffer = keyboard.buffer();
   for (;;) {
@@ -101,20 +101,20 @@ KeyString pollConsole(PlatformContext& ctx) {
 
 // The next byte of standard input. The wait for it is a waiting loop like any other: what
 // the keyboard records meanwhile (STOP, the pause, the echo switch) is acted on at once.
-std::uint8_t readStandardInput(PlatformContext& ctx) {
-  using Kind = Host::StandardInputRead::Kind;
+std::uint8_t readStandardInput(run::PlatformContext& ctx) {
+  using Kind = run::Host::StandardInputRead::Kind;
   for (;;) {
-    const Host::StandardInputRead read = ctx.host.readStandardInputByte();
+    const run::Host::StandardInputRead read = ctx.host.readStandardInputByte();
     switch (read.kind) {
       case Kind::Byte: return read.byte;
-      case Kind::End: endRun(ProgramEnd{0});
+      case Kind::End: run::endRun(run::ProgramEnd{0});
       case Kind::KeyboardEvent: pollEvents(); break;
       case Kind::NotYet: waitForInput(); break;
     }
   }
 }
 
-KeyString pollStandardInput(PlatformContext& ctx) {
+KeyString pollStandardInput(run::PlatformContext& ctx) {
   const std::uint8_t first = readStandardInput(ctx);
   if (!encoding::isShiftJisLeadByte(first)) return KeyString(first);
   const std::uint8_t second = readStandardInput(ctx);
@@ -126,15 +126,15 @@ KeyString pollStandardInput(PlatformContext& ctx) {
 void initKeyboard() {
   // The special-key table this system loads is the machine's data
   // (machine/console_key_table.h); what is left to ask is where standard input comes from.
-  context().keyboard.inputIsConsole = context().host.startKeyboard();
+  run::context().keyboard.inputIsConsole = run::context().host.startKeyboard();
 }
 
 KeyString pollKey() {
-  PlatformContext& ctx = context();
+  run::PlatformContext& ctx = run::context();
   pumpInput(PumpPoint::PollKey);
   if (!ctx.keyboard.inputIsConsole) return pollStandardInput(ctx);
   const KeyString key = pollConsole(ctx);
-  KeyboardState& state = ctx.keyboard;
+  run::KeyboardState& state = ctx.keyboard;
   if (key.empty()) {
     // A loop that keeps finding nothing and draws nothing is waiting: its next step
     // boundary blocks until input may have come.
@@ -152,7 +152,7 @@ KeyString pollKey() {
 std::uint16_t senseKeyGroup(int group) {
   const int g = group & 0xFF;
   if (g > 15) return 0;
-  return context().host.senseKeyGroup(g);
+  return run::context().host.senseKeyGroup(g);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

@@ -5,7 +5,7 @@
 
 #include "platform/keyboard/key_string.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 // Keyboard start-up (the special-key table loaded, standard input asked about); the end of
 // the run undoes it (endRun).
@@ -17,4 +17,4 @@ KeyString pollKey();
 // The mask of held keys of key group g (only the low 8 bits of g count).
 std::uint16_t senseKeyGroup(int group);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

@@ -4,21 +4,21 @@
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 namespace {
 
-void endIfOver(Host::InputState state) {
-  if (state == Host::InputState::Over) endAsInputIsOver();
+void endIfOver(run::Host::InputState state) {
+  if (state == run::Host::InputState::Over) endAsInputIsOver();
 }
 
-void pump(PlatformContext& ctx, Host::PumpPoint where) { endIfOver(ctx.host.pumpInput(where)); }
+void pump(run::PlatformContext& ctx, run::Host::PumpPoint where) { endIfOver(ctx.host.pumpInput(where)); }
 
 // The frame is shown only here, before a wait, when the tool has caught up with its input:
 // what the user sees is never a state the tool has already moved past, so a key pressed as
 // soon as a prompt shows is never taken for a key typed ahead of it. The rows changed since
 // the last frame are what the host looks at; once it has shown them, none is changed.
-void showChangedScreen(PlatformContext& ctx) {
+void showChangedScreen(run::PlatformContext& ctx) {
   machine::TextVram& vram = ctx.machine.vram;
   if (vram.changedRows == 0) return;
   ctx.host.present();
@@ -27,17 +27,17 @@ void showChangedScreen(PlatformContext& ctx) {
 
 }  // namespace
 
-void endAsInputIsOver() { endRun(ProgramEnd{0}); }
+void endAsInputIsOver() { run::endRun(run::ProgramEnd{0}); }
 
 void waitForInput() {
-  PlatformContext& ctx = context();
+  run::PlatformContext& ctx = run::context();
   showChangedScreen(ctx);
   endIfOver(ctx.host.waitForInput());
-  pump(ctx, Host::PumpPoint::StepBoundary);
+  pump(ctx, run::Host::PumpPoint::StepBoundary);
 }
 
-void takeStepBoundary(PlatformContext& ctx) {
-  if (ctx.host.stepBoundaryPumpDue()) pump(ctx, Host::PumpPoint::StepBoundary);
+void takeStepBoundary(run::PlatformContext& ctx) {
+  if (ctx.host.stepBoundaryPumpDue()) pump(ctx, run::Host::PumpPoint::StepBoundary);
   // The last pollKey found nothing: this is a waiting loop, which blocks here instead of
   // spinning. A record the last pump brought (a STOP behind the key the tool took) is
   // acted on first.
@@ -63,4 +63,4 @@ void takeStepBoundary(PlatformContext& ctx) {
   if (ctx.events.queueLength > 0 && !ctx.ending) runFirstQueuedTrap(ctx);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

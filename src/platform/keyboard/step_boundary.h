@@ -6,7 +6,7 @@
 #include "platform/run/host.h"
 #include "platform/run/platform_context.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 // The host can take no more input (Host::InputState::Over): the run ends, as endProgram
 // ends it (endRun).
@@ -14,8 +14,8 @@ namespace tarv::platform {
 
 // The host hands what has arrived to the machine's keyboard side: at every pollKey, and at
 // a step boundary when the host says a pump there may hand anything over.
-inline void pumpInput(Host::PumpPoint where) {
-  if (context().host.pumpInput(where) == Host::InputState::Over) [[unlikely]] endAsInputIsOver();
+inline void pumpInput(run::Host::PumpPoint where) {
+  if (run::context().host.pumpInput(where) == run::Host::InputState::Over) [[unlikely]] endAsInputIsOver();
 }
 
 // The tool has nothing to do until input comes. The screen is shown first when a row of it
@@ -24,13 +24,13 @@ inline void pumpInput(Host::PumpPoint where) {
 void waitForInput();
 
 // pollEvents' work once anything asks for it (stepBoundaryHasWork).
-void takeStepBoundary(PlatformContext& ctx);
+void takeStepBoundary(run::PlatformContext& ctx);
 
 // Whether a step boundary has anything to do: the host's input to pump, a loop that waits,
 // the keyboard side's records, a queued trap. The tool passes many boundaries for each key
 // it takes, and at most of them none of these holds: the flags are read together and tested
 // once.
-inline bool stepBoundaryHasWork(const PlatformContext& ctx) {
+inline bool stepBoundaryHasWork(const run::PlatformContext& ctx) {
   return ctx.host.stepBoundaryPumpDue() | ctx.keyboard.idle | ctx.machine.keyboard.hasRecords() |
          (ctx.events.queueLength > 0);
 }
@@ -39,8 +39,8 @@ inline bool stepBoundaryHasWork(const PlatformContext& ctx) {
 // traps, the pause (standing still while it lasts), then at most one queued handler. The
 // boundary of a loop that found nothing to do waits for input first.
 inline void pollEvents() {
-  PlatformContext& ctx = context();
+  run::PlatformContext& ctx = run::context();
   if (stepBoundaryHasWork(ctx)) takeStepBoundary(ctx);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

@@ -13,7 +13,7 @@
 
 #include "platform/keyboard/step_boundary.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 
 // One step: its boundary, then the step. Returns what the step returns.
 template <typename Step>
@@ -60,4 +60,4 @@ auto loopUntilResult(Pass&& pass) {
   }
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

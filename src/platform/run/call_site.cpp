@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 FailureLocation failureLocationOf(const CallSite& site) {
   std::string_view file = site.file_name();
@@ -20,4 +20,4 @@ FailureLocation failureLocationOf(const CallSite& site) {
   return FailureLocation{segment, static_cast<std::uint16_t>(site.line())};
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

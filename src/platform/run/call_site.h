@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <source_location>
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 using CallSite = std::source_location;
 
@@ -17,4 +17,4 @@ struct FailureLocation {
 
 FailureLocation failureLocationOf(const CallSite& site);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

@@ -1,7 +1,7 @@
 #pragma once
 // The text console's state: the screen geometry, the text window, the cursor and the colour.
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 struct ConsoleState {
   int rows = 25;          // this console always runs in 25-line mode
@@ -18,4 +18,4 @@ struct ConsoleState {
   bool used = false;
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

@@ -9,7 +9,7 @@
 
 #include "machine/keyboard_side.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 using TrapHandler = std::function<void()>;
 
@@ -28,4 +28,4 @@ struct EventState {
   bool echoOn = false;
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

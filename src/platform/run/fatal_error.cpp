@@ -10,7 +10,7 @@
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 namespace {
 
@@ -79,4 +79,4 @@ void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
   endRun(ProgramEnd{note.exitCode, failureLine(errorNumber, note)});
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

@@ -7,7 +7,7 @@
 #include "platform/run/call_site.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 // What the line on standard error says about a failure besides its error number. Each part
 // may be empty; all are plain English or file names the tool chose itself.
@@ -31,4 +31,4 @@ struct FailureNote {
 // the error's meaning when the note has none.
 std::string failureLine(int errorNumber, const FailureNote& note);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

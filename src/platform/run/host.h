@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 struct ConsoleStart {
   int cursorRow = 1;     // the system cursor when the tool starts, 1-based
@@ -102,4 +102,4 @@ class Host {
   std::atomic<bool> stepBoundaryPumpDue_{true};
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

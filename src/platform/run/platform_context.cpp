@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 void detail::noContextBound() {
   std::fputs("tarv: platform operation used with no platform session\n", stderr);
@@ -20,4 +20,4 @@ PlatformSession::PlatformSession(machine::Machine& machine, Host& host) : contex
 
 PlatformSession::~PlatformSession() { detail::boundContext = nullptr; }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

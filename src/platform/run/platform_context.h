@@ -8,7 +8,7 @@
 #include "platform/run/event_state.h"
 #include "platform/run/host.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 struct KeyboardState {
   bool inputIsConsole = true;
@@ -60,4 +60,4 @@ class PlatformSession {
   PlatformContext context_;
 };
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

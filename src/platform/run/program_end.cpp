@@ -4,7 +4,7 @@
 
 #include "platform/run/platform_context.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 namespace {
 
@@ -28,4 +28,4 @@ void endRun(ProgramEnd end) {
   throw std::move(end);
 }
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 
 // The exit code after a fatal error report: the run failed.
 inline constexpr int kFailedExitCode = 1;
@@ -23,4 +23,4 @@ struct ProgramEnd {
 // cursor where the tool left it), then the keyboard, and `end` is thrown. Never returns.
 [[noreturn]] void endRun(ProgramEnd end);
 
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

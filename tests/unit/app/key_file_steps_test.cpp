@@ -71,8 +71,8 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
     try {
       body();
       ADD_FAILURE() << "it returned";
-    } catch (const platform::ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
+    } catch (const platform::run::ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, platform::run::kFailedExitCode);
       return end.failure;
     }
     return {};
@@ -170,7 +170,7 @@ TEST_F(ToolKeyFile, EachFailingOperationHasAnAddressOfItsOwn) {
            try {
              keystore::DirectoryKeyStore store;
              saveKeyFile(store, KeyFileContents{});
-           } catch (const platform::ProgramEnd&) {
+           } catch (const platform::run::ProgramEnd&) {
              writeBytes("address", reportedAddress());
              return 0;
            }
@@ -178,7 +178,7 @@ TEST_F(ToolKeyFile, EachFailingOperationHasAnAddressOfItsOwn) {
          });
          ASSERT_EQ(result, 0);
          host.consoleOutput = " at address " + readBytes("address");
-         throw platform::ProgramEnd{platform::kFailedExitCode};
+         throw platform::run::ProgramEnd{platform::run::kFailedExitCode};
        }},
   };
   std::set<std::string> addresses;
@@ -191,7 +191,7 @@ TEST_F(ToolKeyFile, EachFailingOperationHasAnAddressOfItsOwn) {
         ::unlink(name.c_str());
       }
       host.consoleOutput.clear();
-      EXPECT_THROW(k.fail(), platform::ProgramEnd);
+      EXPECT_THROW(k.fail(), platform::run::ProgramEnd);
       const std::string address = reportedAddress();
       ASSERT_EQ(address.size(), 9u) << host.consoleOutput;
       if (run == 0) first = address;
@@ -211,17 +211,17 @@ TEST_P(QuitDuringLoad, EndsTheLoadAtThatBoundary) {
   const int boundary = GetParam();
   writeBytes("plv_key.dat", countingFile());
   int pumps = 0;
-  host.onPump = [&](platform::Host::PumpPoint) {
+  host.onPump = [&](platform::run::Host::PumpPoint) {
     if (++pumps == boundary) host.deliver({machine::Keystroke::press(machine::key::kStop)});
   };
   int fired = 0;
-  platform::armKeyTrap(30, [&] {
+  platform::keyboard::armKeyTrap(30, [&] {
     ++fired;
-    throw platform::ProgramEnd{0};
+    throw platform::run::ProgramEnd{0};
   });
-  platform::enableKeyTrap(30);
+  platform::keyboard::enableKeyTrap(30);
   KeyFileContents c;
-  EXPECT_THROW(loadKeyFile(keyFile, c), platform::ProgramEnd);
+  EXPECT_THROW(loadKeyFile(keyFile, c), platform::run::ProgramEnd);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(pumps, boundary) << "no step after the quit";
   EXPECT_EQ(openKeyFiles(), 0);

@@ -39,14 +39,14 @@ struct ReadsRig {
   testing::ScratchWorkingDirectory directory;
   machine::Machine machine;
   TerminalBytesHost host{machine};
-  platform::PlatformSession session{machine, host};
+  platform::run::PlatformSession session{machine, host};
   state::RunState state;
   // The confirmation's key row, as it stood each time the confirmation was complete.
   std::vector<std::string> shown;
 
   ReadsRig() {
     directory.write("plv_key.dat", canonicalKeyFile());
-    host.onPump = [this](platform::Host::PumpPoint) {
+    host.onPump = [this](platform::run::Host::PumpPoint) {
       if (rowText(machine.vram, 1) == "押されたキーは" && rowText(machine.vram, 3) == "登録します。") {
         const std::string row = rowText(machine.vram, 2);
         if (shown.empty() || shown.back() != row) shown.push_back(row);

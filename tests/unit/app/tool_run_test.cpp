@@ -236,7 +236,7 @@ TEST(ToolRun, AMissingKeyFileEndsTheRunWithItsReportBeforeAnyScreen) {
   rig.host.script({});
   const RunEnd end = rig.run();
   ASSERT_TRUE(end.programEnded);
-  EXPECT_EQ(end.exitCode, platform::kFailedExitCode);
+  EXPECT_EQ(end.exitCode, platform::run::kFailedExitCode);
   EXPECT_EQ(end.failure,
             "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout");
   EXPECT_EQ(screenText(rig.vram()), std::string(25, '\n')) << "no screen of the tool was drawn";

@@ -105,7 +105,7 @@ void expectRefused(const Refusal& k) {
   MemoryDevice device(k.image());
   Container c;
   const DiskError e = openContainer(device, c);
-  EXPECT_EQ(e.number, kBadDisk) << k.why << ": " << e.message;
+  EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": " << e.message;
   EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
 }
 

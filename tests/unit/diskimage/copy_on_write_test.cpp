@@ -101,14 +101,14 @@ TEST(CopyOnWrite, StoppedAfterAnyStepTheFileIsOldOrNew) {
         DiskImage disk;
         ASSERT_FALSE(disk.open(device)) << where;
         const DiskError e = write(disk, s);
-        EXPECT_EQ(e.number, n < steps ? kDeviceError : 0) << where << ": " << e.message;
+        EXPECT_EQ(e.number, n < steps ? errors::kDeviceError : 0) << where << ": " << e.message;
 
         MemoryDevice after(device.bytes());
         DiskImage reread;
         ASSERT_FALSE(reread.open(after)) << where;
         std::string content;
         const DiskError r = reread.readFile(s.path, content);
-        const bool isOld = s.create ? r.number == kFileNotFound : !r && content == testing::kOldKeys;
+        const bool isOld = s.create ? r.number == errors::kFileNotFound : !r && content == testing::kOldKeys;
         const bool isNew = !r && content == kLongKeys;
         EXPECT_TRUE(isOld || isNew) << where << ": " << r.message;
         if (n == steps) {

@@ -66,7 +66,7 @@ TEST(DiskImage, FindsEveryFileOfTheNameInEveryDirectory) {
   EXPECT_EQ(disk.pathOf(found[1]), "GAME\\SAVE\\plv_key.dat") << "one volume: no prefix";
   ASSERT_FALSE(disk.findFiles("NONE.DAT", found));
   EXPECT_TRUE(found.empty());
-  EXPECT_EQ(disk.findFiles("TOO LONG.NAME", found).number, kBadPathName);
+  EXPECT_EQ(disk.findFiles("TOO LONG.NAME", found).number, errors::kBadPathName);
 }
 
 TEST(DiskImage, ReadsAFileByItsPathInAnyCase) {
@@ -86,13 +86,14 @@ TEST(DiskImage, RefusesAPathThatLeadsToNoFile) {
     std::string said;
     const char* why;
   } const cases[] = {
-      {"GAME\\NONE.DAT", kFileNotFound, "no file \"NONE.DAT\" in directory \"GAME\"", "no such file"},
-      {"SAVE\\PLV_KEY.DAT", kPathNotFound, "no directory \"SAVE\" in the root directory", "no such directory"},
-      {"README.TXT\\PLV_KEY.DAT", kPathNotFound, "\"README.TXT\" is a file, not a directory", "a file on the way"},
-      {"GAME", kBadPathName, "\"GAME\" is a directory, not a file", "a directory"},
-      {"TARVDISK", kBadPathName, "the volume's label, not a file", "the label"},
-      {"TARVDISK\\X", kPathNotFound, "no directory \"TARVDISK\"", "a label is no directory"},
-      {"2:GAME\\PLV_KEY.DAT", kPathNotFound, "no FAT volume is partition 2", "a partition a floppy lacks"},
+      {"GAME\\NONE.DAT", errors::kFileNotFound, "no file \"NONE.DAT\" in directory \"GAME\"", "no such file"},
+      {"SAVE\\PLV_KEY.DAT", errors::kPathNotFound, "no directory \"SAVE\" in the root directory", "no such directory"},
+      {"README.TXT\\PLV_KEY.DAT", errors::kPathNotFound, "\"README.TXT\" is a file, not a directory",
+       "a file on the way"},
+      {"GAME", errors::kBadPathName, "\"GAME\" is a directory, not a file", "a directory"},
+      {"TARVDISK", errors::kBadPathName, "the volume's label, not a file", "the label"},
+      {"TARVDISK\\X", errors::kPathNotFound, "no directory \"TARVDISK\"", "a label is no directory"},
+      {"2:GAME\\PLV_KEY.DAT", errors::kPathNotFound, "no FAT volume is partition 2", "a partition a floppy lacks"},
   };
   for (const Case& k : cases) {
     std::string bytes;
@@ -145,20 +146,20 @@ TEST(DiskImage, ARefusedWriteLeavesTheImageAsItWas) {
          v.file("BIG.DAT", std::string(512 * 120, 'b'));  // every cluster left
          return v;
        },
-       [](const DiskImage& d) { return d.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, kDiskFull,
+       [](const DiskImage& d) { return d.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, errors::kDiskFull,
        "the disk is full: the content needs 1 cluster of 512 bytes, 0 are free", "no free cluster"},
       {[] {
          FatBuilder v(testing::FatFormat{});
          v.file("KEYS.DAT", kOldKeys, 0x21);
          return v;
        },
-       [](const DiskImage& d) { return d.replaceFile("KEYS.DAT", kNewKeys, kWritten); }, kBadPathName,
+       [](const DiskImage& d) { return d.replaceFile("KEYS.DAT", kNewKeys, kWritten); }, errors::kBadPathName,
        "has the read-only attribute", "a read-only file"},
       {[] { return testing::keyVolume(); },
-       [](const DiskImage& d) { return d.createFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, kBadPathName,
+       [](const DiskImage& d) { return d.createFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten); }, errors::kBadPathName,
        "\"GAME\\PLV_KEY.DAT\" already exists", "a new file's name taken"},
       {[] { return testing::keyVolume(); },
-       [](const DiskImage& d) { return d.createFile("SAVE\\PLV_KEY.DAT", kNewKeys, kWritten); }, kPathNotFound,
+       [](const DiskImage& d) { return d.createFile("SAVE\\PLV_KEY.DAT", kNewKeys, kWritten); }, errors::kPathNotFound,
        "no directory \"SAVE\"", "a new file in a missing directory"},
       {[] {
          testing::FatFormat format;
@@ -167,7 +168,7 @@ TEST(DiskImage, ARefusedWriteLeavesTheImageAsItWas) {
          for (int i = 0; i < 16; ++i) v.file("F" + std::to_string(i) + ".DAT", "");
          return v;
        },
-       [](const DiskImage& d) { return d.createFile("PLV_KEY.DAT", kNewKeys, kWritten); }, kDirectoryFull,
+       [](const DiskImage& d) { return d.createFile("PLV_KEY.DAT", kNewKeys, kWritten); }, errors::kTooManyFiles,
        "the root directory has no free entry for \"PLV_KEY.DAT\"", "a full root directory"},
   };
   for (const Case& k : cases) {
@@ -194,8 +195,8 @@ TEST(DiskImage, AWriteProtectedDiskIsReadButNeverWritten) {
   std::string bytes;
   EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
   const Bytes before = device.bytes();
-  EXPECT_EQ(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten).number, kWriteProtected);
-  EXPECT_EQ(disk.createFile("NEW.DAT", kNewKeys, kWritten).number, kWriteProtected);
+  EXPECT_EQ(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten).number, errors::kWriteProtected);
+  EXPECT_EQ(disk.createFile("NEW.DAT", kNewKeys, kWritten).number, errors::kWriteProtected);
   EXPECT_TRUE(device.bytes() == before);
 }
 
@@ -255,11 +256,11 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
     Image image(volume);
     std::string bytes;
     DiskError e = image.disk.readFile("BIG.DAT", bytes);
-    EXPECT_EQ(e.number, kBadDisk) << k.why;
+    EXPECT_EQ(e.number, errors::kBadDisk) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
     const Bytes before = image.device.bytes();
     e = image.disk.replaceFile("BIG.DAT", "new", kWritten);
-    EXPECT_EQ(e.number, kBadDisk) << k.why << ": the old chain is not freed";
+    EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": the old chain is not freed";
     EXPECT_TRUE(image.device.bytes() == before) << k.why;
   }
 
@@ -275,7 +276,7 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
   ASSERT_FALSE(disk.open(device));
   std::vector<FoundFile> found;
   const DiskError e = disk.findFiles("PLV_KEY.DAT", found);
-  EXPECT_EQ(e.number, kBadDisk);
+  EXPECT_EQ(e.number, errors::kBadDisk);
   EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
 }
 
@@ -295,16 +296,16 @@ TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) 
   EXPECT_FALSE(disk.readFile("ONLY.DAT", bytes)) << "in one volume only";
   EXPECT_EQ(bytes, "only");
   DiskError e = disk.readFile("GAME\\PLV_KEY.DAT", bytes);
-  EXPECT_EQ(e.number, kBadPathName);
+  EXPECT_EQ(e.number, errors::kBadPathName);
   EXPECT_NE(e.message.find("is found on several FAT volumes (partition 1 \"A\", partition 2 \"B\"): put the "
                            "partition's number before it, as 1:GAME\\PLV_KEY.DAT"),
             std::string::npos)
       << e.message;
   e = disk.readFile("NONE.DAT", bytes);
-  EXPECT_EQ(e.number, kFileNotFound);
+  EXPECT_EQ(e.number, errors::kFileNotFound);
   EXPECT_NE(e.message.find("no FAT volume holds \"NONE.DAT\" (partition 1 \"A\": no file"), std::string::npos)
       << e.message;
-  EXPECT_EQ(disk.createFile("NEW.DAT", "x", kWritten).number, kBadPathName) << "the root of both";
+  EXPECT_EQ(disk.createFile("NEW.DAT", "x", kWritten).number, errors::kBadPathName) << "the root of both";
   ASSERT_FALSE(disk.createFile("b:NEW.DAT", "x", kWritten));
   ASSERT_FALSE(disk.replaceFile("2:GAME\\PLV_KEY.DAT", "changed", kWritten));
   EXPECT_FALSE(disk.readFile("1:GAME\\PLV_KEY.DAT", bytes));

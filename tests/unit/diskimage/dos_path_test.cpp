@@ -73,7 +73,7 @@ TEST(DosPath, RefusesWhatIsNoPath) {
   for (const Case& k : cases) {
     DosPath path;
     const DiskError e = parseDosPath(k.text, path);
-    EXPECT_EQ(e.number, kBadPathName) << k.why;
+    EXPECT_EQ(e.number, errors::kBadPathName) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
     for (const char c : e.message) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20) << k.why << ": a raw control byte";
   }

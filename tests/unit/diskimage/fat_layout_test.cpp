@@ -113,7 +113,7 @@ TEST(FatLayout, RefusesEachValueThatDoesNotHoldTogether) {
     k.change(boot);
     FatLayout l;
     const DiskError e = readFatLayout(boot, 65536, l);
-    EXPECT_EQ(e.number, kBadDisk) << k.why;
+    EXPECT_EQ(e.number, errors::kBadDisk) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
   }
 }

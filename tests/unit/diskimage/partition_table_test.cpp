@@ -114,7 +114,7 @@ TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
     MemoryDevice device(testing::withNhdHeader(b, kDisk));
     DiskImage disk;
     const DiskError e = disk.open(device);
-    EXPECT_EQ(e.number, kBadDisk) << k.why;
+    EXPECT_EQ(e.number, errors::kBadDisk) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
     EXPECT_TRUE(disk.volumes().empty()) << k.why << ": a volume of a refused disk is left to use";
   }

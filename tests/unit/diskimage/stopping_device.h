@@ -29,13 +29,13 @@ class StoppingDevice : public diskimage::BlockDevice {
       memory_.write(offset, bytes.first((bytes.size() - 1) / kSector * kSector));
     }
     stopped_ = true;
-    return {diskimage::kDeviceError, "the test's device stopped"};
+    return {errors::kDeviceError, "the test's device stopped"};
   }
   diskimage::DiskError flush() override {
     ++steps_;
     if (stepsLeft_-- > 0) return {};
     stopped_ = true;
-    return {diskimage::kDeviceError, "the test's device stopped"};
+    return {errors::kDeviceError, "the test's device stopped"};
   }
 
   const Bytes& bytes() const { return memory_.bytes(); }

@@ -59,7 +59,7 @@ TEST(ReadKeyFile, GivesTheErrorNumberAndTheReasonOfEachRefusal) {
   ASSERT_EQ(::symlink("/dev/zero", (dir / "zero").c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
   ASSERT_EQ(::symlink("missing", (dir / "dangling").c_str()), 0);
-  using host::files::kNotARegularFile;
+  using os::files::kNotARegularFile;
   const testing::Refusal cases[] = {
       {dir / "missing", {53, ENOENT}, "no file of that name"},
       {dir / "dangling", {53, ENOENT}, "a link to no file"},

@@ -216,7 +216,7 @@ TEST_F(WriteKeyFile, RefusesWhatIsNotARegularFile) {
   ASSERT_EQ(::symlink("/dev/null", (dir / "null").c_str()), 0);
   ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
-  using host::files::kNotARegularFile;
+  using os::files::kNotARegularFile;
   const testing::Refusal cases[] = {
       {dir / "directory", {75, EISDIR}, "a directory"},
       {dir / "null", {75, kNotARegularFile}, "a link to a device: the device must not be replaced by a file"},

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 
 namespace tarv::plvkey {
 namespace {
 
-keyfile::KeyFileContents clean() { return defaultLayout(); }
+keyfile::KeyFileContents clean() { return commands::defaultLayout(); }
 
 std::vector<std::string> described(const keyfile::KeyFileContents& contents) {
   std::vector<std::string> lines;

@@ -1,8 +1,8 @@
-#include "plvkey/command_line.h"
+#include "plvkey/commands/command_line.h"
 
 #include <gtest/gtest.h>
 
-namespace tarv::plvkey {
+namespace tarv::plvkey::commands {
 namespace {
 
 struct AcceptedCase {
@@ -114,4 +114,4 @@ TEST(PlvkeyCommandLine, VersionAndHelpBeforeAnyCommand) {
 }
 
 }  // namespace
-}  // namespace tarv::plvkey
+}  // namespace tarv::plvkey::commands

@@ -1,5 +1,5 @@
 // The commands against real key files in a temporary directory.
-#include "plvkey/commands.h"
+#include "plvkey/commands/commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <streambuf>
 
-#include "support/key_file_at.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
+#include "support/key_file_at.h"
 #include "support/scratch_directory.h"
 
 namespace tarv::plvkey {
@@ -125,10 +125,10 @@ TEST(PlvkeyShow, LinesEndedByLfAloneAreNamedAsTheCauseOfOddNumbers) {
 
 TEST(PlvkeyCheck, ExitCodes) {
   ScratchDirectory dir;
-  keyfile::KeyFileContents shared = defaultLayout();
+  keyfile::KeyFileContents shared = commands::defaultLayout();
   shared.player2[4] = shared.player1[4];  // both players' up on W: a note only
   ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "shared.dat"), shared).number, 0);
-  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "clean.dat"), defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt((dir / "clean.dat"), commands::defaultLayout()).number, 0);
 
   const Outcome clean = plvkey({"check", (dir / "clean.dat")});
   EXPECT_EQ(clean.code, kExitOk);
@@ -173,7 +173,7 @@ TEST(PlvkeySet, ChangesOneBindingAndTheToolReadsEveryOtherNumberBack) {
 TEST(PlvkeySet, SeveralKeysAndWarnings) {
   ScratchDirectory dir;
   const std::string path = (dir / "plv_key.dat");
-  ASSERT_EQ(tarv::testing::writeKeyFileAt(path, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(path, commands::defaultLayout()).number, 0);
 
   const Outcome two = plvkey({"set", "1", "rotate", "shift", "ctrl", "--file", path});
   ASSERT_EQ(two.code, kExitOk) << two.err;
@@ -340,7 +340,7 @@ TEST(PlvkeyDosNames, TheKeyFileIsFoundByAnyCaseAndNeverDoubled) {
 TEST(PlvkeyOutput, OutsideTextIsEscapedEverywhereItIsShown) {
   ScratchDirectory dir;
   const std::string evil = (dir / "k\x1b]0;owned\x07.dat");
-  ASSERT_EQ(tarv::testing::writeKeyFileAt(evil, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(evil, commands::defaultLayout()).number, 0);
   const Outcome show = plvkey({"show", evil});
   EXPECT_EQ(show.out.find('\x1b'), std::string::npos);
   EXPECT_NE(show.out.find("k\\x1B]0;owned\\x07.dat"), std::string::npos) << show.out;
@@ -365,7 +365,7 @@ TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason
   ScratchDirectory dir;
   const std::string clean = dir / "clean.dat";
   const std::string odd = dir / "odd.dat";
-  ASSERT_EQ(tarv::testing::writeKeyFileAt(clean, defaultLayout()).number, 0);
+  ASSERT_EQ(tarv::testing::writeKeyFileAt(clean, commands::defaultLayout()).number, 0);
   tarv::testing::writeBytes(odd, kOddFile);
   const struct {
     std::vector<std::string> args;
@@ -386,7 +386,7 @@ TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason
     RefusingOutput refusing;
     std::ostream out(&refusing);
     std::ostringstream err;
-    const int code = runPlvkey(c.args, out, err, {}, [&c] { return c.reason; });
+    const int code = commands::runPlvkey(c.args, out, err, {}, [&c] { return c.reason; });
     EXPECT_EQ(code, c.code) << c.why;
     EXPECT_EQ(err.str(), c.err) << c.why;
   }

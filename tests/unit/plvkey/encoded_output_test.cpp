@@ -1,17 +1,17 @@
 // plvkey in a Shift-JIS or EUC-JP locale: its text in the terminal's encoding, its JSON and
 // SVG documents in UTF-8.
 
-#include "plvkey/encoded_output.h"
+#include "plvkey/output/encoded_output.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 
-#include "support/key_file_at.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
+#include "support/key_file_at.h"
 #include "support/scratch_directory.h"
 
 namespace tarv::plvkey {
@@ -25,15 +25,15 @@ const std::string kTimeInShiftJis = "\x83\x5E\x83\x43\x83\x80";  // タイム
 const std::string kTimeInEucJp = "\xA5\xBF\xA5\xA4\xA5\xE0";
 const std::string kTimeInUtf8 = "タイム";
 
-OutputTerminal inLocale(const char* codeset) {
-  OutputTerminal output;
+output::OutputTerminal inLocale(const char* codeset) {
+  output::OutputTerminal output;
   output.codeset = codeset;
   return output;
 }
 
 class PlvkeyInAJapaneseLocale : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, defaultLayout()).number, 0); }
+  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, commands::defaultLayout()).number, 0); }
   ScratchDirectory dir;
   const std::string keyFile = dir / "plv_key.dat";
 };
@@ -69,7 +69,8 @@ TEST_F(PlvkeyInAJapaneseLocale, TextIsInTheLocalesEncodingAndDocumentsStayUtf8) 
 TEST(EncodedOutput, ACharacterWrittenByteByByteIsConvertedWhole) {
   std::ostringstream target;
   {
-    EncodedOutputBuffer buffer(target, encoding::TerminalCodeset{encoding::TerminalEncoding::ShiftJis, "SHIFT_JIS", true});
+    output::EncodedOutputBuffer buffer(target,
+                                       encoding::TerminalCodeset{encoding::TerminalEncoding::ShiftJis, "SHIFT_JIS", true});
     std::ostream out(&buffer);
     for (char c : kTimeInUtf8 + "─\n") {
       out.put(c);

@@ -8,7 +8,7 @@
 #include "diskimage/disk_image.h"
 #include "diskimage/memory_device.h"
 #include "keyfile/key_file_layout.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
 #include "support/disk_containers.h"
@@ -23,7 +23,7 @@ using testing::plvkey;
 using tarv::testing::FatBuilder;
 using tarv::testing::ScratchDirectory;
 
-const std::string kKeys = keyfile::keyFileText(defaultLayout());
+const std::string kKeys = keyfile::keyFileText(commands::defaultLayout());
 
 // An FDI floppy of 128 sectors of 512 bytes holding `volume`.
 std::string imageOf(const FatBuilder& volume) {
@@ -59,7 +59,7 @@ TEST_F(ImageCommands, EachCommandReadsAndWritesTheKeyFileInTheImage) {
 
   const auto set = plvkey({"set", "2p", "bomb", "Z", "--image", image, "--path", "game/plv_key.dat"});
   EXPECT_EQ(set.code, kExitOk) << set.err;
-  keyfile::KeyFileContents expected = defaultLayout();
+  keyfile::KeyFileContents expected = commands::defaultLayout();
   expected.player2[2] = {5.0f, 2.0f};
   EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), keyfile::keyFileText(expected));
 

@@ -1,10 +1,10 @@
-#include "plvkey/key_cap_text.h"
+#include "plvkey/picture/key_cap_text.h"
 
 #include <gtest/gtest.h>
 
 #include "machine/key_codes.h"
 
-namespace tarv::plvkey {
+namespace tarv::plvkey::picture {
 namespace {
 
 machine::KeyboardKey keyOf(machine::KeyCode code) {
@@ -56,4 +56,4 @@ TEST(PlvkeyKeyCapText, LegendThenMark) {
 }
 
 }  // namespace
-}  // namespace tarv::plvkey
+}  // namespace tarv::plvkey::picture

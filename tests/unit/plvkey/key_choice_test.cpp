@@ -1,8 +1,8 @@
-#include "plvkey/key_choice.h"
+#include "plvkey/commands/key_choice.h"
 
 #include <gtest/gtest.h>
 
-namespace tarv::plvkey {
+namespace tarv::plvkey::commands {
 namespace {
 
 struct ChoiceCase {
@@ -45,4 +45,4 @@ TEST(PlvkeyKeyChoice, RefusalsNameWhatIsAllowed) {
 }
 
 }  // namespace
-}  // namespace tarv::plvkey
+}  // namespace tarv::plvkey::commands

@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "support/key_file_at.h"
-#include "plvkey/commands.h"
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/commands.h"
+#include "plvkey/commands/default_layout.h"
 #include "plvkey/exit_codes.h"
 #include "plvkey_run.h"
+#include "support/key_file_at.h"
 #include "support/scratch_directory.h"
 
 namespace tarv::plvkey {
@@ -29,13 +29,13 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class PlvkeyPictureCommand : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, defaultLayout()).number, 0); }
+  void SetUp() override { ASSERT_EQ(tarv::testing::writeKeyFileAt(keyFile, commands::defaultLayout()).number, 0); }
   ScratchDirectory dir;
   const std::string keyFile = (dir / "plv_key.dat");
 };
 
 TEST_F(PlvkeyPictureCommand, KeyboardFollowsTheTerminalItPrintsTo) {
-  OutputTerminal terminal;
+  output::OutputTerminal terminal;
   terminal.isTerminal = true;
   terminal.termVariable = "xterm-256color";
   terminal.terminalColumns = 120;

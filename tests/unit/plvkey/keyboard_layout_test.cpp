@@ -8,10 +8,10 @@
 #include <map>
 
 #include "machine/key_legends.h"
-#include "plvkey/key_cap_text.h"
-#include "plvkey/keyboard_arrangement.h"
+#include "plvkey/picture/key_cap_text.h"
+#include "plvkey/picture/keyboard_arrangement.h"
 
-namespace tarv::plvkey {
+namespace tarv::plvkey::picture {
 namespace {
 
 using machine::KeyboardKey;
@@ -56,4 +56,4 @@ TEST(KeyboardLayout, EveryCapShowsItsWholeLegendAndAMark) {
 }
 
 }  // namespace
-}  // namespace tarv::plvkey
+}  // namespace tarv::plvkey::picture

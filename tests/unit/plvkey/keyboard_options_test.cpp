@@ -1,8 +1,8 @@
 // How `plvkey show` is asked for a picture, and how it learns its width and colours.
 #include <gtest/gtest.h>
 
-#include "plvkey/command_line.h"
-#include "plvkey/output_terminal.h"
+#include "plvkey/commands/command_line.h"
+#include "plvkey/output/output_terminal.h"
 
 namespace tarv::plvkey {
 namespace {
@@ -24,9 +24,9 @@ TEST(PlvkeyPictureOptions, CommandLine) {
       {{"show", "--svg", "--keyboard"}, false, "--keyboard", "plv_key.dat", "the value is taken as it stands"},
   };
   for (const auto& c : accepted) {
-    const ParsedCommandLine parsed = parseCommandLine(c.args);
-    const auto* line = std::get_if<CommandLine>(&parsed);
-    ASSERT_NE(line, nullptr) << c.why << ": " << std::get<UsageError>(parsed).message;
+    const commands::ParsedCommandLine parsed = commands::parseCommandLine(c.args);
+    const auto* line = std::get_if<commands::CommandLine>(&parsed);
+    ASSERT_NE(line, nullptr) << c.why << ": " << std::get<commands::UsageError>(parsed).message;
     EXPECT_EQ(line->keyboard, c.keyboard) << c.why;
     EXPECT_EQ(line->svg, c.svg) << c.why;
     EXPECT_EQ(line->file, c.file) << c.why;
@@ -46,8 +46,8 @@ TEST(PlvkeyPictureOptions, CommandLine) {
       {{"init", "--svg", "a.svg"}, "unknown option '--svg' for init", "init neither"},
   };
   for (const auto& c : refused) {
-    const ParsedCommandLine parsed = parseCommandLine(c.args);
-    const auto* error = std::get_if<UsageError>(&parsed);
+    const commands::ParsedCommandLine parsed = commands::parseCommandLine(c.args);
+    const auto* error = std::get_if<commands::UsageError>(&parsed);
     ASSERT_NE(error, nullptr) << c.why;
     EXPECT_EQ(error->message, c.message) << c.why;
   }
@@ -72,11 +72,11 @@ TEST(PlvkeyPictureOptions, WidthFromColumnsThenTheTerminal) {
       {"99999999999999999999", 132, 132, "nor one too large to hold"},
   };
   for (const auto& c : cases) {
-    OutputTerminal output;
+    output::OutputTerminal output;
     output.isTerminal = c.terminal.has_value();
     output.terminalColumns = c.terminal;
     output.columnsVariable = c.columns;
-    EXPECT_EQ(outputColumns(output), c.expected) << c.why;
+    EXPECT_EQ(output::outputColumns(output), c.expected) << c.why;
   }
 }
 
@@ -99,11 +99,11 @@ TEST(PlvkeyPictureOptions, ColourOnATerminalThatHasColoursUnlessNoColor) {
       {true, std::nullopt, "dumb-emacs-ansi", true, "only dumb itself is dumb"},
   };
   for (const auto& c : cases) {
-    OutputTerminal output;
+    output::OutputTerminal output;
     output.isTerminal = c.terminal;
     output.noColorVariable = c.noColor;
     output.termVariable = c.term;
-    EXPECT_EQ(outputInColour(output), c.expected) << c.why;
+    EXPECT_EQ(output::outputInColour(output), c.expected) << c.why;
   }
 }
 

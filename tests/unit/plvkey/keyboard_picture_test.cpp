@@ -1,5 +1,5 @@
 // The text picture of `plvkey show --keyboard`.
-#include "plvkey/keyboard_text_picture.h"
+#include "plvkey/picture/keyboard_text_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "plvkey/default_layout.h"
-#include "plvkey/help_texts.h"
-#include "plvkey/terminal_text.h"
+#include "plvkey/commands/default_layout.h"
+#include "plvkey/commands/help_texts.h"
+#include "plvkey/output/terminal_text.h"
 
 namespace tarv::plvkey {
 namespace {
@@ -23,7 +23,7 @@ std::string golden(const std::string& name) {
 }
 
 std::string pictureOf(const keyfile::KeyFileContents& contents, int columns, bool colour = false) {
-  return keyboardTextPicture("plv_key.dat", contents, findProblems(contents), {columns, colour});
+  return picture::keyboardTextPicture("plv_key.dat", contents, findProblems(contents), {columns, colour});
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -45,22 +45,24 @@ TEST(PlvkeyKeyboardPicture, DefaultLayoutAt80ColumnsAndAtFullWidth) {
       {200, "keyboard-default-wide.txt", "more room changes nothing"},
   };
   for (const auto& c : cases) {
-    const std::string picture = pictureOf(defaultLayout(), c.columns);
+    const std::string picture = pictureOf(commands::defaultLayout(), c.columns);
     EXPECT_EQ(picture, golden(c.file)) << c.why << "; got:\n" << picture;
   }
 }
 
 TEST(PlvkeyKeyboardPicture, EveryLineFitsTheWidthItWasDrawnFor) {
-  for (const KeyboardShape shape : {KeyboardShape::kNarrow, KeyboardShape::kWide}) {
-    const int columns = textPictureWidth(shape);
-    EXPECT_EQ(textShapeFor(columns), shape);
-    for (const std::string& line : linesOf(pictureOf(defaultLayout(), columns))) {
-      EXPECT_LE(displayWidth(line), columns) << line;
+  for (const picture::KeyboardShape shape : {picture::KeyboardShape::kNarrow, picture::KeyboardShape::kWide}) {
+    const int columns = picture::textPictureWidth(shape);
+    EXPECT_EQ(picture::textShapeFor(columns), shape);
+    for (const std::string& line : linesOf(pictureOf(commands::defaultLayout(), columns))) {
+      EXPECT_LE(output::displayWidth(line), columns) << line;
     }
   }
-  EXPECT_LE(textPictureWidth(KeyboardShape::kNarrow), 80) << "the narrow picture fits an 80-column terminal";
-  const std::string fullWidth = std::to_string(textPictureWidth(KeyboardShape::kWide)) + " columns";
-  EXPECT_NE(helpText(Command::kShow).find(fullWidth), std::string_view::npos) << "the help says " << fullWidth;
+  EXPECT_LE(picture::textPictureWidth(picture::KeyboardShape::kNarrow), 80)
+      << "the narrow picture fits an 80-column terminal";
+  const std::string fullWidth = std::to_string(picture::textPictureWidth(picture::KeyboardShape::kWide)) + " columns";
+  EXPECT_NE(commands::helpText(commands::Command::kShow).find(fullWidth), std::string_view::npos)
+      << "the help says " << fullWidth;
 }
 
 // One binding changed from the default layout, and what the picture must then show.
@@ -99,7 +101,7 @@ TEST(PlvkeyKeyboardPicture, ConflictsKeysHeldTogetherAndBindingsWithoutAKey) {
        {"  1P bomb: the group 3.5 is not a key group (a whole number from 0 to 15)"}},
   };
   for (const MarkCase& c : cases) {
-    keyfile::KeyFileContents contents = defaultLayout();
+    keyfile::KeyFileContents contents = commands::defaultLayout();
     c.change(contents);
     const std::string picture = pictureOf(contents, 200);
     for (const std::string& part : c.shownLines) {
@@ -115,7 +117,7 @@ TEST(PlvkeyKeyboardPicture, ConflictsKeysHeldTogetherAndBindingsWithoutAKey) {
       for (std::size_t i = 0; i + 1 < lines.size() && !found; ++i) {
         const std::size_t at = lines[i].find(upper);
         if (at == std::string::npos) continue;
-        const int column = displayWidth(lines[i].substr(0, at));
+        const int column = output::displayWidth(lines[i].substr(0, at));
         std::string below = lines[i + 1];
         std::size_t byte = 0;
         for (int w = 0; byte < below.size() && w < column; ++byte) {
@@ -134,7 +136,7 @@ TEST(PlvkeyKeyboardPicture, ConflictsKeysHeldTogetherAndBindingsWithoutAKey) {
 }
 
 TEST(PlvkeyKeyboardPicture, ColoursOnlyWhenAsked) {
-  keyfile::KeyFileContents contents = defaultLayout();
+  keyfile::KeyFileContents contents = commands::defaultLayout();
   contents.player1[1] = {2, 1};  // Q for time and laser
   const std::string plain = pictureOf(contents, 80, false);
   EXPECT_EQ(plain.find('\x1b'), std::string::npos);
@@ -163,7 +165,8 @@ TEST(PlvkeyKeyboardPicture, ColoursOnlyWhenAsked) {
 
 TEST(PlvkeyKeyboardPicture, TheFileNameCannotActOnTheTerminal) {
   const std::string picture =
-      keyboardTextPicture("k\x1b]0;x\x07.dat", defaultLayout(), findProblems(defaultLayout()), {80, false});
+      picture::keyboardTextPicture("k\x1b]0;x\x07.dat", commands::defaultLayout(),
+                                   findProblems(commands::defaultLayout()), {80, false});
   EXPECT_EQ(picture.rfind("Key file: k\\x1B]0;x\\x07.dat\n", 0), 0u) << picture.substr(0, 40);
 }
 

@@ -1,18 +1,18 @@
-#include "plvkey/keyboard_svg.h"
+#include "plvkey/picture/keyboard_svg.h"
 
 #include <gtest/gtest.h>
 
-#include "plvkey/default_layout.h"
+#include "plvkey/commands/default_layout.h"
 
 namespace tarv::plvkey {
 namespace {
 
 std::string svgOf(std::string_view fileName, const keyfile::KeyFileContents& contents) {
-  return keyboardSvg(fileName, contents, findProblems(contents));
+  return picture::keyboardSvg(fileName, contents, findProblems(contents));
 }
 
 TEST(PlvkeyKeyboardSvg, TextFromOutsideAndMarksAreEscaped) {
-  const std::string svg = svgOf("a&b<c>\"'\x1b\xEF\xBF\xBE\xFF.dat", defaultLayout());
+  const std::string svg = svgOf("a&b<c>\"'\x1b\xEF\xBF\xBE\xFF.dat", commands::defaultLayout());
   EXPECT_NE(svg.find("<title>PC-9801 keyboard: the bindings of a&amp;b&lt;c&gt;&quot;&apos;\\x1B\\xEF\\xBF\\xBE\\xFF.dat"
                      "</title>"),
             std::string::npos)
@@ -23,7 +23,7 @@ TEST(PlvkeyKeyboardSvg, TextFromOutsideAndMarksAreEscaped) {
 }
 
 TEST(PlvkeyKeyboardSvg, BoundKeysTakeTheirPlayersColourAndConflictsAThird) {
-  keyfile::KeyFileContents contents = defaultLayout();
+  keyfile::KeyFileContents contents = commands::defaultLayout();
   contents.player2[0] = {2, 1};  // 2P time on Q, 1P time's key
   const std::string svg = svgOf("plv_key.dat", contents);
   const struct {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "plvkey/commands.h"
+#include "plvkey/commands/commands.h"
 
 namespace tarv::plvkey::testing {
 
@@ -15,9 +15,9 @@ struct Outcome {
   std::string err;
 };
 
-inline Outcome plvkey(const std::vector<std::string>& args, const OutputTerminal& output = {}) {
+inline Outcome plvkey(const std::vector<std::string>& args, const output::OutputTerminal& output = {}) {
   std::ostringstream out, err;
-  const int code = runPlvkey(args, out, err, output);
+  const int code = commands::runPlvkey(args, out, err, output);
   return {code, out.str(), err.str()};
 }
 

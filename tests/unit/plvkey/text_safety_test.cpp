@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "plvkey/json_text.h"
-#include "plvkey/terminal_text.h"
+#include "plvkey/output/json_text.h"
+#include "plvkey/output/terminal_text.h"
 
-namespace tarv::plvkey {
+namespace tarv::plvkey::output {
 namespace {
 
 struct TextCase {
@@ -63,4 +63,4 @@ TEST(PlvkeyJsonText, Numbers) {
 }
 
 }  // namespace
-}  // namespace tarv::plvkey
+}  // namespace tarv::plvkey::output

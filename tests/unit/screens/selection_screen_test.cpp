@@ -78,8 +78,8 @@ TEST(SelectionScreen, DrawsTheTwoColumnsTheMenuAndHighlightsOnePRowOne) {
   EXPECT_EQ(rig.state.cursor.playerColumn, 1);
   EXPECT_EQ(rig.state.cursor.row, 1);
   EXPECT_FALSE(rig.state.redrawFlag) << "the first pass has drawn the highlight";
-  EXPECT_EQ(platform::consoleState().color, 7) << "the colour in force between passes";
-  EXPECT_EQ(platform::consoleState().windowBottom, 25) << "the window takes in row 25";
+  EXPECT_EQ(platform::console::consoleState().color, 7) << "the colour in force between passes";
+  EXPECT_EQ(platform::console::consoleState().windowBottom, 25) << "the window takes in row 25";
 }
 
 struct MoveCase {
@@ -126,7 +126,7 @@ TEST(SelectionScreen, AMoveRewritesOnlyTheOldAndTheNewCell) {
       EXPECT_EQ(attributeRow(rig.vram(), row), expectedAttributes)
           << "row " << row << ": only the new cell is in colour 15";
     }
-    EXPECT_EQ(platform::consoleState().color, 7);
+    EXPECT_EQ(platform::console::consoleState().color, 7);
   }
 }
 
@@ -156,7 +156,7 @@ TEST(SelectionScreen, KeysThatMatchNoTestMoveAndRedrawNothing) {
     // (consumed), since down is the very next key string.
     std::vector<Cell> writtenBeforeDown;
     auto marker = rig.host.onPump;
-    rig.host.onPump = [&, marker, seen = false](platform::Host::PumpPoint where) mutable {
+    rig.host.onPump = [&, marker, seen = false](platform::run::Host::PumpPoint where) mutable {
       marker(where);
       if (!seen && rig.host.waits >= 4) {
         writtenBeforeDown = writtenCells(rig.vram());
@@ -208,7 +208,7 @@ TEST(SelectionScreen, AnOutcomeLeavesTheKeysTypedAfterItUnread) {
   rig.host.script(join({tap(kF2Key), tap(kDownKey), tap(kAKey)}));
   ASSERT_EQ(rig.run(), SelectionOutcome::Quit);
   EXPECT_EQ(rig.state.cursor.row, 1) << "the down key typed after F2 was not acted on";
-  EXPECT_EQ(platform::pollKey(), platform::keys::kDown) << "it is still pending";
+  EXPECT_EQ(platform::keyboard::pollKey(), platform::keyboard::keys::kDown) << "it is still pending";
 }
 
 TEST(SelectionScreen, AHeldCursorKeyMovesOneCellPerKeyString) {
@@ -224,7 +224,7 @@ TEST(SelectionScreen, AHeldCursorKeyMovesOneCellPerKeyString) {
 
 TEST(SelectionScreen, StartsFromScratchWhateverTheScreenHeld) {
   SelectionRig rig;
-  platform::printLine("left over");
+  platform::console::printLine("left over");
   rig.state.cursor = {2, 5};
   rig.state.redrawFlag = false;
   EXPECT_FALSE(rig.run().has_value());

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
 namespace {
 
@@ -86,4 +86,4 @@ KeyboardScan scanKeyboards(const std::string& directory, InputDevices& devices) 
   return scan;
 }
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

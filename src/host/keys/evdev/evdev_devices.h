@@ -10,7 +10,7 @@
 
 #include "host/keys/evdev/evdev_keys.h"
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
 class InputDevices {
  public:
@@ -38,4 +38,4 @@ struct KeyboardScan {
 // Opens every event<N> device in `directory` and keeps the keyboards open; closes the rest.
 KeyboardScan scanKeyboards(const std::string& directory, InputDevices& devices);
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

@@ -1,8 +1,8 @@
 #include "host/keys/evdev/evdev_held_keys.h"
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
-HeldKeyOffer EvdevHeldKeySource::open(const std::string& directory, bool overSsh, bool forced,
+held::HeldKeyOffer EvdevHeldKeySource::open(const std::string& directory, bool overSsh, bool forced,
                                       const machine::KeyboardSide& keyboard, std::unique_ptr<InputDevices> devices) {
   if (overSsh && !forced) {
     return {nullptr, "tarv is reached over ssh, so this machine's keyboards are not the ones typed on"};
@@ -29,7 +29,7 @@ EvdevHeldKeySource::~EvdevHeldKeySource() {
 
 std::uint8_t EvdevHeldKeySource::senseGroup(int group) {
   const machine::KeyMatrix& bytes = keyboard_.matrix();
-  KeyGroups real{};
+  held::KeyGroups real{};
   for (std::size_t i = 0; i < keyboards_.size();) {
     KeyBitmap held{};
     if (!devices_->heldKeys(keyboards_[i], held)) {
@@ -41,9 +41,10 @@ std::uint8_t EvdevHeldKeySource::senseGroup(int group) {
     ++i;
   }
   if (keyboards_.empty()) return bytes.group(group);
-  const bool keyHeld = holdsAnyKey(real);
-  return groupWithStandIns(
-      real, bytes, group, [keyHeld](const TypedKey&) { return keyHeld; }, [](const TypedKey& key) { return key.code; });
+  const bool keyHeld = held::holdsAnyKey(real);
+  return held::groupWithStandIns(
+      real, bytes, group, [keyHeld](const held::TypedKey&) { return keyHeld; },
+      [](const held::TypedKey& key) { return key.code; });
 }
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

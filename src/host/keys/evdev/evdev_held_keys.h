@@ -22,15 +22,15 @@
 #include "host/keys/held/held_key_source.h"
 #include "machine/keyboard_side.h"
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
-class EvdevHeldKeySource : public HeldKeySource {
+class EvdevHeldKeySource : public held::HeldKeySource {
  public:
   // The keyboards in `directory`; the offer says why there are none. Unless `forced`, not
   // when tarv is reached over ssh: the machine's keyboards are then someone else's.
-  static HeldKeyOffer open(const std::string& directory, bool overSsh, bool forced,
-                           const machine::KeyboardSide& keyboard,
-                           std::unique_ptr<InputDevices> devices = systemInputDevices());
+  static held::HeldKeyOffer open(const std::string& directory, bool overSsh, bool forced,
+                                 const machine::KeyboardSide& keyboard,
+                                 std::unique_ptr<InputDevices> devices = systemInputDevices());
 
   EvdevHeldKeySource(std::unique_ptr<InputDevices> devices, std::vector<int> keyboards,
                      const machine::KeyboardSide& keyboard);
@@ -47,4 +47,4 @@ class EvdevHeldKeySource : public HeldKeySource {
   const machine::KeyboardSide& keyboard_;
 };
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

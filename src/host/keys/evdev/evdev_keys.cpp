@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
 namespace {
 
@@ -45,10 +45,10 @@ std::optional<KeyCode> pc98KeyForEvdev(unsigned keyCode) {
   return std::nullopt;
 }
 
-void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, KeyGroups& groups) {
+void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, held::KeyGroups& groups) {
   for (const auto& [evdev, code] : kKeys) {
-    if (held[evdev / 8] & (1u << (evdev % 8))) addKey(groups, code);
+    if (held[evdev / 8] & (1u << (evdev % 8))) held::addKey(groups, code);
   }
 }
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

@@ -14,7 +14,7 @@
 #include "host/keys/held/stand_in_keys.h"
 #include "machine/key_codes.h"
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 
 // Key codes 0 to KEY_MAX (0x2FF) as EVIOCGKEY answers them: bit k of byte k/8.
 inline constexpr std::size_t kKeyBitmapBytes = 0x300 / 8;
@@ -23,6 +23,6 @@ using KeyBitmap = std::array<std::uint8_t, kKeyBitmapBytes>;
 std::optional<machine::KeyCode> pc98KeyForEvdev(unsigned keyCode);
 
 // The PC-9801 keys of an EVIOCGKEY answer, added to `groups`.
-void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, KeyGroups& groups);
+void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held, held::KeyGroups& groups);
 
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

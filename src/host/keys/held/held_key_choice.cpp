@@ -4,7 +4,7 @@
 
 #include "host/keys/held/held_key_log.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 namespace {
 
@@ -78,4 +78,4 @@ HeldKeyChoice chooseHeldKeySource(std::optional<std::string_view> forced, HeldKe
   return choice;  // no probe offers the inferred source: nothing chosen
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -21,7 +21,7 @@
 
 #include "host/keys/held/held_key_source.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 enum class HeldKeySourceKind { Kitty, X11, Evdev, Inferred };
 
@@ -55,4 +55,4 @@ struct HeldKeyChoice {
 // `forced`: the value of TARV_HELD_KEYS, or nothing when it is not set.
 HeldKeyChoice chooseHeldKeySource(std::optional<std::string_view> forced, HeldKeyProbes& probes);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 std::string shownInLog(std::string_view s) {
   constexpr std::size_t kMost = 40;
@@ -44,10 +44,10 @@ void HeldKeyLog::write(std::string_view text) {
   std::string line = "tarv[" + std::to_string(::getpid()) + "]: held keys: ";
   line += text;
   line += '\n';
-  if (!writeAll(fd_, line)) {
+  if (!os::posix::writeAll(fd_, line)) {
     ::close(fd_);
     fd_ = -1;
   }
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 // Text from outside (an environment variable, a device's name) as the log shows it:
 // printable ASCII as it is, any other byte as \xNN, cut short after 40 bytes, so nothing
@@ -31,4 +31,4 @@ class HeldKeyLog {
   int fd_ = -1;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

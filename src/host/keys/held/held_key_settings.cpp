@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 namespace {
 
@@ -27,4 +27,4 @@ HeldKeySettings HeldKeySettings::fromEnvironment() {
   return s;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 struct X11Surroundings {
   std::optional<std::string> display;         // DISPLAY
@@ -28,4 +28,4 @@ struct HeldKeySettings {
   static HeldKeySettings fromEnvironment();
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 class HeldKeySource {
  public:
@@ -16,4 +16,4 @@ class HeldKeySource {
   virtual std::uint8_t senseGroup(int group) = 0;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

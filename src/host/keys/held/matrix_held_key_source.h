@@ -8,7 +8,7 @@
 #include "host/keys/held/held_key_source.h"
 #include "machine/keyboard_side.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 class MatrixHeldKeySource : public HeldKeySource {
  public:
@@ -22,4 +22,4 @@ class MatrixHeldKeySource : public HeldKeySource {
   std::string_view name_;  // a literal
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -1,6 +1,6 @@
 #include "host/keys/held/stand_in_keys.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 bool holdsAnyKey(const KeyGroups& groups) {
   for (int c = 0; c < 0x80; ++c) {
@@ -12,4 +12,4 @@ bool holdsAnyKey(const KeyGroups& groups) {
   return false;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

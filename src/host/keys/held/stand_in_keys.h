@@ -15,7 +15,7 @@
 #include "machine/key_codes.h"
 #include "machine/key_matrix.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 // The masks of key groups 0-15.
 using KeyGroups = std::array<std::uint8_t, 16>;
@@ -69,4 +69,4 @@ std::uint8_t groupWithStandIns(const KeyGroups& real, const machine::KeyMatrix& 
   return mask;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -5,7 +5,7 @@
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/x11/x11_held_keys.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 bool TerminalHeldKeyProbes::forced(HeldKeySourceKind kind) const {
   return settings_.forced && sourceNamed(*settings_.forced) == kind;
@@ -57,4 +57,4 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
               " in force): presses and releases are reported"};
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -8,16 +8,16 @@
 #include "host/keys/held/held_key_settings.h"
 #include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/terminal_input.h"
-#include "host/posix/terminal_session.h"
 #include "machine/keyboard_side.h"
+#include "os/posix/terminal_session.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::held {
 
 class TerminalHeldKeyProbes : public HeldKeyProbes {
  public:
   // `ahead`: the query keyboard start may have sent. `clock` times the queries.
-  TerminalHeldKeyProbes(const HeldKeySettings& settings, TerminalSession& session, TerminalInput& input,
-                        const machine::KeyboardSide& keyboard, HostClock& clock, kitty::QueryAhead& ahead)
+  TerminalHeldKeyProbes(const HeldKeySettings& settings, os::posix::TerminalSession& session, TerminalInput& input,
+                        const machine::KeyboardSide& keyboard, os::posix::HostClock& clock, kitty::QueryAhead& ahead)
       : settings_(settings), session_(session), input_(input), keyboard_(keyboard), clock_(clock), ahead_(ahead) {}
 
   HeldKeyOffer probe(HeldKeySourceKind kind) override;
@@ -27,11 +27,11 @@ class TerminalHeldKeyProbes : public HeldKeyProbes {
   bool forced(HeldKeySourceKind kind) const;
 
   const HeldKeySettings& settings_;
-  TerminalSession& session_;
+  os::posix::TerminalSession& session_;
   TerminalInput& input_;
   const machine::KeyboardSide& keyboard_;
-  HostClock& clock_;
+  os::posix::HostClock& clock_;
   kitty::QueryAhead& ahead_;
 };
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::held

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "host/keys/terminal_input.h"
-#include "host/posix/fd_io.h"
+#include "os/posix/fd_io.h"
 
-namespace tarv::host::kitty {
+namespace tarv::host::keys::kitty {
 
 ReplyKind classify(const TerminalReply& reply) {
   if (reply.introducer != '[' || reply.privateMarker != '?' || reply.intermediateCount != 0) return ReplyKind::Other;
@@ -20,7 +20,8 @@ ReplyKind classify(const TerminalReply& reply) {
 namespace {
 
 // Reads until the device attributes answer the query sent before, or `deadline` passes.
-QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, HostClock& clock, HostClock::TimePoint deadline) {
+QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, os::posix::HostClock& clock,
+                        os::posix::HostClock::TimePoint deadline) {
   QueryAnswer answer;
   std::array<std::uint8_t, 256> buffer;
   while (!answer.answered) {
@@ -38,7 +39,7 @@ QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, HostClock& clock, Hos
     // Nothing ready: the deadline passed, or a signal came, whose flag waits for the next pump.
     if (clock.waitFor(std::span(&p, 1), deadline) == 0) continue;
     if ((p.revents & POLLIN) == 0) break;
-    const long n = readSome(inputFd, buffer);
+    const long n = os::posix::readSome(inputFd, buffer);
     if (n == -1) continue;
     if (n <= 0) break;  // hung up: the first pump finds out
     input.feed(std::span(buffer.data(), static_cast<std::size_t>(n)), clock.now());
@@ -48,14 +49,14 @@ QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, HostClock& clock, Hos
 
 }  // namespace
 
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock) {
-  if (!writeAll(outputFd, kQuery)) return {};
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, os::posix::HostClock& clock) {
+  if (!os::posix::writeAll(outputFd, kQuery)) return {};
   return awaitAnswer(inputFd, input, clock, clock.now() + kAnswerTime);
 }
 
 void QueryAhead::ask(int outputFd) {
   if (asked()) return;
-  if (!writeAll(outputFd, kQuery)) {
+  if (!os::posix::writeAll(outputFd, kQuery)) {
     answer_ = QueryAnswer{};
     return;
   }
@@ -70,4 +71,4 @@ QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
   return answer_.value_or(QueryAnswer{});
 }
 
-}  // namespace tarv::host::kitty
+}  // namespace tarv::host::keys::kitty

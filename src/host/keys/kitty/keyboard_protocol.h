@@ -10,13 +10,13 @@
 #include <string_view>
 
 #include "host/keys/control_sequence.h"
-#include "host/posix/host_clock.h"
+#include "os/posix/host_clock.h"
 
-namespace tarv::host {
+namespace tarv::host::keys {
 class TerminalInput;
 }
 
-namespace tarv::host::kitty {
+namespace tarv::host::keys::kitty {
 
 // The keyboard protocol's flags, then a primary device attributes request.
 inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
@@ -43,14 +43,14 @@ struct QueryAnswer {
 // Sends the query on `outputFd` and reads `inputFd` until the device attributes arrive or
 // kAnswerTime has passed on `clock`. What is typed meanwhile goes to `input` as usual. The
 // caller checks that both descriptors are terminals and that raw mode is on.
-QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, HostClock& clock);
+QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, os::posix::HostClock& clock);
 
 // The query sent at keyboard start and answered when the answer is first needed, so the
 // first frame does not wait for the terminal's round trip. Until then the terminal's
 // answers wait in `input` with the keys typed meanwhile.
 class QueryAhead {
  public:
-  explicit QueryAhead(HostClock& clock) : clock_(clock) {}
+  explicit QueryAhead(os::posix::HostClock& clock) : clock_(clock) {}
   // Sends the query on `outputFd` (a terminal in raw mode); the answer may take kAnswerTime.
   void ask(int outputFd);
   bool asked() const { return deadline_.has_value() || answer_.has_value(); }
@@ -61,9 +61,9 @@ class QueryAhead {
   bool settled() const { return !deadline_.has_value(); }
 
  private:
-  HostClock& clock_;
-  std::optional<HostClock::TimePoint> deadline_;
+  os::posix::HostClock& clock_;
+  std::optional<os::posix::HostClock::TimePoint> deadline_;
   std::optional<QueryAnswer> answer_;
 };
 
-}  // namespace tarv::host::kitty
+}  // namespace tarv::host::keys::kitty

@@ -2,7 +2,7 @@
 
 #include "host/keys/key_modifiers.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::kitty {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::optional<HostKeyEvent> keyFromKittyReport(const ControlSequence& s) {
   return event(Reported{HostKey::Character, static_cast<char32_t>(code)}, s);
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::kitty

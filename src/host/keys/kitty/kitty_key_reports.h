@@ -11,10 +11,10 @@
 #include "host/keys/control_sequence.h"
 #include "host/keys/host_key_event.h"
 
-namespace tarv::host {
+namespace tarv::host::keys::kitty {
 
 // The key a report names; nothing when it names none this system plays (media keys,
 // Super, F16-F35, a private-use code point the protocol does not assign) or is malformed.
 std::optional<HostKeyEvent> keyFromKittyReport(const ControlSequence& sequence);
 
-}  // namespace tarv::host
+}  // namespace tarv::host::keys::kitty

@@ -6,7 +6,7 @@
 #include "host/keys/held/held_key_log.h"
 #include "host/keys/x11/x11_keysyms.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 namespace {
 
@@ -24,14 +24,14 @@ void stayAlive(Display*, void*) {}
 
 // What X holds, and the key the bytes prove where no key X holds sent them.
 std::uint8_t sensedGroup(const X11Keymap& x, const KeymapBits& keymap, const machine::KeyMatrix& bytes, int group) {
-  return groupWithStandIns(
-      x.held(keymap), bytes, group, [&](const TypedKey& key) { return x.sentByHeldKey(key, keymap); },
-      [&](const TypedKey& key) { return x.standInFor(key); });
+  return held::groupWithStandIns(
+      x.held(keymap), bytes, group, [&](const held::TypedKey& key) { return x.sentByHeldKey(key, keymap); },
+      [&](const held::TypedKey& key) { return x.standInFor(key); });
 }
 
 }  // namespace
 
-std::optional<std::string> reasonAgainstX11(const X11Surroundings& s, bool forced) {
+std::optional<std::string> reasonAgainstX11(const held::X11Surroundings& s, bool forced) {
   if (!s.display) return "DISPLAY is not set";
   if (forced || s.windowId) return std::nullopt;
   if (s.waylandDisplay) {
@@ -45,13 +45,13 @@ std::optional<std::string> reasonAgainstX11(const X11Surroundings& s, bool force
   return std::nullopt;
 }
 
-HeldKeyOffer X11HeldKeySource::open(const X11Surroundings& surroundings, bool forced,
-                                    const machine::KeyboardSide& keyboard) {
+held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundings, bool forced,
+                                          const machine::KeyboardSide& keyboard) {
   if (std::optional<std::string> against = reasonAgainstX11(surroundings, forced)) return {nullptr, *against};
   std::string why;
   std::unique_ptr<XlibCalls> xlib = loadXlib(why);
   if (!xlib) return {nullptr, why + " (libX11 1.7 or later is needed)"};
-  const std::string shownDisplay = shownInLog(*surroundings.display);
+  const std::string shownDisplay = held::shownInLog(*surroundings.display);
   Display* display = xlib->openDisplay(surroundings.display->c_str());
   if (display == nullptr) return {nullptr, "cannot open display " + shownDisplay};
   xlib->setErrorHandler(ignoreError);
@@ -102,4 +102,4 @@ std::uint8_t X11HeldKeySource::senseGroup(int group) {
   return sensedGroup(keymap_, keymap, bytes, group);
 }
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

@@ -24,18 +24,19 @@
 #include "host/keys/x11/xlib.h"
 #include "machine/keyboard_side.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 // Why the X server is not to be asked, or nothing when it may be. Unless `forced`, it must
 // be the terminal's own display: the terminal names its X window (WINDOWID), or tarv runs
 // in the local session that is no Wayland one (whose terminals X does not see) and is not
 // reached over ssh (where the display may be far from the keys being typed).
-std::optional<std::string> reasonAgainstX11(const X11Surroundings& surroundings, bool forced);
+std::optional<std::string> reasonAgainstX11(const held::X11Surroundings& surroundings, bool forced);
 
-class X11HeldKeySource : public HeldKeySource {
+class X11HeldKeySource : public held::HeldKeySource {
  public:
   // Opens the display and maps its keycodes; the offer says why when it cannot.
-  static HeldKeyOffer open(const X11Surroundings& surroundings, bool forced, const machine::KeyboardSide& keyboard);
+  static held::HeldKeyOffer open(const held::X11Surroundings& surroundings, bool forced,
+                                 const machine::KeyboardSide& keyboard);
 
   X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
                    const machine::KeyboardSide& keyboard);
@@ -53,4 +54,4 @@ class X11HeldKeySource : public HeldKeySource {
   const machine::KeyboardSide& keyboard_;
 };
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

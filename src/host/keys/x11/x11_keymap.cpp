@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 namespace {
 
@@ -41,28 +41,28 @@ X11Keymap::X11Keymap(std::span<const KeySym> keysyms, int minKeycode, int perKey
   }
 }
 
-KeyGroups X11Keymap::held(const KeymapBits& keymap) const {
-  KeyGroups groups{};
+held::KeyGroups X11Keymap::held(const KeymapBits& keymap) const {
+  held::KeyGroups groups{};
   for (std::size_t keycode = 0; keycode < keys_.size(); ++keycode) {
-    if (isDown(keymap, keycode)) addKey(groups, keys_[keycode]);
+    if (isDown(keymap, keycode)) held::addKey(groups, keys_[keycode]);
   }
   return groups;
 }
 
-bool X11Keymap::sends(std::size_t keycode, const TypedKey& key) const {
+bool X11Keymap::sends(std::size_t keycode, const held::TypedKey& key) const {
   return std::any_of(sends_[keycode].begin(), sends_[keycode].end(), [&key](const TerminalSends& s) {
     return key.character ? s.character == *key.character : s.key == key.code;
   });
 }
 
-bool X11Keymap::sentByHeldKey(const TypedKey& key, const KeymapBits& keymap) const {
+bool X11Keymap::sentByHeldKey(const held::TypedKey& key, const KeymapBits& keymap) const {
   for (std::size_t keycode = 0; keycode < keys_.size(); ++keycode) {
     if (keys_[keycode] < 0x80 && isDown(keymap, keycode) && sends(keycode, key)) return true;
   }
   return false;
 }
 
-machine::KeyCode X11Keymap::standInFor(const TypedKey& key) const {
+machine::KeyCode X11Keymap::standInFor(const held::TypedKey& key) const {
   if (!key.character) return key.code;
   std::optional<machine::KeyCode> first;
   for (std::size_t level = 0; level < kKeysymsKept; ++level) {
@@ -76,4 +76,4 @@ machine::KeyCode X11Keymap::standInFor(const TypedKey& key) const {
   return first.value_or(key.code);
 }
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

@@ -18,7 +18,7 @@
 #include "host/keys/x11/x11_keysyms.h"
 #include "machine/key_codes.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 // The PC-9801 key of each X keycode 0-255; key::kNone where it plays none.
 using KeycodeTable = std::array<machine::KeyCode, 256>;
@@ -40,21 +40,21 @@ class X11Keymap {
 
   const KeycodeTable& keys() const { return keys_; }
   // Every group X holds, as PC-9801 keys.
-  KeyGroups held(const KeymapBits& keymap) const;
+  held::KeyGroups held(const KeymapBits& keymap) const;
   // A keycode down in `keymap` that plays a PC-9801 key sent `key`'s bytes: it types the
   // character they typed, or, for a key that types none, sends that key.
-  bool sentByHeldKey(const TypedKey& key, const KeymapBits& keymap) const;
+  bool sentByHeldKey(const held::TypedKey& key, const KeymapBits& keymap) const;
   // The key X names for the keystroke whose bytes prove `key`, once it is up: the key whose
   // keycode types that character first in X's order (plain before shifted, the lower keycode
   // first), or the bytes' own key where that is one of the keys that type it. `key`'s own
   // code when it types no character or no keycode types it.
-  machine::KeyCode standInFor(const TypedKey& key) const;
+  machine::KeyCode standInFor(const held::TypedKey& key) const;
 
  private:
-  bool sends(std::size_t keycode, const TypedKey& key) const;
+  bool sends(std::size_t keycode, const held::TypedKey& key) const;
 
   KeycodeTable keys_;
   std::array<std::array<TerminalSends, kKeysymsKept>, 256> sends_{};
 };
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

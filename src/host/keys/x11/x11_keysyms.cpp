@@ -5,7 +5,7 @@
 
 #include "host/keys/jis_key_layout.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::optional<KeyCode> pc98KeyForKeysyms(KeySym unshifted, KeySym shifted) {
   return std::nullopt;
 }
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

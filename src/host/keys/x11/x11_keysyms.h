@@ -19,7 +19,7 @@
 
 #include "machine/key_codes.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 using KeySym = unsigned long;
 
@@ -36,4 +36,4 @@ struct TerminalSends {
 };
 TerminalSends terminalSendsFor(KeySym sym);
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

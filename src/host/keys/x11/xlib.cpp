@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 namespace {
 
@@ -41,4 +41,4 @@ std::unique_ptr<XlibCalls> loadXlib(std::string& why) {
   return calls;
 }
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 
 struct Display;  // Xlib's, never looked into
 using KeySym = unsigned long;
@@ -31,4 +31,4 @@ struct XlibCalls {
 // calls is missing. The library stays loaded for the rest of the run.
 std::unique_ptr<XlibCalls> loadXlib(std::string& why);
 
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

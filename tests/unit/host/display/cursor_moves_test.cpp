@@ -10,7 +10,7 @@
 #include "host/display/terminal_sequences.h"
 #include "support/screen_model.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 namespace {
 
 TEST(CursorMoves, TheShortestOfTheWaysThere) {
@@ -120,4 +120,4 @@ TEST(StyleChange, TheShortestSgrFromTheStyleInForce) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -16,7 +16,7 @@
 #include "presenter_bytes.h"
 #include "support/vram_text.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 namespace {
 
 using encoding::TerminalCodeset;
@@ -110,4 +110,4 @@ TEST_F(GlyphEncoding, APaintedFrameIsInTheTerminalsEncoding) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -12,7 +12,7 @@
 #include "host/display/wide_glyphs.h"
 #include "support/vram_text.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 namespace {
 
 class Utf8Locale {
@@ -109,4 +109,4 @@ TEST(WideGlyphs, CodesWithoutACharacterShowThePlaceholder) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::display

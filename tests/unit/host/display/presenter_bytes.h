@@ -6,7 +6,7 @@
 #include "host/display/presenter.h"
 #include "machine/text_vram.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 
 // What every full repaint starts with: plain style, cursor hidden, autowrap off, the
 // whole terminal erased; the first move after it is absolute.
@@ -19,4 +19,4 @@ inline std::string render(Presenter& p, const machine::TextVram& vram) {
   return out;
 }
 
-}  // namespace tarv::host
+}  // namespace tarv::host::display

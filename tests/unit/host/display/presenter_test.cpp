@@ -13,7 +13,7 @@
 #include "support/terminal_check.h"
 #include "support/vram_text.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 namespace {
 
 using machine::TextVram;
@@ -297,11 +297,11 @@ TEST(Presenter, RandomFramesShowTheVramOnEitherTerminal) {
             std::uint8_t code = static_cast<std::uint8_t>(0x20 + next(0x5F));
             if (kind == 0) code = static_cast<std::uint8_t>(0xA1 + next(0x3F));
             if (kind == 1 && !wide) code = static_cast<std::uint8_t>(next(256));
-            platform::putCharacter(vram, row, column, code, attribute);
+            platform::console::putCharacter(vram, row, column, code, attribute);
           } else if (kind < 8 && column < 80) {
             const std::uint16_t left = pairs[next(std::size(pairs))];
-            platform::putDoubleWidth(vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)},
-                                     attribute);
+            platform::console::putDoubleWidth(
+                vram, row, column, {left, static_cast<std::uint16_t>(left | machine::kRightHalfBit)}, attribute);
           } else if (kind == 8) {
             vram.blankRows(row, row);
           } else {
@@ -536,4 +536,4 @@ TEST(Presenter, HandingOverPutsTheCursorBelowTheFrameAndStopsDrawing) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::display

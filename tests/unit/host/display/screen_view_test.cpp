@@ -14,7 +14,7 @@
 #include "support/terminal_check.h"
 #include "support/vram_text.h"
 
-namespace tarv::host {
+namespace tarv::host::display {
 namespace {
 
 using machine::TextVram;
@@ -179,4 +179,4 @@ TEST(ScreenView, TheCursorAndTheReportLandWhereTheViewPutsTheirRows) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::display

@@ -17,8 +17,8 @@
 namespace tarv::testing {
 namespace {
 
-using host::Presenter;
-using host::TerminalSize;
+using host::display::Presenter;
+using host::display::TerminalSize;
 
 // "α" from a kana-kanji front end: an ambiguous-width pair on the confirmation screen.
 constexpr kit::Key kGreekAlpha{machine::key::kNone, 2, {0x83, 0xBF}, "α"};

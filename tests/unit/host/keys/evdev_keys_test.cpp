@@ -23,7 +23,7 @@
 #include "support/scratch_directory.h"
 #include "typed_while_held.h"
 
-namespace tarv::host::evdev {
+namespace tarv::host::keys::evdev {
 namespace {
 
 using machine::KeyCode;
@@ -93,9 +93,9 @@ TEST(EvdevKeys, KeyCodesPlayTheKeyInTheSamePlace) {
 }
 
 TEST(EvdevKeys, AnEviocgkeyAnswerSensesItsKeysByGroup) {
-  KeyGroups groups{};
+  held::KeyGroups groups{};
   addGroupsFromKeyBitmap(fixtureBitmap(), groups);
-  const KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  const held::KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3; two Shift keys are one SHIFT bit";
 }
 
@@ -220,11 +220,11 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
     EvdevHeldKeySource source(std::move(devices), scan.keyboards, side);
     const auto now = std::chrono::steady_clock::now();
     input.feed(std::vector<std::uint8_t>{'a', 0x1b, '[', '2', '3', '~'}, now);
-    input.handOver(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::run::Host::PumpPoint::PollKey);
     ASSERT_EQ(side.buffer().popFront(), 'a');
     int group = 0, mask = 0;
     for (int g = 1; g <= 15; ++g) {
-      input.handOver(platform::Host::PumpPoint::StepBoundary);
+      input.handOver(platform::run::Host::PumpPoint::StepBoundary);
       if (const int m = source.senseGroup(g)) {
         group = g;
         mask = m;
@@ -317,21 +317,21 @@ TEST(EvdevKeys, ACaptureSensesTheKeysTheKeyboardHoldsWithTheBytesOnlyForATap) {
 TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
   device("event0", "denied\n");
   device("event1", "mouse\n");
-  const HeldKeyOffer none = EvdevHeldKeySource::open(dir.path(), false, false, keyboard,
-                                                     std::make_unique<FileDevices>());
+  const held::HeldKeyOffer none = EvdevHeldKeySource::open(dir.path(), false, false, keyboard,
+                                                           std::make_unique<FileDevices>());
   EXPECT_EQ(none.source, nullptr);
   EXPECT_NE(none.why.find("2 event devices, 1 not readable"), std::string::npos) << none.why;
 
   device("event2", "keyboard\n");
-  const HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.path(), true, false, keyboard,
-                                                        std::make_unique<FileDevices>());
+  const held::HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.path(), true, false, keyboard,
+                                                              std::make_unique<FileDevices>());
   EXPECT_EQ(overSsh.source, nullptr) << "over ssh the machine's keyboards are not the user's";
-  const HeldKeyOffer forced = EvdevHeldKeySource::open(dir.path(), true, true, keyboard,
-                                                       std::make_unique<FileDevices>());
+  const held::HeldKeyOffer forced = EvdevHeldKeySource::open(dir.path(), true, true, keyboard,
+                                                             std::make_unique<FileDevices>());
   EXPECT_NE(forced.source, nullptr) << "unless the user asks for them";
 
-  const HeldKeyOffer missing = EvdevHeldKeySource::open(dir / "none", false, false, keyboard,
-                                                        std::make_unique<FileDevices>());
+  const held::HeldKeyOffer missing = EvdevHeldKeySource::open(dir / "none", false, false, keyboard,
+                                                              std::make_unique<FileDevices>());
   EXPECT_EQ(missing.source, nullptr);
   EXPECT_NE(missing.why.find("No such file"), std::string::npos) << missing.why;
 }
@@ -344,4 +344,4 @@ TEST_F(EvdevScanTest, TheKernelsDevicesDoNotTakeAPlainFileForAKeyboard) {
 }
 
 }  // namespace
-}  // namespace tarv::host::evdev
+}  // namespace tarv::host::keys::evdev

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 namespace {
 
-class NamedSource : public HeldKeySource {
+class NamedSource : public held::HeldKeySource {
  public:
   explicit NamedSource(std::string_view name) : name_(name) {}
   std::string_view name() const override { return name_; }
@@ -23,21 +23,21 @@ class NamedSource : public HeldKeySource {
 };
 
 // Offers the sources in `available`; records what was tried, in order.
-class FakeProbes : public HeldKeyProbes {
+class FakeProbes : public held::HeldKeyProbes {
  public:
-  explicit FakeProbes(std::set<HeldKeySourceKind> available) : available_(std::move(available)) {}
-  HeldKeyOffer probe(HeldKeySourceKind kind) override {
-    tried.push_back(std::string(nameOf(kind)));
+  explicit FakeProbes(std::set<held::HeldKeySourceKind> available) : available_(std::move(available)) {}
+  held::HeldKeyOffer probe(held::HeldKeySourceKind kind) override {
+    tried.push_back(std::string(held::nameOf(kind)));
     if (!available_.count(kind)) return {nullptr, "refused"};
-    return {std::make_unique<NamedSource>(nameOf(kind)), "offered"};
+    return {std::make_unique<NamedSource>(held::nameOf(kind)), "offered"};
   }
   std::vector<std::string> tried;
 
  private:
-  std::set<HeldKeySourceKind> available_;
+  std::set<held::HeldKeySourceKind> available_;
 };
 
-using K = HeldKeySourceKind;
+using K = held::HeldKeySourceKind;
 const std::set<K> kAll{K::Kitty, K::X11, K::Evdev, K::Inferred};
 
 TEST(HeldKeyChoice, TriesTheSourcesBestFirstAndTakesTheFirstOnOffer) {
@@ -64,17 +64,17 @@ TEST(HeldKeyChoice, TriesTheSourcesBestFirstAndTakesTheFirstOnOffer) {
     FakeProbes probes(row.available);
     const std::optional<std::string_view> forced =
         row.forced ? std::optional<std::string_view>(*row.forced) : std::nullopt;
-    const HeldKeyChoice choice = chooseHeldKeySource(forced, probes);
+    const held::HeldKeyChoice choice = held::chooseHeldKeySource(forced, probes);
     EXPECT_EQ(probes.tried, row.tried) << row.why;
     ASSERT_NE(choice.source, nullptr) << row.why;
     EXPECT_EQ(choice.source->name(), row.chosen) << row.why;
-    EXPECT_EQ(nameOf(choice.kind), row.chosen) << row.why;
+    EXPECT_EQ(held::nameOf(choice.kind), row.chosen) << row.why;
   }
 }
 
 TEST(HeldKeyChoice, TheLogSaysWhatWasTriedAndWhy) {
   FakeProbes probes({K::Evdev, K::Inferred});
-  const HeldKeyChoice choice = chooseHeldKeySource(std::string_view("x11"), probes);
+  const held::HeldKeyChoice choice = held::chooseHeldKeySource(std::string_view("x11"), probes);
   EXPECT_EQ(choice.log, (std::vector<std::string>{
                             "TARV_HELD_KEYS=x11 asks for x11",
                             "x11: not available: refused",
@@ -86,7 +86,7 @@ TEST(HeldKeyChoice, TheLogSaysWhatWasTriedAndWhy) {
 
 TEST(HeldKeyChoice, AnUnknownNameIsLoggedSafely) {
   FakeProbes probes({K::Inferred});
-  const HeldKeyChoice choice = chooseHeldKeySource(std::string_view("x\x1b[2J\ny"), probes);
+  const held::HeldKeyChoice choice = held::chooseHeldKeySource(std::string_view("x\x1b[2J\ny"), probes);
   ASSERT_FALSE(choice.log.empty());
   EXPECT_EQ(choice.log.front(),
             "TARV_HELD_KEYS=x\\x1b[2J\\x0ay names no source (kitty, x11, evdev, inferred): the default order")
@@ -94,4 +94,4 @@ TEST(HeldKeyChoice, AnUnknownNameIsLoggedSafely) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

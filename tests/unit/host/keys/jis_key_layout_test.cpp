@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 namespace {
 
 using machine::KeyCode;
@@ -93,4 +93,4 @@ TEST(JisKeyLayoutTest, NothingOutsideTheLayoutHasAKeyOrACharacter) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -7,7 +7,7 @@
 
 #include <deque>
 
-namespace tarv::host {
+namespace tarv::host::keys {
 namespace {
 
 machine::Keystroke numbered(std::size_t n) {
@@ -58,4 +58,4 @@ TEST(KeystrokeQueueTest, AQueueThatNeverEmptiesDoesNotGrowWithWhatGoesThrough) {
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::keys

@@ -10,11 +10,11 @@
 namespace tarv::testing {
 namespace {
 
-using host::HostKey;
-using host::HostKeyEvent;
-using host::KeyEventType;
-using host::TerminalDecoder;
-namespace mod = host::modifier;
+using host::keys::HostKey;
+using host::keys::HostKeyEvent;
+using host::keys::KeyEventType;
+using host::keys::TerminalDecoder;
+namespace mod = host::keys::modifier;
 
 HostKeyEvent reported(HostKey key, char32_t c = 0, std::uint8_t mods = 0, KeyEventType type = KeyEventType::Press) {
   return HostKeyEvent{key, c, mods, type, true};
@@ -64,8 +64,9 @@ TEST(KittyReports, EachReportNamesItsHostKey) {
        "the lock key itself"},
       {"Up, then its release", "1b 5b 41 1b 5b 31 3b 31 3a 33 41",
        {reported(HostKey::Up), reported(HostKey::Up, 0, 0, kRelease)}, "cursor keys keep their legacy form"},
-      {"F1 released", "1b 5b 31 3b 31 3a 33 50", {reported(host::functionKey(1), 0, 0, kRelease)}, "F1 keeps CSI P"},
-      {"F3", "1b 5b 31 33 7e", {reported(host::functionKey(3))}, "F3 is CSI 13~"},
+      {"F1 released", "1b 5b 31 3b 31 3a 33 50", {reported(host::keys::functionKey(1), 0, 0, kRelease)},
+       "F1 keeps CSI P"},
+      {"F3", "1b 5b 31 33 7e", {reported(host::keys::functionKey(3))}, "F3 is CSI 13~"},
       {"Enter, Escape, Tab, Backspace", "1b 5b 31 33 75 1b 5b 32 37 75 1b 5b 39 75 1b 5b 31 32 37 75",
        {reported(HostKey::Enter), reported(HostKey::Escape), reported(HostKey::Tab), reported(HostKey::Backspace)},
        "with flag 8 they are numbered by their control codes"},
@@ -74,7 +75,7 @@ TEST(KittyReports, EachReportNamesItsHostKey) {
       {"KP Enter", "1b 5b 35 37 34 31 34 75", {reported(HostKey::Keypad, '\r')}, "keypad Enter"},
       {"KP Begin, both forms", "1b 5b 45 1b 5b 35 37 34 32 37 7e",
        {reported(HostKey::Keypad, '5'), reported(HostKey::Keypad, '5')}, "the middle key: CSI E and CSI 57427~"},
-      {"F13", "1b 5b 35 37 33 37 36 75", {reported(host::functionKey(13))}, "numbered function keys past F12"},
+      {"F13", "1b 5b 35 37 33 37 36 75", {reported(host::keys::functionKey(13))}, "numbered function keys past F12"},
       {"Pause, Print Screen", "1b 5b 35 37 33 36 32 75 1b 5b 35 37 33 36 31 75",
        {reported(HostKey::Pause), reported(HostKey::PrintScreen)}, "keys with no legacy form"},
       {"a media key", "1b 5b 35 37 34 32 38 75", {}, "a numbered key the PC-9801 lacks"},
@@ -103,7 +104,7 @@ TEST(KittyReports, TheFlagsReplyIsAReplyNotAKey) {
   std::vector<HostKeyEvent> out;
   decoder.feed(hex("1b 5b 3f 31 31 75"), kT0, out);
   EXPECT_TRUE(out.empty());
-  const std::optional<host::TerminalReply> reply = decoder.replies().take();
+  const std::optional<host::keys::TerminalReply> reply = decoder.replies().take();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->text(), "CSI ?11 u");
 }

@@ -17,9 +17,9 @@
 namespace tarv::testing {
 namespace {
 
-using host::TerminalInput;
+using host::keys::TerminalInput;
 using machine::KeyCode;
-using PumpPoint = platform::Host::PumpPoint;
+using PumpPoint = platform::run::Host::PumpPoint;
 namespace key = machine::key;
 
 constexpr KeyCode kTwo = 0x02, kSix = 0x06, kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B;
@@ -273,7 +273,7 @@ TEST_F(ReportedHoldsTest, PressesThatNeverGoUpStayBounded) {
   read(bytes.c_str());
   while (input.keystrokesWaiting() > 0) {
     pollKey();
-    EXPECT_LE(heldKeys().size(), host::ReportedHolds::kMaxHolds);
+    EXPECT_LE(heldKeys().size(), host::keys::ReportedHolds::kMaxHolds);
   }
   EXPECT_TRUE(keyboard.matrix().isHeld(kKpComma)) << "the newest press is held";
   input.releaseHeldKeys();

@@ -9,9 +9,9 @@
 namespace tarv::testing {
 namespace {
 
-using host::HostKey;
-using host::HostKeyEvent;
-using host::TerminalDecoder;
+using host::keys::HostKey;
+using host::keys::HostKeyEvent;
+using host::keys::TerminalDecoder;
 using namespace ev;
 
 struct Case {
@@ -248,7 +248,7 @@ TEST(TerminalDecoder, RepliesAreKeptApartFromKeys) {
   EXPECT_TRUE(out.empty()) << "no reply is a key";
   const char* expected[] = {"CSI ?62;22 c", "CSI ?1 u", "CSI 12;40 R", "CSI ?2026;2$ y"};
   for (const char* text : expected) {
-    const std::optional<host::TerminalReply> reply = decoder.replies().take();
+    const std::optional<host::keys::TerminalReply> reply = decoder.replies().take();
     ASSERT_TRUE(reply.has_value()) << text;
     EXPECT_EQ(reply->text(), text);
   }
@@ -271,7 +271,7 @@ TEST(TerminalDecoder, CursorReportWithNoModifierShapeIsNeverF3) {
   std::vector<HostKeyEvent> out;
   decoder.feed(hex("1b 5b 31 3b 31 52"), kT0, out);  // the cursor at row 1, column 1, unasked
   EXPECT_TRUE(out.empty()) << "a key sequence with modifier 1 has no modifier to carry: it is a report";
-  const std::optional<host::TerminalReply> reply = decoder.replies().take();
+  const std::optional<host::keys::TerminalReply> reply = decoder.replies().take();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->text(), "CSI 1;1 R");
 }
@@ -281,8 +281,8 @@ TEST(TerminalDecoder, RepliesNobodyTakesAreBounded) {
   std::vector<HostKeyEvent> out;
   for (int i = 0; i < 1000; ++i) decoder.feed(hex("1b 5b 30 6e"), kT0, out);
   decoder.feed(hex("1b 5b 3f 36 63"), kT0, out);
-  EXPECT_EQ(decoder.replies().size(), host::ReplyQueue::kMaxReplies);
-  std::optional<host::TerminalReply> last;
+  EXPECT_EQ(decoder.replies().size(), host::keys::ReplyQueue::kMaxReplies);
+  std::optional<host::keys::TerminalReply> last;
   while (auto r = decoder.replies().take()) last = r;
   ASSERT_TRUE(last.has_value());
   EXPECT_EQ(last->text(), "CSI ?6 c") << "the oldest go first; the newest reply is kept";

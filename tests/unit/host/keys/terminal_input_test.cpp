@@ -16,7 +16,7 @@
 namespace tarv::testing {
 namespace {
 
-using host::TerminalInput;
+using host::keys::TerminalInput;
 using machine::KeyCode;
 namespace key = machine::key;
 
@@ -35,12 +35,12 @@ class TerminalInputTest : public ::testing::Test {
   void type(const std::vector<std::uint8_t>& bytes) {
     input.feed(bytes, kT0);
     input.expire(kT0 + milliseconds(50));
-    input.handOver(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::run::Host::PumpPoint::PollKey);
   }
 
   // As pollKey does: the pump, then one keystroke's bytes out of the key buffer.
   std::string takeKeyString() {
-    input.handOver(platform::Host::PumpPoint::PollKey);
+    input.handOver(platform::run::Host::PumpPoint::PollKey);
     return hexOf(takeKeyStringFrom(keyboard.buffer()));
   }
 
@@ -192,7 +192,7 @@ TEST_F(TerminalInputTest, KeysTypedTogetherReachTheKeyboardOneAtATime) {
   for (const Turn& t : turns) {
     EXPECT_EQ(takeKeyString(), t.keyString);
     EXPECT_EQ(heldKeys(), t.held) << t.keyString << "\n  held: " << describeKeys(heldKeys());
-    input.handOver(platform::Host::PumpPoint::StepBoundary);
+    input.handOver(platform::run::Host::PumpPoint::StepBoundary);
     EXPECT_EQ(heldKeys(), t.held) << t.keyString << ": a step boundary (the capture's sense) changes nothing";
   }
 }
@@ -209,7 +209,7 @@ TEST_F(TerminalInputTest, KeysReadWhileOthersStillWaitKeepTheirOrder) {
     input.feed(bytesOf(bytes), kT0);
     const std::size_t keys = part < 3 ? 2000 : typed.size() - taken.size();
     for (std::size_t k = 0; k < keys; ++k) {
-      input.handOver(platform::Host::PumpPoint::PollKey);
+      input.handOver(platform::run::Host::PumpPoint::PollKey);
       const std::vector<std::uint8_t> key = takeKeyStringFrom(keyboard.buffer());
       taken.append(key.begin(), key.end());
     }
@@ -240,10 +240,10 @@ TEST_F(TerminalInputTest, LoneEscIsDeliveredByExpireAtItsDeadline) {
   input.feed(hex("1b"), kT0);
   ASSERT_EQ(input.deadline(), kT0 + milliseconds(50));
   input.expire(kT0 + milliseconds(49));
-  input.handOver(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::run::Host::PumpPoint::PollKey);
   EXPECT_TRUE(keyboard.buffer().empty()) << "not yet: it may start a sequence";
   input.expire(kT0 + milliseconds(50));
-  input.handOver(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(hexOf(drainBuffer()), "1b");
   EXPECT_EQ(heldKeys(), (std::set<KeyCode>{key::kEsc}));
   EXPECT_FALSE(input.deadline().has_value());
@@ -266,7 +266,7 @@ TEST_F(TerminalInputTest, TerminalRepliesWaitForWhoeverAsked) {
   input.expectCursorReport();
   type(hex("1b 5b 31 3b 32 52 61"));
   EXPECT_EQ(hexOf(drainBuffer()), "61") << "the cursor report is no key";
-  const std::optional<host::TerminalReply> reply = input.takeTerminalReply();
+  const std::optional<host::keys::TerminalReply> reply = input.takeTerminalReply();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->parameter(0), 1u);
   EXPECT_EQ(reply->parameter(1), 2u);
@@ -274,12 +274,14 @@ TEST_F(TerminalInputTest, TerminalRepliesWaitForWhoeverAsked) {
 }
 
 // A tracker that reports releases exactly, as a terminal with the kitty protocol allows.
-class ExactTracker : public host::HoldTracker {
+class ExactTracker : public host::keys::HoldTracker {
  public:
-  void played(const host::PlayedKey& k, host::KeyEventType type, host::KeystrokePacer& keystrokes) override {
-    keystrokes.arrive(type == host::KeyEventType::Release ? machine::Keystroke::release(k.press.keyCode) : k.press);
+  void played(const host::keys::PlayedKey& k, host::keys::KeyEventType type,
+              host::keys::KeystrokePacer& keystrokes) override {
+    keystrokes.arrive(type == host::keys::KeyEventType::Release ? machine::Keystroke::release(k.press.keyCode)
+                                                                : k.press);
   }
-  void releaseAll(host::KeystrokePacer&) override {}
+  void releaseAll(host::keys::KeystrokePacer&) override {}
 };
 
 TEST_F(TerminalInputTest, AnotherHoldTrackerTakesOverFromTheInferredOne) {

@@ -28,12 +28,12 @@ class TypedWhileHeld {
   std::string type(const std::vector<std::uint8_t>& bytes) {
     input_.feed(bytes, kT0);
     input_.expire(kT0 + milliseconds(50));
-    input_.handOver(platform::Host::PumpPoint::PollKey);
+    input_.handOver(platform::run::Host::PumpPoint::PollKey);
     return hexOf(takeKeyStringFrom(keyboard.buffer()));
   }
 
   // Every key `source` senses held, groups 0-15.
-  static std::set<machine::KeyCode> sensed(host::HeldKeySource& source) {
+  static std::set<machine::KeyCode> sensed(host::keys::held::HeldKeySource& source) {
     std::set<machine::KeyCode> keys;
     for (int g = 0; g < 16; ++g) {
       const std::uint8_t mask = source.senseGroup(g);
@@ -57,7 +57,7 @@ class TypedWhileHeld {
   }
 
  private:
-  host::TerminalInput input_{keyboard};
+  host::keys::TerminalInput input_{keyboard};
 };
 
 }  // namespace tarv::testing

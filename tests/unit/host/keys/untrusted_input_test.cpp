@@ -15,7 +15,7 @@ namespace tarv::testing {
 namespace {
 
 // Why a played key would harm the tool, or nothing when it is sound.
-std::optional<std::string> fault(const host::PlayedKey& k) {
+std::optional<std::string> fault(const host::keys::PlayedKey& k) {
   const std::span<const std::uint8_t> text = k.press.text();
   if (k.press.keyCode >= 0x80 && k.press.keyCode != machine::key::kNone) return "key code out of range";
   if ((k.modifiers & ~(machine::shift::kShift | machine::shift::kGrph | machine::shift::kCtrl)) != 0) {
@@ -27,13 +27,13 @@ std::optional<std::string> fault(const host::PlayedKey& k) {
   return std::nullopt;
 }
 
-void checkAll(const std::vector<std::uint8_t>& bytes, host::TerminalDecoder& decoder, Clock::time_point now) {
-  std::vector<host::HostKeyEvent> events;
+void checkAll(const std::vector<std::uint8_t>& bytes, host::keys::TerminalDecoder& decoder, Clock::time_point now) {
+  std::vector<host::keys::HostKeyEvent> events;
   decoder.feed(bytes, now, events);
-  for (const host::HostKeyEvent& e : events) {
-    if (const auto played = host::playHostKey(e)) {
+  for (const host::keys::HostKeyEvent& e : events) {
+    if (const auto played = host::keys::playHostKey(e)) {
       const std::optional<std::string> why = fault(*played);
-      ASSERT_FALSE(why.has_value()) << *why << ": " << host::describe(e) << " from " << hexOf(bytes);
+      ASSERT_FALSE(why.has_value()) << *why << ": " << host::keys::describe(e) << " from " << hexOf(bytes);
     }
   }
 }
@@ -41,11 +41,11 @@ void checkAll(const std::vector<std::uint8_t>& bytes, host::TerminalDecoder& dec
 TEST(UntrustedInput, EveryOneAndTwoByteInputPlaysSoundKeys) {
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
-      host::TerminalDecoder decoder;
+      host::keys::TerminalDecoder decoder;
       const std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)};
       checkAll(bytes, decoder, kT0);
       checkAll({}, decoder, kT0 + milliseconds(50));
-      std::vector<host::HostKeyEvent> settled;
+      std::vector<host::keys::HostKeyEvent> settled;
       decoder.expire(kT0 + milliseconds(50), settled);
       ASSERT_FALSE(decoder.deadline().has_value()) << hexOf(bytes) << " left something pending past its timeout";
     }
@@ -56,10 +56,10 @@ TEST(UntrustedInput, EveryCharacterOfTheBasicPlaneStoresWholeShiftJis) {
   // Text as an input method sends it: one UTF-8 character at a time.
   for (char32_t c = 0x80; c < 0x10000; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const host::HostKeyEvent e{host::HostKey::Character, c};
-    if (const auto played = host::playHostKey(e)) {
+    const host::keys::HostKeyEvent e{host::keys::HostKey::Character, c};
+    if (const auto played = host::keys::playHostKey(e)) {
       const std::optional<std::string> why = fault(*played);
-      ASSERT_FALSE(why.has_value()) << *why << ": " << host::describe(e);
+      ASSERT_FALSE(why.has_value()) << *why << ": " << host::keys::describe(e);
     }
   }
 }
@@ -74,8 +74,8 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
   std::uniform_int_distribution<int> gap(0, 60);
 
   machine::KeyboardSide keyboard;
-  host::TerminalInput input(keyboard);
-  host::TerminalDecoder decoder;
+  host::keys::TerminalInput input(keyboard);
+  host::keys::TerminalDecoder decoder;
   Clock::time_point now = kT0;
   for (int read = 0; read < 20000; ++read) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(1 + read % 37));
@@ -88,7 +88,7 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
     input.feed(bytes, now);
     // The tool takes each key and acts on each record, so every keystroke gets its turn.
     do {
-      input.handOver(platform::Host::PumpPoint::PollKey);
+      input.handOver(platform::run::Host::PumpPoint::PollKey);
       keyboard.buffer().clear();
       keyboard.takeRecorded();
       keyboard.pauseRequest = false;
@@ -101,7 +101,7 @@ TEST(UntrustedInput, RandomStreamsNeverBreakTheInputPathAndItRecovers) {
   keyboard.reset();
   input.releaseHeldKeys();
   input.feed(bytesOf("a"), now + milliseconds(100));
-  input.handOver(platform::Host::PumpPoint::PollKey);
+  input.handOver(platform::run::Host::PumpPoint::PollKey);
   ASSERT_EQ(keyboard.buffer().size(), 1u);
   EXPECT_EQ(keyboard.buffer().front(), 'a');
 }

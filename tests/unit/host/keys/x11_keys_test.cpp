@@ -15,7 +15,7 @@
 #include "machine/key_legends.h"
 #include "typed_while_held.h"
 
-namespace tarv::host::x11 {
+namespace tarv::host::keys::x11 {
 namespace {
 
 using machine::KeyCode;
@@ -138,8 +138,8 @@ TEST(X11Keys, ARecordedKeymapSensesTheHeldKeys) {
   // XQueryKeymap on Xvfb with Shift_L (50), a (38) and KP_Enter (104) held by xdotool.
   const KeymapBits keymap{0, 0, 0, 0, 0x40, 0, 0x04, 0, 0, 0, 0, 0, 0, 0x01};
   const RecordedMapping m = recordedXvfbMapping();
-  const KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-  const KeyGroups groups = X11Keymap(m.keysyms, m.minKeycode, 2).held(keymap);
+  const held::KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  const held::KeyGroups groups = X11Keymap(m.keysyms, m.minKeycode, 2).held(keymap);
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3, SHIFT in group 14, nothing else";
 }
 
@@ -241,7 +241,7 @@ TEST(X11Keys, ACaptureSensesTheKeysXHoldsWithTheBytesOnlyForATap) {
 
 TEST(X11Keys, TheXServerIsAskedOnlyWhenItIsTheTerminalsOwn) {
   struct Row {
-    X11Surroundings s;
+    held::X11Surroundings s;
     bool forced;
     bool used;
     const char* why;
@@ -262,4 +262,4 @@ TEST(X11Keys, TheXServerIsAskedOnlyWhenItIsTheTerminalsOwn) {
 }
 
 }  // namespace
-}  // namespace tarv::host::x11
+}  // namespace tarv::host::keys::x11

@@ -16,7 +16,7 @@ namespace tarv::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using host::PrinterDevice;
+using host::printer::PrinterDevice;
 
 std::span<const std::uint8_t> bytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

@@ -23,7 +23,7 @@
 #include "scripted_clock.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 namespace {
 
 using testing::endRunIfOver;
@@ -35,9 +35,9 @@ using testing::ScriptedClock;
 using testing::sameModes;
 namespace fs = std::filesystem;
 
-const std::string kQuery(kitty::kQuery);
-const std::string kPush(kitty::kPush);
-const std::string kPop(kitty::kPop);
+const std::string kQuery(host::keys::kitty::kQuery);
+const std::string kPush(host::keys::kitty::kPush);
+const std::string kPop(host::keys::kitty::kPop);
 
 std::size_t count(const std::string& s, const std::string& what) {
   std::size_t n = 0;
@@ -57,8 +57,8 @@ class KeyboardProtocolTest : public ::testing::Test {
   }
 
   // Probing as tarv does, but with no X display and no input devices to find.
-  HeldKeySettings settings(std::optional<std::string> forced = std::nullopt) const {
-    HeldKeySettings s;
+  host::keys::held::HeldKeySettings settings(std::optional<std::string> forced = std::nullopt) const {
+    host::keys::held::HeldKeySettings s;
     s.probe = true;
     s.forced = std::move(forced);
     s.logPath = dir / "log";
@@ -99,12 +99,12 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
   // The terminal is read once a wait finds it readable, as the tool waits when idle.
   terminal.type("\x1b[57441u\x1b[97;2u");
   host.waitForInput();
-  host.pumpInput(platform::Host::PumpPoint::PollKey);
+  host.pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "A");
   EXPECT_EQ(host.senseKeyGroup(14), 1) << "SHIFT is really down";
   terminal.type("\x1b[97;2:3u\x1b[57441;2:3u");
   host.waitForInput();
-  host.pumpInput(platform::Host::PumpPoint::PollKey);
+  host.pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(host.senseKeyGroup(14), 0) << "and really up";
 
   host.restoreKeyboard();
@@ -126,7 +126,7 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
        "a terminal that would report presses but no releases is not used: keys would stay held"},
       {Answers::AttributesOnly, false, 0ms, "answered the device attributes query but not",
        "a terminal without the protocol is known by its attributes answer"},
-      {Answers::Nothing, false, kitty::kAnswerTime, "answered neither query within 300 ms",
+      {Answers::Nothing, false, host::keys::kitty::kAnswerTime, "answered neither query within 300 ms",
        "a terminal that answers nothing costs the bounded wait, no more"},
   };
   for (const Row& row : rows) {
@@ -160,7 +160,7 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
       {"SIGTERM before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGTERM);
-         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
+         endRunIfOver(h.pumpInput(platform::run::Host::PumpPoint::StepBoundary));
        }},
   };
   for (const Case& c : cases) {
@@ -176,7 +176,7 @@ TEST_F(KeyboardProtocolTest, EveryWayOutPopsTheFlags) {
       choose(host);
       ASSERT_EQ(count(terminal.written(), kPush), 1u) << c.why;
       c.end(host);
-    } catch (const platform::ProgramEnd&) {
+    } catch (const platform::run::ProgramEnd&) {
       ended = true;
     } catch (const std::runtime_error&) {
       ended = true;
@@ -270,9 +270,9 @@ TEST_F(KeyboardProtocolTest, KeysTypedWhileTheQueryWaitsAreKept) {
   host.startKeyboard();
   terminal.answer();  // the answer comes after the key, before the host reads either
   host.waitForInput();
-  host.pumpInput(platform::Host::PumpPoint::PollKey);
+  host.pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(), "x");
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -7,8 +7,8 @@
 
 namespace tarv::testing {
 
-inline void endRunIfOver(platform::Host::InputState state) {
-  if (state == platform::Host::InputState::Over) throw platform::ProgramEnd{0};
+inline void endRunIfOver(platform::run::Host::InputState state) {
+  if (state == platform::run::Host::InputState::Over) throw platform::run::ProgramEnd{0};
 }
 
 }  // namespace tarv::testing

@@ -12,11 +12,11 @@
 #include <functional>
 #include <vector>
 
-#include "host/posix/host_clock.h"
+#include "os/posix/host_clock.h"
 
 namespace tarv::testing {
 
-class ScriptedClock : public host::HostClock {
+class ScriptedClock : public os::posix::HostClock {
  public:
   struct WaitsForever {};
 

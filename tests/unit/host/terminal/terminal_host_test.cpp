@@ -21,7 +21,7 @@
 #include "support/screen_model.h"
 #include "support/vram_text.h"
 
-namespace tarv::host {
+namespace tarv::host::terminal {
 namespace {
 
 using testing::endRunIfOver;
@@ -62,7 +62,7 @@ class TerminalHostTest : public ::testing::Test {
 TEST_F(TerminalHostTest, NothingReachesTheTerminalBeforeTheFirstFrame) {
   auto host = makeHost();
   start(*host);
-  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  host->pumpInput(platform::run::Host::PumpPoint::StepBoundary);
   EXPECT_EQ(pty.output(), "");
   putText(machine.vram, 1, 1, "1P");
   host->present();
@@ -92,17 +92,17 @@ TEST_F(TerminalHostTest, EveryWayOutRestoresTheModesAndShowsTheCursor) {
       {"SIGTERM before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGTERM);
-         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
+         endRunIfOver(h.pumpInput(platform::run::Host::PumpPoint::StepBoundary));
        }},
       {"SIGHUP before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGHUP);
-         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::PollKey));
+         endRunIfOver(h.pumpInput(platform::run::Host::PumpPoint::PollKey));
        }},
       {"SIGINT before the quit trap is on",
        [](TerminalHost& h) {
          ::raise(SIGINT);
-         endRunIfOver(h.pumpInput(platform::Host::PumpPoint::StepBoundary));
+         endRunIfOver(h.pumpInput(platform::run::Host::PumpPoint::StepBoundary));
        }},
   };
   for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(TerminalHostTest, EveryWayOutRestoresTheModesAndShowsTheCursor) {
       host.present();
       pty.output();
       c.end(host);
-    } catch (const platform::ProgramEnd& e) {
+    } catch (const platform::run::ProgramEnd& e) {
       EXPECT_EQ(e.exitCode, 0) << c.why;
       ended = true;
     } catch (const std::runtime_error&) {
@@ -144,13 +144,13 @@ TEST_F(TerminalHostTest, EndRequestsWhileTheQuitTrapIsOnPressStopAfterTheKeysTyp
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
     pty.type("a");
     ::raise(sig);
-    EXPECT_NO_THROW(host.pumpInput(platform::Host::PumpPoint::StepBoundary)) << "signal " << sig;
+    EXPECT_NO_THROW(host.pumpInput(platform::run::Host::PumpPoint::StepBoundary)) << "signal " << sig;
     EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << "signal " << sig;
     EXPECT_FALSE(m.keyboard.matrix().isHeld(machine::key::kStop)) << "STOP is pressed and released";
     EXPECT_EQ(bufferText(m), "") << "STOP comes at once, before the key typed before it";
     ASSERT_TRUE(m.keyboard.takeRecorded());
     host.waitForInput();
-    host.pumpInput(platform::Host::PumpPoint::PollKey);
+    host.pumpInput(platform::run::Host::PumpPoint::PollKey);
     EXPECT_EQ(bufferText(m), "a") << "the key typed before is still pending";
   }
 }
@@ -160,26 +160,26 @@ TEST_F(TerminalHostTest, TypedBytesBecomeKeystrokesAtThePump) {
   start(*host);
   machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
   pty.type("q\r");
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "") << "the terminal is read once a wait has found bytes in it, not polled";
   host->waitForInput();
   EXPECT_EQ(clock.blockedWaits(), 0) << "the bytes were there: the wait did not block";
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "q") << "one key at a time";
-  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  host->pumpInput(platform::run::Host::PumpPoint::StepBoundary);
   EXPECT_EQ(bufferText(machine), "") << "the next comes when the tool is back for a key";
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "\r");
   pty.type("\x03");  // CTRL+C, a byte in raw mode, is the STOP key
   host->waitForInput();
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_TRUE(machine.keyboard.trap(machine::kQuitTrapNumber).pressed);
 }
 
 TEST_F(TerminalHostTest, AStepBoundaryIsAskedToPumpOnlyWhenSomethingMayComeOfIt) {
   // The platform skips a step boundary's pump while the host says nothing can come of it:
   // the flag must be up whenever a pump would hand anything over or take a signal.
-  using Point = platform::Host::PumpPoint;
+  using Point = platform::run::Host::PumpPoint;
   auto host = makeHost();
   start(*host);
   machine.keyboard.trap(machine::kQuitTrapNumber).on = true;
@@ -225,7 +225,8 @@ TEST_F(TerminalHostTest, TheClockIsReadOnceAWaitEndsAndNotAtThePumpsBetween) {
   host->waitForInput();
   EXPECT_EQ(clock.reads() - before, 1) << "the wait's end";
   for (int i = 0; i < 100; ++i) {
-    host->pumpInput(i % 8 == 0 ? platform::Host::PumpPoint::PollKey : platform::Host::PumpPoint::StepBoundary);
+    host->pumpInput(i % 8 == 0 ? platform::run::Host::PumpPoint::PollKey
+                               : platform::run::Host::PumpPoint::StepBoundary);
     bufferText(machine);
   }
   EXPECT_EQ(clock.reads() - before, 1) << "the bytes read and the keystrokes handed over take the wait's time";
@@ -240,11 +241,11 @@ TEST_F(TerminalHostTest, WaitingBlocksUntilAKeyArrivesAndDrawsNothingItself) {
     shownWhileWaiting = pty.output();
     pty.type("x");
   });
-  EXPECT_EQ(host->waitForInput(), platform::Host::InputState::Open);
+  EXPECT_EQ(host->waitForInput(), platform::run::Host::InputState::Open);
   EXPECT_EQ(clock.blockedWaits(), 1) << "it waited, and the key ended the wait";
   EXPECT_EQ(clock.eventsLeft(), 0u);
   EXPECT_EQ(shownWhileWaiting, "") << "the platform asks for the frame before it waits; the wait adds none";
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "x");
   EXPECT_THROW(host->waitForInput(), ScriptedClock::WaitsForever) << "with nothing more to come, it waits for ever";
 }
@@ -253,7 +254,7 @@ TEST_F(TerminalHostTest, ASignalEndsTheWait) {
   auto host = makeHost();
   start(*host);
   clock.meanwhile([] { ::raise(SIGWINCH); });
-  EXPECT_EQ(host->waitForInput(), platform::Host::InputState::Open);
+  EXPECT_EQ(host->waitForInput(), platform::run::Host::InputState::Open);
   EXPECT_EQ(clock.blockedWaits(), 1);
   EXPECT_EQ(clock.eventsLeft(), 0u);
 }
@@ -263,15 +264,15 @@ TEST_F(TerminalHostTest, ALoneEscWaitsForItsTimeoutAndThenIsTheEscKey) {
   start(*host);
   pty.type("\x1b");
   host->waitForInput();
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   const auto typed = clock.now();
   EXPECT_EQ(bufferText(machine), "") << "it may still begin a sequence";
-  clock.advance(TerminalDecoder::kEscapeTimeout - 1ms);
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  clock.advance(host::keys::TerminalDecoder::kEscapeTimeout - 1ms);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "") << "a moment before its timeout it still may";
   host->waitForInput();  // nothing typed: the wait ends at the timeout
-  EXPECT_EQ(clock.now() - typed, TerminalDecoder::kEscapeTimeout);
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  EXPECT_EQ(clock.now() - typed, host::keys::TerminalDecoder::kEscapeTimeout);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   EXPECT_EQ(bufferText(machine), "\x1b");
 }
 
@@ -284,7 +285,7 @@ TEST_F(TerminalHostTest, AResizeRepaintsInFullAtTheNextFrame) {
   pty.resize(20, 60);
   machine.vram.changedRows = 0;  // the frame is out, as the platform leaves it
   ::raise(SIGWINCH);
-  host->pumpInput(platform::Host::PumpPoint::StepBoundary);
+  host->pumpInput(platform::run::Host::PumpPoint::StepBoundary);
   EXPECT_EQ(machine.vram.changedRows, machine::kAllRows) << "every row is to be shown anew: the platform asks for it";
   host->present();
   const std::string frame = pty.output();
@@ -392,7 +393,7 @@ TEST_F(TerminalHostTest, TheFatalReportsWaitPausesThrowsAwayWhatCameAndTakesTheN
   auto host = makeHost();
   start(*host);
   pty.type("typed ahead");
-  host->pumpInput(platform::Host::PumpPoint::PollKey);
+  host->pumpInput(platform::run::Host::PumpPoint::PollKey);
   pty.type("\x1b[");  // half a sequence, left in the decoder and the terminal
   clock.duringPause([this] { pty.type("during the pause"); });
   clock.meanwhile([this] { pty.type("\x1b[A"); });
@@ -433,13 +434,14 @@ TEST_F(TerminalHostTest, AHungUpTerminalEndsTheRun) {
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = c.quitTrapOn;
     line.hangUp();
-    EXPECT_EQ(host.waitForInput(), platform::Host::InputState::Open) << c.why << ": the wait finds the hang-up";
+    EXPECT_EQ(host.waitForInput(), platform::run::Host::InputState::Open) << c.why << ": the wait finds the hang-up";
     if (c.quitTrapOn) {
-      host.pumpInput(platform::Host::PumpPoint::StepBoundary);
+      host.pumpInput(platform::run::Host::PumpPoint::StepBoundary);
       EXPECT_TRUE(m.keyboard.trap(machine::kQuitTrapNumber).pressed) << c.why;
-      EXPECT_EQ(host.waitForInput(), platform::Host::InputState::Over) << c.why;
+      EXPECT_EQ(host.waitForInput(), platform::run::Host::InputState::Over) << c.why;
     } else {
-      EXPECT_EQ(host.pumpInput(platform::Host::PumpPoint::StepBoundary), platform::Host::InputState::Over) << c.why;
+      EXPECT_EQ(host.pumpInput(platform::run::Host::PumpPoint::StepBoundary), platform::run::Host::InputState::Over)
+          << c.why;
     }
   }
 }
@@ -486,9 +488,9 @@ TEST_F(RedirectedTest, OutputThatIsNoTerminalGetsTheBytesUnchangedAndNoFrame) {
 
 // "a" for the byte a, "end", "keyboard", or "over" for a run the host can take no more
 // input for; the next byte as pollKey reads it, waiting for input while there is none yet.
-std::string nextRead(platform::Host& host) {
-  using Kind = platform::Host::StandardInputRead::Kind;
-  using platform::Host;
+std::string nextRead(platform::run::Host& host) {
+  using Kind = platform::run::Host::StandardInputRead::Kind;
+  using platform::run::Host;
   for (;;) {
     const Host::StandardInputRead r = host.readStandardInputByte();
     if (r.kind == Kind::Byte) return std::string(1, static_cast<char>(r.byte));
@@ -533,7 +535,7 @@ TEST_F(RedirectedTest, AnEndRequestDuringAWaitForRedirectedInputIsStop) {
     host.startKeyboard();
     m.keyboard.trap(machine::kQuitTrapNumber).on = true;
     ::raise(SIGINT);
-    host.pumpInput(platform::Host::PumpPoint::PollKey);
+    host.pumpInput(platform::run::Host::PumpPoint::PollKey);
     const int waitsBefore = clock.blockedWaits();
     EXPECT_EQ(nextRead(host), "keyboard");
     EXPECT_EQ(clock.blockedWaits(), waitsBefore) << "it did not wait for the byte";
@@ -607,4 +609,4 @@ TEST(KeyboardTerminal, ItsKeysPlayTheKeyboardWhileKeyStringsComeFromStandardInpu
 }
 
 }  // namespace
-}  // namespace tarv::host
+}  // namespace tarv::host::terminal

@@ -9,9 +9,9 @@
 namespace tarv::testing {
 namespace {
 
-using platform::locate;
-using platform::setColor;
-using platform::setTextWindow;
+using platform::console::locate;
+using platform::console::setColor;
+using platform::console::setTextWindow;
 
 struct RejectCase {
   int top, bottom;  // the window in force
@@ -27,13 +27,13 @@ TEST_P(ArgumentErrorTest, EndsTheProgramAndChangesNothing) {
   SCOPED_TRACE(c.why);
   restart({7, 33, true});
   // Input is not the console, so the report does not wait for a key.
-  platform::context().keyboard.inputIsConsole = false;
+  platform::run::context().keyboard.inputIsConsole = false;
   if (c.top != 1 || c.bottom != 24) {
     setTextWindow(c.top, c.bottom);
     locate(7, 33);
   }
   setColor(4);
-  platform::printText("q");  // the cursor now stands on row 7, column 34
+  platform::console::printText("q");  // the cursor now stands on row 7, column 34
   const machine::TextVram before = vram();
 
   expectArgumentError(c.op, c.why);
@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The report names the tool's call of the operation, not a place inside the console.
 TEST_F(ConsoleTest, TheReportNamesTheCallersSite) {
-  platform::context().keyboard.inputIsConsole = false;
-  using Site = platform::CallSite;
+  platform::run::context().keyboard.inputIsConsole = false;
+  using Site = platform::run::CallSite;
   const struct {
     void (*fail)(Site& here);  // notes its own site, then fails on the same line
     const char* why;
@@ -78,9 +78,9 @@ TEST_F(ConsoleTest, TheReportNamesTheCallersSite) {
     try {
       c.fail(here);
       ADD_FAILURE() << c.why << " returned";
-    } catch (const platform::ProgramEnd&) {
+    } catch (const platform::run::ProgramEnd&) {
     }
-    const platform::FailureLocation at = platform::failureLocationOf(here);
+    const platform::run::FailureLocation at = platform::run::failureLocationOf(here);
     char address[16];
     std::snprintf(address, sizeof address, "%04X:%04X", at.segment, at.offset);
     EXPECT_NE(host.consoleOutput.find(address), std::string::npos)

@@ -30,8 +30,8 @@ TEST(AttributeOfColor, FollowsTheColourOrderAndAddsEffectsPerBlockOfEight) {
       {31, 0xE7, "white, reverse and blink"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::attributeOfColor(c.color), c.attribute)
-        << c.why << ": got " << attributeName(platform::attributeOfColor(c.color));
+    EXPECT_EQ(platform::console::attributeOfColor(c.color), c.attribute)
+        << c.why << ": got " << attributeName(platform::console::attributeOfColor(c.color));
   }
 }
 

@@ -6,7 +6,7 @@
 namespace tarv::testing {
 namespace {
 
-using platform::printLine;
+using platform::console::printLine;
 
 TEST_F(ConsoleTest, StartsWithTheSystemCursorAndTheDefaultWindow) {
   restart({7, 12, true});
@@ -36,7 +36,7 @@ TEST_F(ConsoleTest, ASystemCursorOffTheScreenStartsOnItsNearestCell) {
     restart({c.row, c.column, true});
     EXPECT_EQ(state().cursorRow, c.startRow) << c.why;
     EXPECT_EQ(state().cursorColumn, c.startColumn) << c.why;
-    platform::printText("x");
+    platform::console::printText("x");
     EXPECT_EQ(code(c.startRow, c.startColumn), 'x') << c.why << ": the text lands there";
   }
 }
@@ -46,12 +46,12 @@ TEST_F(ConsoleTest, EachOperationMarksTheConsoleUsed) {
     void (*op)();
     const char* why;
   } cases[] = {
-      {[] { platform::setTextWindow(1, 25); }, "setTextWindow"},
-      {[] { platform::clearScreen(); }, "clearScreen"},
-      {[] { platform::locate(3, 3); }, "locate"},
-      {[] { platform::setColor(7); }, "setColor"},
-      {[] { platform::printText(""); }, "printText of nothing"},
-      {[] { platform::printLine(""); }, "printLine"},
+      {[] { platform::console::setTextWindow(1, 25); }, "setTextWindow"},
+      {[] { platform::console::clearScreen(); }, "clearScreen"},
+      {[] { platform::console::locate(3, 3); }, "locate"},
+      {[] { platform::console::setColor(7); }, "setColor"},
+      {[] { platform::console::printText(""); }, "printText of nothing"},
+      {[] { platform::console::printLine(""); }, "printLine"},
   };
   for (const auto& c : cases) {
     restart({5, 5, true});
@@ -63,17 +63,17 @@ TEST_F(ConsoleTest, EachOperationMarksTheConsoleUsed) {
 // The end of the run, which gives the console back.
 void endTheRun() {
   try {
-    platform::endProgram();
-  } catch (const platform::ProgramEnd&) {
+    platform::console::endProgram();
+  } catch (const platform::run::ProgramEnd&) {
   }
 }
 
 TEST_F(ConsoleTest, GivingTheConsoleBackBlanksTheLastRowAndResetsTheWindow) {
-  platform::setTextWindow(1, 25);
-  platform::clearScreen();
+  platform::console::setTextWindow(1, 25);
+  platform::console::clearScreen();
   markAllRows();
-  platform::locate(25, 30);
-  platform::printText("menu");
+  platform::console::locate(25, 30);
+  platform::console::printText("menu");
   endTheRun();
   EXPECT_EQ(rowText(vram(), 24), marks('X')) << "only the last row is blanked";
   EXPECT_EQ(rowText(vram(), 25), "");
@@ -94,21 +94,21 @@ TEST_F(ConsoleTest, AnUnusedConsoleIsGivenBackAsItWas) {
 }
 
 TEST_F(ConsoleTest, TheNormalEndKeepsTheExitLinesAndEndsWithCodeZero) {
-  platform::setTextWindow(1, 25);
-  platform::clearScreen();
-  platform::locate(25, 1);
-  platform::printText(sj("1.save 2.終了"));
-  platform::clearScreen();
+  platform::console::setTextWindow(1, 25);
+  platform::console::clearScreen();
+  platform::console::locate(25, 1);
+  platform::console::printText(sj("1.save 2.終了"));
+  platform::console::clearScreen();
   printLine("Plovrin tarv ver 1.00 by Dravo.N");
   printLine("end program");
   int exitCode = -1;
   try {
-    platform::endProgram();
-  } catch (const platform::ProgramEnd& end) {
+    platform::console::endProgram();
+  } catch (const platform::run::ProgramEnd& end) {
     exitCode = end.exitCode;
   }
   EXPECT_EQ(exitCode, 0);
-  EXPECT_TRUE(platform::context().ending);
+  EXPECT_TRUE(platform::run::context().ending);
   EXPECT_EQ(screenText(vram(), 1, 3), "Plovrin tarv ver 1.00 by Dravo.N\nend program\n\n");
   EXPECT_EQ(rowText(vram(), 25), "");
   EXPECT_EQ(host.restoredCursorRow, 3);

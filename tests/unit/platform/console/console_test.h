@@ -19,15 +19,15 @@ namespace tarv::testing {
 
 class ConsoleTest : public PlatformFixture {
  protected:
-  void SetUp() override { platform::initConsole(); }
+  void SetUp() override { platform::console::initConsole(); }
 
   // Starts the console again, as the host now answers.
-  void restart(platform::ConsoleStart start) {
+  void restart(platform::run::ConsoleStart start) {
     host.start = start;
-    platform::initConsole();
+    platform::console::initConsole();
   }
 
-  const platform::ConsoleState& state() { return platform::consoleState(); }
+  const platform::run::ConsoleState& state() { return platform::console::consoleState(); }
 
   std::uint16_t code(int row, int column) { return vram().code(row, column); }
   std::uint16_t attr(int row, int column) { return vram().attribute(row, column); }
@@ -48,8 +48,8 @@ class ConsoleTest : public PlatformFixture {
   static std::string marks(char mark) { return std::string(machine::kTextColumns, mark); }
 
   void printAt(int row, int column, const std::string& text) {
-    platform::locate(row, column);
-    platform::printText(text);
+    platform::console::locate(row, column);
+    platform::console::printText(text);
   }
 
   // Runs op, which must end the program with the argument error.
@@ -57,9 +57,9 @@ class ConsoleTest : public PlatformFixture {
     bool ended = false;
     try {
       op();
-    } catch (const platform::ProgramEnd& end) {
+    } catch (const platform::run::ProgramEnd& end) {
       ended = true;
-      EXPECT_EQ(end.exitCode, platform::kFailedExitCode) << why;
+      EXPECT_EQ(end.exitCode, platform::run::kFailedExitCode) << why;
       EXPECT_EQ(end.failure, "tarv: an argument outside its range (error 5)") << why;
     }
     ASSERT_TRUE(ended) << why << ": the operation returned";

@@ -6,10 +6,10 @@
 namespace tarv::testing {
 namespace {
 
-using platform::clearScreen;
-using platform::locate;
-using platform::printText;
-using platform::setTextWindow;
+using platform::console::clearScreen;
+using platform::console::locate;
+using platform::console::printText;
+using platform::console::setTextWindow;
 
 struct MoveCase {
   int top, bottom;  // the text window
@@ -78,11 +78,11 @@ TEST_F(ConsoleTest, ATabWritesSpacesUpToTheNextTabStop) {
     clearScreen();
     markRow(c.row, 'm');
     markRow(c.row + 1, 'n');
-    platform::setColor(11);
+    platform::console::setColor(11);
     const bool pastEdge = c.column == 81;
     locate(c.row, pastEdge ? 80 : c.column);
     printText(pastEdge ? "Z\t" : "\t");
-    platform::setColor(7);
+    platform::console::setColor(7);
     EXPECT_EQ(state().cursorRow, c.endRow) << c.why;
     EXPECT_EQ(state().cursorColumn, c.endColumn) << c.why;
     const int firstColumn = pastEdge ? 1 : c.column;
@@ -120,7 +120,7 @@ TEST_F(ConsoleTest, TheBellBeepsThroughTheConsoleAndLeavesTheScreen) {
 TEST_F(ConsoleTest, ClearInsideATextIsClearScreen) {
   setTextWindow(3, 10);
   markAllRows();
-  platform::setColor(15);
+  platform::console::setColor(15);
   locate(8, 5);
   printText(bytes({'a', 0x0C, 'b'}));
   EXPECT_EQ(rowText(vram(), 2), marks('B'));

@@ -32,15 +32,15 @@ TEST_F(ConsoleTest, AHalfLeftAloneTurnsIntoASpaceInTheCurrentColour) {
       {9, "abcde", "        abcde", {}, "covering both characters whole"},
   };
   for (const OverwriteCase& c : cases) {
-    platform::clearScreen();
+    platform::console::clearScreen();
     printAt(5, 10, sj("あい"));
-    platform::setColor(10);
+    platform::console::setColor(10);
     printAt(5, c.column, c.text);
-    platform::setColor(7);
+    platform::console::setColor(7);
     EXPECT_EQ(rowText(vram(), 5), encoding::shiftJisToUtf8(sj(c.row))) << c.why;
     for (const int column : c.spaces) {
       EXPECT_EQ(code(5, column), 0x0020) << c.why << ": column " << column;
-      EXPECT_EQ(attr(5, column), platform::attributeOfColor(10))
+      EXPECT_EQ(attr(5, column), platform::console::attributeOfColor(10))
           << c.why << ": column " << column << " is " << attributeName(attr(5, column));
     }
   }

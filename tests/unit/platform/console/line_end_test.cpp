@@ -6,11 +6,11 @@
 namespace tarv::testing {
 namespace {
 
-using platform::clearScreen;
-using platform::locate;
-using platform::printLine;
-using platform::printText;
-using platform::setTextWindow;
+using platform::console::clearScreen;
+using platform::console::locate;
+using platform::console::printLine;
+using platform::console::printText;
+using platform::console::setTextWindow;
 
 TEST_F(ConsoleTest, ALineEndOnTheLastRowInAFullWindowScrollsTheWholeScreen) {
   setTextWindow(1, 25);

@@ -9,8 +9,8 @@
 namespace tarv::testing {
 namespace {
 
-using platform::printLine;
-using platform::printText;
+using platform::console::printLine;
+using platform::console::printText;
 
 // The printer side turns each CR into CR LF; read its output back as the console's CRs.
 std::string asConsoleLineEnds(std::string printed) {
@@ -45,8 +45,8 @@ TEST_F(ConsoleTest, WhatATextPutsOutGoesToThePrinter) {
   };
   for (const EchoCase& c : cases) {
     restart({1, 1, !c.redirected});
-    platform::clearScreen();
-    platform::context().events.echoOn = true;
+    platform::console::clearScreen();
+    platform::run::context().events.echoOn = true;
     host.printerOutput.clear();
     for (const auto& [line, text] : c.writes) {
       if (line) {
@@ -60,20 +60,20 @@ TEST_F(ConsoleTest, WhatATextPutsOutGoesToThePrinter) {
 }
 
 TEST_F(ConsoleTest, NothingGoesToThePrinterWhileTheEchoIsOff) {
-  platform::clearScreen();
+  platform::console::clearScreen();
   printLine(std::string(90, 'x') + sj("あ") + "\t");
   EXPECT_EQ(host.printerOutput, "");
 }
 
 TEST_F(ConsoleTest, TheScreenIsWrittenBeforeThePrinter) {
-  platform::clearScreen();
-  platform::context().events.echoOn = true;
-  platform::context().keyboard.inputIsConsole = false;  // the report waits for no key
+  platform::console::clearScreen();
+  platform::run::context().events.echoOn = true;
+  platform::run::context().keyboard.inputIsConsole = false;  // the report waits for no key
   host.printerFails = true;
   bool ended = false;
   try {
     printLine("abc");
-  } catch (const platform::ProgramEnd&) {
+  } catch (const platform::run::ProgramEnd&) {
     ended = true;
   }
   EXPECT_TRUE(ended) << "a failing printer ends the program";

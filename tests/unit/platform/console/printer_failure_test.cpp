@@ -10,7 +10,7 @@
 #include "platform/run/program_end.h"
 #include "support/platform_fixture.h"
 
-namespace tarv::platform {
+namespace tarv::platform::console {
 namespace {
 
 class PrinterEchoTest : public tarv::testing::PlatformFixture {
@@ -40,7 +40,7 @@ TEST_F(PrinterEchoTest, EachCrIsFollowedByALineFeed) {
        "Shift-JIS, NUL and control bytes pass as they are"},
       {"", "", "an empty text writes nothing"},
   };
-  context().events.echoOn = true;
+  run::context().events.echoOn = true;
   for (const Case& c : cases) {
     host.printerOutput.clear();
     echo(c.in);
@@ -49,18 +49,18 @@ TEST_F(PrinterEchoTest, EachCrIsFollowedByALineFeed) {
 }
 
 TEST_F(PrinterEchoTest, FailingPrinterIsFatalErrorFiftySevenAndTheEchoGoesOff) {
-  context().events.echoOn = true;
+  run::context().events.echoOn = true;
   host.printerFails = true;
   try {
     echo("a\r");
     ADD_FAILURE() << "a failing printer write went unnoticed";
-  } catch (const ProgramEnd& end) {
-    EXPECT_EQ(end.exitCode, kFailedExitCode);
+  } catch (const run::ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode, run::kFailedExitCode);
     EXPECT_EQ(end.failure, "tarv: printer: device I/O error (error 57)");
   }
   EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(57)), std::string::npos);
-  EXPECT_FALSE(context().events.echoOn) << "the report is not echoed to the printer that failed";
+  EXPECT_FALSE(run::context().events.echoOn) << "the report is not echoed to the printer that failed";
 }
 
 }  // namespace
-}  // namespace tarv::platform
+}  // namespace tarv::platform::console

@@ -14,9 +14,9 @@ std::string halvesProblem(const machine::TextVram& vram) {
   for (int row = 1; row <= machine::kTextRows; ++row) {
     for (int column = 1; column <= machine::kTextColumns; ++column) {
       const std::uint16_t c = vram.code(row, column);
-      const bool leftOk = !platform::isLeftHalf(c) ||
+      const bool leftOk = !platform::console::isLeftHalf(c) ||
                           (column < machine::kTextColumns && vram.code(row, column + 1) == (c | 0x80));
-      const bool rightOk = !platform::isRightHalf(c) ||
+      const bool rightOk = !platform::console::isRightHalf(c) ||
                            (column > 1 && vram.code(row, column - 1) == (c & ~0x80));
       if (!leftOk || !rightOk) {
         return "row " + std::to_string(row) + ", column " + std::to_string(column) + ": " +
@@ -36,7 +36,7 @@ TEST_F(ConsoleTest, RandomTextsKeepTheScreensRules) {
     if (round % 50 == 0) {
       const int top = 1 + static_cast<int>(random() % 25);
       const int bottom = top + static_cast<int>(random() % static_cast<unsigned>(26 - top));
-      platform::setTextWindow(top, bottom);
+      platform::console::setTextWindow(top, bottom);
       markAllRows();
     }
     const machine::TextVram before = vram();
@@ -44,7 +44,7 @@ TEST_F(ConsoleTest, RandomTextsKeepTheScreensRules) {
     const int bottom = state().windowBottom;
     if (random() % 4 == 0) {
       const int row = random() % 2 ? 25 : top + static_cast<int>(random() % static_cast<unsigned>(bottom - top + 1));
-      platform::locate(row, 1 + static_cast<int>(random() % 80));
+      platform::console::locate(row, 1 + static_cast<int>(random() % 80));
     }
     std::string text;
     const auto length = random() % 100;
@@ -53,9 +53,9 @@ TEST_F(ConsoleTest, RandomTextsKeepTheScreensRules) {
                                                     : random() % 256));
     }
     if (random() % 2) {
-      platform::printLine(text);
+      platform::console::printLine(text);
     } else {
-      platform::printText(text);
+      platform::console::printText(text);
     }
     const std::string why = "round " + std::to_string(round);
     ASSERT_TRUE((state().cursorRow >= top && state().cursorRow <= bottom) || state().cursorRow == 25)

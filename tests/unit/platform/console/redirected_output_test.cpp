@@ -9,8 +9,8 @@
 namespace tarv::testing {
 namespace {
 
-using platform::printLine;
-using platform::printText;
+using platform::console::printLine;
+using platform::console::printText;
 
 struct RedirectCase {
   std::vector<std::pair<bool, std::string>> writes;  // (printLine?, text)
@@ -75,10 +75,10 @@ TEST_F(ConsoleTest, RedirectedTextsLeaveTheScreenAndBeepNowhereElse) {
 TEST_F(ConsoleTest, RedirectedOutputStillClearsLocatesAndColoursTheScreen) {
   restart({3, 1, false});
   markAllRows();
-  platform::clearScreen();
+  platform::console::clearScreen();
   EXPECT_EQ(screenText(vram()), std::string(25, '\n'));
-  platform::locate(25, 9);
-  platform::setColor(15);
+  platform::console::locate(25, 9);
+  platform::console::setColor(15);
   EXPECT_EQ(state().cursorRow, 25);
   EXPECT_EQ(state().cursorColumn, 9);
   EXPECT_EQ(state().color, 15);

@@ -8,8 +8,8 @@
 namespace tarv::testing {
 namespace {
 
-using platform::printLine;
-using platform::printText;
+using platform::console::printLine;
+using platform::console::printText;
 
 struct CellCase {
   std::string text;
@@ -41,7 +41,7 @@ TEST_F(ConsoleTest, WritesEachKindOfByteInTheCellEncoding) {
        "a lead at the end of the text is written as a single-byte character"},
   };
   for (const CellCase& c : cases) {
-    platform::clearScreen();
+    platform::console::clearScreen();
     printAt(3, 10, c.text);
     for (std::size_t i = 0; i < c.codes.size(); ++i) {
       const int column = 10 + static_cast<int>(i);
@@ -72,8 +72,8 @@ TEST_F(ConsoleTest, ALeadByteBeforeCarriageReturnIsDroppedAndTheLineEnds) {
 
 TEST_F(ConsoleTest, TextTakesTheAttributeOfTheColourInForce) {
   markRow(6, 'm');
-  platform::setColor(15);
-  platform::locate(6, 20);
+  platform::console::setColor(15);
+  platform::console::locate(6, 20);
   printLine(sj("ＢＯＭ　"));
   for (int column = 20; column <= 27; ++column) {
     EXPECT_EQ(attr(6, column), 0x00E5) << "column " << column << " of the highlighted cell";
@@ -82,24 +82,24 @@ TEST_F(ConsoleTest, TextTakesTheAttributeOfTheColourInForce) {
   EXPECT_EQ(attr(6, 28), 0x0041);
   EXPECT_EQ(state().color, 15) << "printing keeps the colour";
 
-  platform::setColor(7);
+  platform::console::setColor(7);
   printText("x");
   EXPECT_EQ(code(7, 1), 'x');
   EXPECT_EQ(attr(7, 1), 0x00E1) << "colour 7 again gives white on black";
 
-  platform::setColor(31);
+  platform::console::setColor(31);
   printText("y");
   EXPECT_EQ(attr(7, 2), 0x00E7) << "colour 31: white with reverse and blink";
 }
 
 TEST_F(ConsoleTest, RedrawingOneSelectionCellTouchesOnlyItsEightCells) {
-  platform::setTextWindow(1, 25);
+  platform::console::setTextWindow(1, 25);
   markAllRows();
   const machine::TextVram before = vram();
-  platform::locate(8, 40);
-  platform::setColor(15);
+  platform::console::locate(8, 40);
+  platform::console::setColor(15);
   printLine(sj("ＢＯＭ　"));
-  platform::setColor(7);
+  platform::console::setColor(7);
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const bool inCell = row == 8 && column >= 40 && column <= 47;
@@ -129,17 +129,17 @@ TEST_F(ConsoleTest, PlainAndCharacterByCharacterWritesGiveTheSameCells) {
   for (const Case& c : cases) {
     machine::TextVram results[2];
     for (const bool echo : {false, true}) {
-      platform::context().events.echoOn = echo;
-      platform::setTextWindow(1, 24);
-      platform::clearScreen();
-      platform::setColor(2);
+      platform::run::context().events.echoOn = echo;
+      platform::console::setTextWindow(1, 24);
+      platform::console::clearScreen();
+      platform::console::setColor(2);
       printAt(5, 10, sj("ああ"));
       printAt(5, 69, sj("いう") + "z" + sj("え"));
-      platform::setColor(12);
+      platform::console::setColor(12);
       printAt(5, c.column, c.text);
       results[echo ? 1 : 0] = vram();
     }
-    platform::context().events.echoOn = false;
+    platform::run::context().events.echoOn = false;
     EXPECT_EQ(screenText(results[0], 5, 5), screenText(results[1], 5, 5)) << c.why;
     EXPECT_TRUE(results[0].codes == results[1].codes) << c.why;
     EXPECT_TRUE(results[0].attributes == results[1].attributes) << c.why;

@@ -13,14 +13,14 @@ namespace {
 
 class KeyStringsTest : public PlatformFixture {
  protected:
-  host::TerminalInput input{machine.keyboard};
+  host::keys::TerminalInput input{machine.keyboard};
 
   std::string read(const std::vector<std::uint8_t>& bytes) {
     input.feed(bytes, kT0);
     input.expire(kT0 + milliseconds(50));
-    input.handOver(platform::Host::PumpPoint::PollKey);  // the terminal host's pump in pollKey
+    input.handOver(platform::run::Host::PumpPoint::PollKey);  // the terminal host's pump in pollKey
     std::vector<std::uint8_t> out;
-    const platform::KeyString k = platform::pollKey();
+    const platform::keyboard::KeyString k = platform::keyboard::pollKey();
     for (std::size_t i = 0; i < k.size(); ++i) out.push_back(k[i]);
     return hexOf(out);
   }

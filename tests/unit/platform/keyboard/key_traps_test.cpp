@@ -13,11 +13,11 @@
 #include "support/keystrokes.h"
 #include "support/platform_fixture.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 namespace {
 
 using namespace tarv::testing::keystrokes;
-using host::HeadlessHost;
+using host::headless::HeadlessHost;
 
 class KeyTrapsTest : public tarv::testing::PlatformFixture {
  protected:
@@ -47,7 +47,7 @@ TEST_F(KeyTrapsTest, AHostThatCanTakeNoMoreInputEndsTheRunAsEndProgramDoes) {
     SCOPED_TRACE(c.why);
     armQuit();
     host.consoleRestored = host.keyboardRestored = false;
-    context().ending = false;
+    run::context().ending = false;
     host.inputOver = !c.atTheWait;
     const int waitsBefore = host.waits;
     if (c.atTheWait) {
@@ -60,14 +60,14 @@ TEST_F(KeyTrapsTest, AHostThatCanTakeNoMoreInputEndsTheRunAsEndProgramDoes) {
     int exitCode = -1;
     try {
       c.operation();
-    } catch (const ProgramEnd& end) {
+    } catch (const run::ProgramEnd& end) {
       exitCode = end.exitCode;
     }
     host.onPresent = nullptr;
     host.inputOver = false;
     EXPECT_EQ(host.waits - waitsBefore, c.atTheWait ? 1 : 0);
     EXPECT_EQ(exitCode, 0);
-    EXPECT_TRUE(context().ending);
+    EXPECT_TRUE(run::context().ending);
     EXPECT_TRUE(host.consoleRestored) << "the console is given back";
     EXPECT_TRUE(host.keyboardRestored) << "the keyboard is given back";
     EXPECT_EQ(quitRuns, 0) << "no handler runs: the run is over";
@@ -91,7 +91,7 @@ TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     host.consoleOutput.clear();
-    context().ending = false;
+    run::context().ending = false;
     try {
       if (c.arm) {
         armKeyTrap(c.number, [] {});
@@ -99,8 +99,8 @@ TEST_F(KeyTrapsTest, OutOfRangeTrapNumbersAreFatalErrorFive) {
         enableKeyTrap(c.number);
       }
       ADD_FAILURE() << "trap " << c.number << " was accepted";
-    } catch (const ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, kFailedExitCode);
+    } catch (const run::ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, run::kFailedExitCode);
     }
     EXPECT_NE(host.consoleOutput.find(message), std::string::npos);
   }
@@ -166,11 +166,11 @@ TEST_F(KeyTrapsTest, HandlerIsNotReenteredWhileHeldAndRunsAgainAfterItReturns) {
 TEST_F(KeyTrapsTest, HandlerThatEndsTheProgramKeepsTheTrapHeld) {
   armKeyTrap(30, [this] {
     ++quitRuns;
-    throw ProgramEnd{0};
+    throw run::ProgramEnd{0};
   });
   enableKeyTrap(30);
   host.deliver({kStopKey.press()});
-  EXPECT_THROW(pollEvents(), ProgramEnd);
+  EXPECT_THROW(pollEvents(), run::ProgramEnd);
   host.deliver({kStopKey.press()});
   pollEvents();
   EXPECT_EQ(quitRuns, 1) << "held to the end: later presses are never acted on";
@@ -205,7 +205,7 @@ TEST_F(KeyTrapsTest, OneHandlerPerCallInAscendingOrder) {
 TEST_F(KeyTrapsTest, NoHandlerStartsOnceTheProgramIsEnding) {
   armQuit();
   host.deliver({kStopKey.press()});
-  context().ending = true;
+  run::context().ending = true;
   pollEvents();
   EXPECT_EQ(quitRuns, 0);
 }
@@ -253,8 +253,8 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
   for (const PauseCase& c : cases) {
     SCOPED_TRACE(c.why);
     machine.keyboard.reset();
-    context().keyboard.idle = false;  // the last case's empty pollKey
-    context().events.echoOn = false;
+    run::context().keyboard.idle = false;  // the last case's empty pollKey
+    run::context().events.echoOn = false;
     armQuit();
     quitRuns = 0;
     host.waits = 0;
@@ -264,7 +264,7 @@ TEST_F(KeyTrapsTest, CtrlSStandsStillUntilAKeyEndsThePause) {
     EXPECT_EQ(host.waits, c.waits);
     EXPECT_FALSE(machine.keyboard.pauseOn);
     EXPECT_EQ(quitRuns, c.quit ? 1 : 0);
-    EXPECT_EQ(context().events.echoOn, c.echoOn) << "an echo switch taken during the pause is not lost";
+    EXPECT_EQ(run::context().events.echoOn, c.echoOn) << "an echo switch taken during the pause is not lost";
     EXPECT_EQ(host.scriptedBatchesLeft(), 0u);
     EXPECT_TRUE(pollKey().empty()) << "the key that ended the pause was consumed, and CTRL+S never arrives";
   }
@@ -289,19 +289,19 @@ TEST_F(KeyTrapsTest, PauseKeyTypedBeforeTheBoundaryAndAKeyAfterIt) {
 }
 
 TEST_F(KeyTrapsTest, CtrlCopySwitchesTheEchoAndLeavesTheKeystroke) {
-  EXPECT_FALSE(context().events.echoOn);
+  EXPECT_FALSE(run::context().events.echoOn);
   host.deliver({down(key::kCtrl), text(key::kCopy, 0x10), up(key::kCopy)});
   pollEvents();
-  EXPECT_TRUE(context().events.echoOn);
+  EXPECT_TRUE(run::context().events.echoOn);
   EXPECT_EQ(pollKey(), KeyString(0x10)) << "the console gets the keystroke";
   host.deliver({text(key::kCopy, 0x10), text(key::kCopy, 0x10)});
   pollEvents();
-  EXPECT_FALSE(context().events.echoOn) << "two presses before the boundary switch once";
+  EXPECT_FALSE(run::context().events.echoOn) << "two presses before the boundary switch once";
 }
 
 TEST_F(KeyTrapsTest, EchoSwitchIsTakenBeforeTheHandlerRuns) {
   bool echoSeenByHandler = false;
-  armKeyTrap(30, [&] { echoSeenByHandler = context().events.echoOn; });
+  armKeyTrap(30, [&] { echoSeenByHandler = run::context().events.echoOn; });
   enableKeyTrap(30);
   host.deliver({kStopKey.press(), down(key::kCtrl), text(key::kCopy, 0x10)});
   pollEvents();
@@ -313,8 +313,8 @@ class PollEventsHostTest : public KeyTrapsTest {
  protected:
   void SetUp() override {
     KeyTrapsTest::SetUp();
-    host.onPump = [this](Host::PumpPoint where) {
-      log += where == Host::PumpPoint::StepBoundary ? "pump " : "pumpKey ";
+    host.onPump = [this](run::Host::PumpPoint where) {
+      log += where == run::Host::PumpPoint::StepBoundary ? "pump " : "pumpKey ";
     };
   }
   std::string log;
@@ -354,17 +354,17 @@ TEST_F(PollEventsHostTest, IdleBoundaryPresentsThenWaitsThenPumps) {
   pollEvents();
   EXPECT_TRUE(pollKey().empty());
   EXPECT_TRUE(pollKey().empty());
-  ASSERT_TRUE(context().keyboard.idle);
+  ASSERT_TRUE(run::context().keyboard.idle);
   machine.vram.setCell(1, 1, 'A', 0xE1);
   host.script({kAKey.press()});
-  host.onPump = [this](Host::PumpPoint where) {
-    log += where == Host::PumpPoint::StepBoundary ? "pump" : "pumpKey";
+  host.onPump = [this](run::Host::PumpPoint where) {
+    log += where == run::Host::PumpPoint::StepBoundary ? "pump" : "pumpKey";
     log += "(p" + std::to_string(host.presents) + " w" + std::to_string(host.waits) + ") ";
   };
   log.clear();
   pollEvents();
   EXPECT_EQ(log, "pump(p0 w0) pump(p1 w1) ") << "pump, present the new frame, wait, pump what arrived";
-  EXPECT_FALSE(context().keyboard.idle);
+  EXPECT_FALSE(run::context().keyboard.idle);
   log.clear();
   EXPECT_EQ(pollKey(), KeyString('a'));
   pollEvents();
@@ -411,4 +411,4 @@ TEST_F(PollEventsHostTest, FirstEmptyPassStillDrawsBeforeTheLoopWaits) {
 }
 
 }  // namespace
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

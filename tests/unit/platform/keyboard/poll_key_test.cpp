@@ -10,7 +10,7 @@
 #include "support/keystrokes.h"
 #include "support/platform_fixture.h"
 
-namespace tarv::platform {
+namespace tarv::platform::keyboard {
 namespace {
 
 using namespace tarv::testing::keystrokes;
@@ -138,8 +138,8 @@ TEST_F(PollKeyTest, EveryConsoleTableRowReadsAsItsKeyString) {
 
 TEST_F(PollKeyTest, PumpsFirstAndNeverWaits) {
   int pumpsAtPollKey = 0;
-  host.onPump = [&](Host::PumpPoint where) {
-    if (where == Host::PumpPoint::PollKey && ++pumpsAtPollKey == 2) machine.keyboard.deliver(kAKey.press());
+  host.onPump = [&](run::Host::PumpPoint where) {
+    if (where == run::Host::PumpPoint::PollKey && ++pumpsAtPollKey == 2) machine.keyboard.deliver(kAKey.press());
   };
   EXPECT_TRUE(pollKey().empty());
   EXPECT_EQ(pollKey(), kA) << "what the pump hands over is read by the same call";
@@ -148,7 +148,7 @@ TEST_F(PollKeyTest, PumpsFirstAndNeverWaits) {
 }
 
 TEST_F(PollKeyTest, IdleOnlyWhenALoopKeepsFindingNothingAndDrawsNothing) {
-  auto& idle = context().keyboard.idle;
+  auto& idle = run::context().keyboard.idle;
   EXPECT_TRUE(pollKey().empty());
   EXPECT_FALSE(idle) << "one empty pass may still have drawing to do";
   EXPECT_TRUE(pollKey().empty());
@@ -207,7 +207,7 @@ class RedirectedPollKeyTest : public tarv::testing::PlatformFixture {
     try {
       pollKey();
       ADD_FAILURE() << "pollKey returned at the end of the input";
-    } catch (const ProgramEnd& end) {
+    } catch (const run::ProgramEnd& end) {
       EXPECT_EQ(end.exitCode, 0);
     }
     EXPECT_TRUE(host.keyboardRestored);
@@ -237,7 +237,7 @@ TEST(RedirectedPollKey, TheKeyboardActsWhileTheNextByteIsAwaited) {
   // The console's keyboard is still there with standard input redirected: what it records
   // while pollKey waits for a byte is acted on at once, as at any step boundary.
   struct Case {
-    std::vector<host::HeadlessHost::Batch> typed;  // arrive one by one while the byte is awaited
+    std::vector<host::headless::HeadlessHost::Batch> typed;  // arrive one by one while the byte is awaited
     int quitRuns;
     bool echoOn;
     const char* why;
@@ -253,8 +253,8 @@ TEST(RedirectedPollKey, TheKeyboardActsWhileTheNextByteIsAwaited) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     machine::Machine machine;
-    host::HeadlessHost host(machine);
-    PlatformSession session(machine, host);
+    host::headless::HeadlessHost host(machine);
+    run::PlatformSession session(machine, host);
     host.inputIsConsole = false;
     host.standardInput = {'x'};
     initKeyboard();
@@ -263,9 +263,9 @@ TEST(RedirectedPollKey, TheKeyboardActsWhileTheNextByteIsAwaited) {
     enableKeyTrap(30);
     for (const auto& batch : c.typed) host.script(batch);
     EXPECT_EQ(pollKey(), KeyString('x'));
-    EXPECT_THROW(pollKey(), ProgramEnd) << "the input ends after the keys";
+    EXPECT_THROW(pollKey(), run::ProgramEnd) << "the input ends after the keys";
     EXPECT_EQ(quitRuns, c.quitRuns);
-    EXPECT_EQ(context().events.echoOn, c.echoOn);
+    EXPECT_EQ(run::context().events.echoOn, c.echoOn);
     EXPECT_EQ(host.scriptedBatchesLeft(), 0u);
   }
 }
@@ -277,4 +277,4 @@ TEST_F(RedirectedPollKeyTest, LeadByteAtTheEndEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace tarv::platform
+}  // namespace tarv::platform::keyboard

@@ -19,14 +19,14 @@
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
 
-namespace tarv::platform {
+namespace tarv::platform::run {
 namespace {
 
 using encoding::sjis;
 using namespace std::chrono_literals;
 
 // A headless host that also notes what had been written at the key wait.
-class WatchingHost : public host::HeadlessHost {
+class WatchingHost : public host::headless::HeadlessHost {
  public:
   using HeadlessHost::HeadlessHost;
   void pauseAndWaitForKey(std::chrono::milliseconds pause) override {
@@ -68,8 +68,8 @@ class FatalReport : public ::testing::Test {
 TEST_F(FatalReport, WithConsoleInputAndOutputPromptsAndWaitsForAKey) {
   host.start.outputIsConsole = true;
   host.inputIsConsole = true;
-  initConsole();
-  initKeyboard();
+  console::initConsole();
+  keyboard::initKeyboard();
   const CallSite site = CallSite::current();
   EXPECT_EQ(raise(53, site), kFailedExitCode);
   const std::string report = "\r\n" + sjis("ファイルが見つかりません(ERR=53)") + "\r\n" +
@@ -95,8 +95,8 @@ class RedirectedReport : public FatalReport, public ::testing::WithParamInterfac
 TEST_P(RedirectedReport, NeitherPromptsNorWaits) {
   host.start.outputIsConsole = GetParam().outputIsConsole;
   host.inputIsConsole = GetParam().inputIsConsole;
-  initConsole();
-  initKeyboard();
+  console::initConsole();
+  keyboard::initKeyboard();
   const CallSite site = CallSite::current();
   EXPECT_EQ(raise(62, site), kFailedExitCode);
   EXPECT_EQ(host.consoleOutput, "\r\n" + sjis("ファイルの終わりに達しました(ERR=62)") + "\r\n" +
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 // report's bytes, whatever the note says.
 TEST_F(FatalReport, TheNoteGoesOnlyIntoTheLineForStandardError) {
   host.start.outputIsConsole = false;
-  initConsole();
+  console::initConsole();
   const CallSite site = CallSite::current();
   EXPECT_EQ(raise(75, {"plv_key.dat", "Permission denied", "not saved"}, site), kFailedExitCode);
   EXPECT_EQ(host.consoleOutput, "\r\n" + sjis("パス名が不適切です(ERR=75)") + "\r\n" +
@@ -160,7 +160,7 @@ TEST_F(FatalReport, WorksBeforeTheConsoleAndKeyboardWereStarted) {
 
 TEST_F(FatalReport, TheLocationIdentifiesTheCallingLine) {
   host.start.outputIsConsole = false;
-  initConsole();
+  console::initConsole();
   const CallSite first = CallSite::current();
   const CallSite second = CallSite::current();
   const std::string a = locationOf(first);
@@ -175,22 +175,22 @@ TEST_F(FatalReport, TheLocationIdentifiesTheCallingLine) {
 
 // The report may start inside a trap handler; once it has, the quit key is not acted on.
 TEST_F(FatalReport, RaisedFromTheQuitHandlerTheQuitKeyIsNoLongerActedOn) {
-  initConsole();
-  initKeyboard();
+  console::initConsole();
+  keyboard::initKeyboard();
   int handled = 0;
-  armKeyTrap(30, [&] {
+  keyboard::armKeyTrap(30, [&] {
     ++handled;
     raiseFatalError(5);
   });
-  enableKeyTrap(30);
+  keyboard::enableKeyTrap(30);
   // STOP now, and STOP again while the report waits for its key.
   host.deliver({machine::Keystroke::press(machine::key::kStop)});
   host.script({machine::Keystroke::press(machine::key::kStop)});
-  EXPECT_THROW(pollEvents(), ProgramEnd);
+  EXPECT_THROW(keyboard::pollEvents(), ProgramEnd);
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(context().ending);
   EXPECT_EQ(host.keyWaits, 1);
 }
 
 }  // namespace
-}  // namespace tarv::platform
+}  // namespace tarv::platform::run

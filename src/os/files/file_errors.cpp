@@ -1,0 +1,89 @@
+#include "os/files/file_errors.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "errors/error_numbers.h"
+
+namespace tarv::os::files {
+
+namespace {
+
+// The directory part of `path` ("." for a bare name).
+std::string directoryOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Whether the directory that should hold `path` is missing: it does not exist, is not a
+// directory, or has been removed while it was still the current directory. A missing file
+// in a missing directory is "path not found" (76), not "file not found" (53).
+bool pathDirectoryMissing(const std::string& path) {
+  struct stat st {};
+  if (::stat(directoryOf(path).c_str(), &st) != 0) return true;
+  if (!S_ISDIR(st.st_mode)) return true;
+  // A directory that was removed while a process stood in it keeps no links.
+  return st.st_nlink == 0;
+}
+
+struct ErrorRow {
+  int systemError;
+  int errorNumber;
+};
+
+// Write-protected also stands for sharing and lock violations.
+constexpr ErrorRow kRows[] = {
+    {ENOENT, errors::kFileNotFound},    {ENOTDIR, errors::kPathNotFound},  {ENAMETOOLONG, errors::kBadPathName},
+    {ELOOP, errors::kBadPathName},      {EACCES, errors::kBadPathName},    {EPERM, errors::kBadPathName},
+    {EISDIR, errors::kBadPathName},     {EEXIST, errors::kBadPathName},    {ENOTEMPTY, errors::kBadPathName},
+    {ETXTBSY, errors::kWriteProtected}, {EAGAIN, errors::kWriteProtected},  // EWOULDBLOCK is the same code on Linux
+    {EBUSY, errors::kWriteProtected},   {ENOLCK, errors::kWriteProtected}, {EDEADLK, errors::kWriteProtected},
+    {EROFS, errors::kWriteProtected},   {ENOSPC, errors::kDiskFull},       {EDQUOT, errors::kDiskFull},
+    {EFBIG, errors::kDiskFull},         {EMFILE, errors::kTooManyFiles},   {ENFILE, errors::kTooManyFiles},
+    {ENOMEM, errors::kOutOfMemory},     {EIO, errors::kDeviceError},       {ESTALE, errors::kDeviceError},
+    {ENXIO, errors::kDeviceNotReady},   {ENODEV, errors::kDeviceNotReady}, {ENOMEDIUM, errors::kDiskNotReady},
+};
+
+}  // namespace
+
+int errorNumberOf(int systemError, FileStep step) {
+  for (const ErrorRow& row : kRows) {
+    if (row.systemError == systemError) return row.errorNumber;
+  }
+  return step == FileStep::OpenForReading ? errors::kFileNotFound : errors::kBadPathName;
+}
+
+FileError fileErrorOf(int systemError, FileStep step) {
+  return {errorNumberOf(systemError, step), systemError, step};
+}
+
+FileError directoryMissing(int systemError, FileStep step) { return {errors::kPathNotFound, systemError, step}; }
+
+FileError openRefusal(int systemError, FileStep step, const std::string& path) {
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError, step);
+  return fileErrorOf(systemError, step);
+}
+
+FileError openAtRefusal(int systemError, FileStep step) {
+  if (systemError == ENOENT) return directoryMissing(systemError, step);
+  return fileErrorOf(systemError, step);
+}
+
+FileError notARegularFile(bool isDirectory, FileStep step) {
+  return {errors::kBadPathName, isDirectory ? EISDIR : kNotARegularFile, step};
+}
+
+std::string_view reasonText(int reason) {
+  if (reason == kNotARegularFile) return "Not a regular file";
+  if (reason <= 0) return {};
+  // The C library's own English text, whatever the locale says, and never a text that a
+  // later call overwrites.
+  const char* const text = ::strerrordesc_np(reason);
+  return text != nullptr ? std::string_view(text) : std::string_view("Unknown system error");
+}
+
+}  // namespace tarv::os::files

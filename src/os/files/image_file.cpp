@@ -1,0 +1,145 @@
+#include "os/files/image_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "errors/error_numbers.h"
+#include "os/files/path_walk.h"
+#include "os/posix/file_size_signal.h"
+
+namespace tarv::os::files {
+
+namespace {
+
+// Whether the open file is one to read and write as an image: a regular file.
+FileError checkOpened(int fd, struct stat& status) {
+  if (::fstat(fd, &status) != 0) return fileErrorOf(errno, FileStep::OpenForReading);
+  if (!S_ISREG(status.st_mode)) return notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForReading);
+  return {};
+}
+
+// The file the walk found, opened read-only as the key file's read opens it
+// (input_file.cpp): through its /proc name the very file, else the name the walk found in
+// the directory it found it in, and no link put there since.
+int openWalkedForReading(const WalkedPath& walked) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  const std::string procName = "/proc/self/fd/" + std::to_string(walked.file.get());
+  if (::access(procName.c_str(), F_OK) == 0) return ::open(procName.c_str(), kFlags);
+  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags | O_NOFOLLOW);
+}
+
+// The path walked as every read of the key file walks it: a link in a sticky directory
+// that anyone may write is followed only by the kernel's rule.
+int openForReading(const std::string& path, FileError& error) {
+  constexpr FileStep kOpen = FileStep::OpenForReading;
+  WalkedPath walked;
+  if ((error = walkPath(path, walked, kOpen))) return -1;
+  if (!walked.file.valid()) {
+    error = fileErrorOf(ENOENT, kOpen);
+    return -1;
+  }
+  // Not even opened: a FIFO would wait for a writer, a device might start up.
+  if (!S_ISREG(walked.fileStatus.st_mode)) {
+    error = notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
+    return -1;
+  }
+  const int fd = openWalkedForReading(walked);
+  if (fd < 0) {
+    error = fileErrorOf(errno, kOpen);
+    return -1;
+  }
+  // The name may have been swapped between the walk and the open.
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || identityOf(opened) != identityOf(walked.fileStatus)) {
+    ::close(fd);
+    error = fileErrorOf(EACCES, kOpen);
+    return -1;
+  }
+  return fd;
+}
+
+int openForWriting(const std::string& path, FileError& error) {
+  WalkedPath walked;
+  if ((error = walkPath(path, walked))) return -1;
+  if (!walked.file.valid()) {
+    error = fileErrorOf(ENOENT, FileStep::OpenForReading);
+    return -1;
+  }
+  const struct stat& status = walked.fileStatus;
+  if (!S_ISREG(status.st_mode)) {
+    error = notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForWriting);
+    return -1;
+  }
+  // Root could write a file that nobody may; the tool treats it as read-only.
+  if ((status.st_mode & 0222) == 0) {
+    error = fileErrorOf(EACCES, FileStep::OpenForWriting);
+    return -1;
+  }
+  // The last name as the walk found it, and no link put there since.
+  const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
+                          O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) error = fileErrorOf(errno, FileStep::OpenForWriting);
+  return fd;
+}
+
+}  // namespace
+
+FileError ImageFile::open(const std::string& path, Access access) {
+  close();
+  size_ = 0;
+  identity_ = {};
+  FileError error;
+  FileDescriptor fd(access == Access::Read ? openForReading(path, error) : openForWriting(path, error));
+  if (!fd.valid()) return error;
+  struct stat status {};
+  if (FileError e = checkOpened(fd.get(), status)) return e;
+  size_ = static_cast<std::uint64_t>(status.st_size);
+  identity_ = identityOf(status);
+  fd_ = std::move(fd);
+  return {};
+}
+
+FileError ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) const {
+  while (!into.empty()) {
+    const ssize_t n = ::pread(fd_.get(), into.data(), into.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fileErrorOf(errno, FileStep::Reading);
+    }
+    if (n == 0) return {errors::kDeviceError, 0};  // the file is shorter than it was
+    into = into.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return {};
+}
+
+FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      // Past the file size limit: a full disk, as the key file's replace reports it
+      // (host/posix/file_size_signal.h).
+      if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
+      // A descriptor opened to be read: the write is not allowed.
+      return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
+    }
+    if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return {};
+}
+
+FileError ImageFile::flush() const {
+  while (::fdatasync(fd_.get()) != 0) {
+    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
+  }
+  return {};
+}
+
+}  // namespace tarv::os::files

@@ -1,0 +1,27 @@
+#pragma once
+// The last line of defence for the terminal: when the process dies of a fault signal
+// (faultSignals: SIGSEGV, SIGABRT, which is also how an uncaught exception ends,
+// SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal
+// modes back, pop the keyboard protocol's flags and give the output terminal its own look
+// back (its cursor shown), using only async-signal-safe calls, and then let the signal take
+// its course.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace tarv::os::posix {
+
+// The input terminal's modes to put back, while raw mode is on.
+void keepModes(int fd, const termios& modes);
+void forgetModes();
+// The output terminal had its cursor hidden and autowrap switched off; `restore` (text that
+// lives for the whole run) gives it its own look back.
+void keepDisplay(int fd, std::string_view restore);
+void forgetDisplay();
+// The output terminal has the kitty keyboard protocol's flags pushed; `pop` (text that
+// lives for the whole run) pops them.
+void keepKeyboardProtocol(int fd, std::string_view pop);
+void forgetKeyboardProtocol();
+
+}  // namespace tarv::os::posix

@@ -1,0 +1,167 @@
+#include "os/posix/signal_watch.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "os/posix/signal_kinds.h"
+
+namespace tarv::os::posix {
+
+namespace {
+
+// The end signals, and those a terminal program answers besides.
+std::vector<int> watchedSignals() {
+  const std::span<const int> ends = os::posix::endSignals();
+  std::vector<int> list(ends.begin(), ends.end());
+  for (const int s : {SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE}) list.push_back(s);
+  return list;
+}
+
+std::atomic<int> gEndRequests{0};
+std::atomic<bool> gResized{false};
+std::atomic<bool> gStopRequested{false};
+std::atomic<bool> gContinued{false};
+int gPipe[2] = {-1, -1};
+std::optional<std::chrono::steady_clock::time_point> gEndingDeadline;
+int gWatchers = 0;
+std::vector<int> gWatched;
+struct sigaction gPrevious[NSIG];
+std::atomic<std::atomic<bool>*> gAlsoRaised{nullptr};
+
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<std::atomic<bool>*>::is_always_lock_free,
+              "signal handlers may only touch lock-free atomics");
+
+}  // namespace
+
+void onSignal(int signal) {
+  const int savedErrno = errno;
+  switch (signal) {
+    case SIGWINCH: gResized.store(true); break;
+    case SIGTSTP: gStopRequested.store(true); break;
+    case SIGCONT: gContinued.store(true); break;
+    default:  // an end signal
+      gEndRequests.fetch_add(1);
+      SignalWatch::ending_.store(true);
+      break;
+  }
+  SignalWatch::arrived_.store(true);
+  if (std::atomic<bool>* flag = gAlsoRaised.load()) flag->store(true);
+  const char byte = 1;
+  // A full pipe already wakes the reader; nothing to do about a failed write.
+  [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
+  errno = savedErrno;
+}
+
+namespace {
+
+void install() {
+  if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    gPipe[0] = gPipe[1] = -1;
+  }
+  gWatched = watchedSignals();
+  for (const int s : gWatched) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    if (s == SIGPIPE) {
+      action.sa_handler = SIG_IGN;
+    } else {
+      action.sa_handler = onSignal;
+      // An end signal ends a blocked write or wait; what ends waits for nothing.
+      const bool ends = s != SIGWINCH && s != SIGTSTP && s != SIGCONT;
+      action.sa_flags = ends ? 0 : SA_RESTART;
+    }
+    ::sigaction(s, &action, &gPrevious[s]);
+  }
+}
+
+void uninstall() {
+  for (const int s : gWatched) ::sigaction(s, &gPrevious[s], nullptr);
+  gWatched.clear();
+  for (int& fd : gPipe) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  gEndRequests.store(0);
+  gResized.store(false);
+  gStopRequested.store(false);
+  gContinued.store(false);
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch() {
+  if (gWatchers++ == 0) install();
+}
+
+SignalWatch::~SignalWatch() {
+  if (--gWatchers == 0) {
+    gAlsoRaised.store(nullptr);
+    uninstall();
+    arrived_.store(false);
+    ending_.store(false);
+    gEndingDeadline.reset();
+  }
+}
+
+int SignalWatch::fd() const { return gPipe[0]; }
+
+std::chrono::steady_clock::duration SignalWatch::endingTimeLeft() {
+  const auto now = std::chrono::steady_clock::now();
+  if (!gEndingDeadline) gEndingDeadline = now + kEndingWrites;
+  return *gEndingDeadline - now;
+}
+
+void SignalWatch::alsoRaise(std::atomic<bool>& flag) { gAlsoRaised.store(&flag); }
+
+void SignalWatch::stopRaising(std::atomic<bool>& flag) {
+  std::atomic<bool>* given = &flag;
+  gAlsoRaised.compare_exchange_strong(given, nullptr);
+}
+
+void SignalWatch::drain() {
+  char bytes[64];
+  while (gPipe[0] >= 0 && ::read(gPipe[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
+SignalWatch::Arrived SignalWatch::take() {
+  // The common case, called on every pump: nothing arrived, one flag says so, and no
+  // system call is made. A byte the pipe may still hold from a signal taken meanwhile
+  // wakes one wait, which drains it. A signal that comes after the flag is cleared sets it
+  // again, for the next take.
+  if (!pending() || !arrived_.exchange(false)) return {};
+  drain();
+  Arrived a;
+  a.endRequests = gEndRequests.exchange(0);
+  a.resized = gResized.exchange(false);
+  a.stopRequested = gStopRequested.exchange(false);
+  a.continued = gContinued.exchange(false);
+  return a;
+}
+
+void SignalWatch::stopProcess() {
+  struct sigaction ours {};
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(SIGTSTP, &standard, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigset_t previous;
+  ::pthread_sigmask(SIG_UNBLOCK, &set, &previous);
+  // The default action stops the process here; a process group with no parent shell to
+  // continue it (an orphaned one) has the signal discarded and simply goes on.
+  ::raise(SIGTSTP);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+}  // namespace tarv::os::posix

@@ -1,0 +1,45 @@
+#include "plvkey/commands/key_file_messages.h"
+
+#include "encoding/text_encoding.h"
+#include "errors/fatal_error_messages.h"
+#include "keystore/load_and_save.h"
+#include "plvkey/output/terminal_text.h"
+
+namespace tarv::plvkey::commands {
+
+namespace {
+
+void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
+                     std::string_view initCommand) {
+  err << "plvkey: " << keyFileErrorMessage(fileName, error) << "\n";
+  if (!initCommand.empty()) {
+    err << "plvkey: '" << initCommand << "' writes a new key file with the default layout\n";
+  }
+}
+
+void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes, std::ostream& err) {
+  if (notes.numbersRanAcrossLines) {
+    err << "plvkey: note: the lines of " << output::escapeForTerminal(fileName)
+        << " end in LF alone, not CR LF, so tarv reads each line's last number and the next line's first as one\n";
+  }
+}
+
+}  // namespace
+
+std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error) {
+  const std::string text = encoding::shiftJisToUtf8(errors::fatalErrorMessage(error.number));
+  return output::escapeForTerminal(fileName) + ": " + output::escapeForTerminal(text) + ": " +
+         output::escapeForTerminal(keystore::failureSentence(error));
+}
+
+bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err) {
+  keystore::LoadNotes notes;
+  if (const keystore::StepFailure failure = keystore::readKeyFile(store, contents, &notes)) {
+    reportReadError(store.name(), failure.error, err, keystore::initCommandAfter(store, failure.error));
+    return false;
+  }
+  reportLoadNotes(store.name(), notes, err);
+  return true;
+}
+
+}  // namespace tarv::plvkey::commands
