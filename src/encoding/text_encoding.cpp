@@ -1,10 +1,10 @@
 #include "encoding/text_encoding.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "encoding/cp932_characters.h"
 #include "encoding/shift_jis.h"
@@ -20,46 +20,7 @@ constexpr char32_t kHalfWidthIdeographicFullStop = U'\uFF61';  // what 0xA1 read
 
 constexpr bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
-// One character's Shift-JIS form: a double-byte code (lead << 8 | trail) or a single byte.
-struct Form {
-  char32_t character;
-  std::uint16_t code;
-};
-
-// The double-byte code each character of the table is written as, by character. Where
-// CP932 reads several codes as one character, the converter writes the first in Shift-JIS
-// order, but for those whose first is one of NEC's selection of IBM's extensions (lead bytes
-// 0xED and 0xEE), which it writes as IBM's own (0xFA-0xFC).
-constexpr auto kFormsByCharacter = [] {
-  std::array<Form, kCp932CharacterCount> forms{};
-  std::size_t n = 0;
-  for (int j1 = kCp932FirstRow; j1 < kCp932FirstRow + kCp932Rows; ++j1) {
-    for (int j2 = kJisFirstCell; j2 < kJisFirstCell + kJisCells; ++j2) {
-      const char32_t c = cp932Character(static_cast<std::uint8_t>(j1), static_cast<std::uint8_t>(j2));
-      if (c == 0) continue;
-      const auto [lead, trail] = jisToShiftJis(static_cast<std::uint8_t>(j1), static_cast<std::uint8_t>(j2));
-      forms[n++] = {c, static_cast<std::uint16_t>(lead << 8 | trail)};
-    }
-  }
-  const auto rank = [](const Form& f) {
-    const int lead = f.code >> 8;
-    return std::pair{lead == 0xED || lead == 0xEE ? 1 : 0, f.code};
-  };
-  std::sort(forms.begin(), forms.end(), [&rank](const Form& a, const Form& b) {
-    return a.character != b.character ? a.character < b.character : rank(a) < rank(b);
-  });
-  return forms;
-}();
-
-// Characters CP932 has no code of its own for, which the converter still writes: the
-// Latin-1 and general signs that look like a JIS one, as that one.
-constexpr Form kWrittenAsAnother[] = {
-    {U'\u00A2', 0x8191}, {U'\u00A3', 0x8192}, {U'\u00A5', 0x005C}, {U'\u00AC', 0x81CA},
-    {U'\u2014', 0x815C}, {U'\u2016', 0x8161}, {U'\u203E', 0x007E}, {U'\u2212', 0x817C},
-    {U'\u301C', 0x8160},
-};
-
-// The tag characters, which the converter drops.
+// The tag characters, which the converter writes as nothing.
 constexpr bool isDroppedTag(char32_t c) { return c >= 0xE0000 && c <= 0xE007F; }
 
 std::optional<std::uint16_t> formOf(char32_t c) {
@@ -67,12 +28,9 @@ std::optional<std::uint16_t> formOf(char32_t c) {
   if (c >= kHalfWidthIdeographicFullStop && c <= kHalfWidthIdeographicFullStop + (kLastHalfWidth - kFirstHalfWidth)) {
     return static_cast<std::uint16_t>(kFirstHalfWidth + (c - kHalfWidthIdeographicFullStop));
   }
-  const auto* found = std::lower_bound(kFormsByCharacter.begin(), kFormsByCharacter.end(), c,
-                                       [](const Form& f, char32_t x) { return f.character < x; });
-  if (found != kFormsByCharacter.end() && found->character == c) return found->code;
-  for (const Form& f : kWrittenAsAnother) {
-    if (f.character == c) return f.code;
-  }
+  const auto* found = std::lower_bound(std::begin(kCp932Codes), std::end(kCp932Codes), c,
+                                       [](const Cp932Code& f, char32_t x) { return f.character < x; });
+  if (found != std::end(kCp932Codes) && found->character == c) return found->code;
   return std::nullopt;
 }
 
