@@ -1,68 +1,94 @@
 #!/usr/bin/python3
 """Time from exec to the first full frame: tarv and a plain ncurses program that draws the
-same selection screen (build/bench/ncurses_selection), each started afresh on a
+same selection screen (build/bench/ncurses_selection), each started afresh on an 80x25
 pseudo-terminal that answers the device-attributes query as a terminal does, in turns.
 Prints the median and the spread of each, and their ratio.
 
     bench/startup_time.py [runs] [build directory]
 
-runs defaults to 21; the build directory to build/ of this tree. Needs python3-pyte for
-the rig it shares with the end-to-end tests.
+runs defaults to 21; the build directory to build/ of this tree. Each program is spawned
+(posix_spawn) and its output read as it comes, each chunk stamped the moment its read
+returns; only after the run are the chunks replayed through python3-pyte to find the one
+that completed the selection screen, so no emulator work falls between a chunk's arrival
+and its stamp.
 """
 
 import os
+import select
 import shutil
 import statistics
+import struct
 import sys
 import tempfile
 import time
+import fcntl
+import termios
+
+import pyte
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
-from pty_rig import PtyRun  # noqa: E402
 
 DEVICE_ATTRIBUTES = b"\x1b[c"
 ANSWER = b"\x1b[?62;22c"
+QUIET = 0.15  # seconds without output after which the program is taken to wait for keys
+DEADLINE = 10.0
 
 
-class AnsweringTerminal(PtyRun):
-    """A terminal that answers each device-attributes query, and notes when the screen
-    first shows the whole selection screen."""
-
-    def __init__(self, argv, cwd, env):
-        self.answered = 0
-        self.started = time.perf_counter()
-        self.full_frame_at = None
-        super().__init__(argv, cwd=cwd, env=env)
-
-    def on_output(self, data):
-        while self.output.count(DEVICE_ATTRIBUTES) > self.answered:
-            self.answered += 1
-            self.type(ANSWER)
-        # The time the chunk arrived, not when the emulator had read it.
-        if self.full_frame_at is None and self.shows_full_frame():
-            self.full_frame_at = self.read_at
-
-    def shows_full_frame(self):
-        rows = self.screen.display
-        highlight = self.screen.buffer[5][19]
-        return (rows[24].startswith("1.save 2.終了") and rows[12].count("回転") == 2
-                and rows[3].count("Ｐ") == 2 and highlight.reverse and highlight.data == "タ")
+def shows_full_frame(screen):
+    rows = screen.display
+    highlight = screen.buffer[5][19]
+    return (rows[24].startswith("1.save 2.終了") and rows[12].count("回転") == 2
+            and rows[3].count("Ｐ") == 2 and highlight.reverse and highlight.data == "タ")
 
 
 def time_one(argv, directory, env):
-    run = AnsweringTerminal(argv, directory, env)
+    """Milliseconds from the spawn to the chunk that completed the first full frame."""
+    controller, terminal = os.openpty()
+    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    actions = [(os.POSIX_SPAWN_DUP2, terminal, fd) for fd in (0, 1, 2)]
+    chunks = []
+    seen = bytearray()
+    answered = 0
+    previous_cwd = os.getcwd()
+    os.chdir(directory)
     try:
-        run.wait_for(lambda: run.full_frame_at is not None, "the first full frame")
-        return (run.full_frame_at - run.started) * 1000.0
+        started = time.perf_counter()
+        pid = os.posix_spawn(argv[0], argv, env, file_actions=actions, setpgroup=0)
     finally:
-        run.type(b"\x1b[12~")  # F2 ends tarv; any key ends the ncurses program
-        run.close()
+        os.chdir(previous_cwd)
+    try:
+        give_up = started + DEADLINE
+        while time.perf_counter() < give_up:
+            ready, _, _ = select.select([controller], [], [], QUIET if chunks else DEADLINE)
+            if not ready:
+                break
+            data = os.read(controller, 65536)
+            chunks.append((time.perf_counter(), data))
+            seen += data
+            while seen.count(DEVICE_ATTRIBUTES) > answered:
+                answered += 1
+                os.write(controller, ANSWER)
+        screen = pyte.Screen(80, 25)
+        stream = pyte.ByteStream(screen)
+        for at, data in chunks:
+            stream.feed(data)
+            if shows_full_frame(screen):
+                return (at - started) * 1000.0
+        raise SystemExit(f"{argv[0]} drew no full selection screen:\n" + "\n".join(screen.display))
+    finally:
+        os.write(controller, b"\x1b[12~")  # F2 ends tarv; any key ends the ncurses program
+        try:
+            os.kill(pid, 9)
+        except ProcessLookupError:
+            pass
+        os.waitpid(pid, 0)
+        os.close(controller)
+        os.close(terminal)
 
 
 def main():
     runs = int(sys.argv[1]) if len(sys.argv) > 1 else 21
-    build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build")
+    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build"))
     programs = {
         "tarv": [os.path.join(build, "tarv")],
         "ncurses": [os.path.join(build, "bench", "ncurses_selection")],
