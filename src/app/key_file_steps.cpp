@@ -31,8 +31,7 @@ void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   const keystore::StepFailure failure = keystore::loadKeyFile(store, into, [] { platform::keyboard::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (failure) {
-    const std::string init = keystore::initCommandAfter(store, failure.error);
-    raiseFailure(store, failure, init.empty() ? "" : "'" + init + "' writes the default layout");
+    raiseFailure(store, failure, keystore::adviceAfterFailedLoad(store, failure.error));
   }
   platform::keyboard::pollEvents();
 }

@@ -80,8 +80,9 @@ StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& content
   return {std::move(e), site};
 }
 
-std::string initCommandAfter(const KeyStore& store, const StoreError& failure) {
-  return failure.number == errors::kFileNotFound ? store.initCommand() : "";
+std::string adviceAfterFailedLoad(const KeyStore& store, const StoreError& failure) {
+  const std::string command = failure.number == errors::kFileNotFound ? store.initCommand() : "";
+  return command.empty() ? "" : "'" + command + "' writes the default layout";
 }
 
 }  // namespace tarv::keystore

@@ -39,8 +39,8 @@ StepFailure readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNot
 // without a text (an infinity, a NaN) is refused with 6 before anything is written.
 StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents);
 
-// The command the advice after a failed load names: the store's init command when the key
-// file was not found, else nothing.
-std::string initCommandAfter(const KeyStore& store, const StoreError& failure);
+// The advice after a failed load, which both tools give: the store's init command and what
+// it does, when the key file was not found and the store has one; else nothing.
+std::string adviceAfterFailedLoad(const KeyStore& store, const StoreError& failure);
 
 }  // namespace tarv::keystore

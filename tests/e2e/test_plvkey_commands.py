@@ -152,7 +152,7 @@ class CheckTest(PlvkeyTestCase):
             ("noted.dat", 0, None, b"", "a key of both players is a note only"),
             ("odd.dat", 1, None, b"", "problems found"),
             ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53): No such file or directory\n"
-             "plvkey: 'plvkey init' writes a new key file with the default layout\n".encode(), "no file"),
+             "plvkey: 'plvkey init' writes the default layout\n".encode(), "no file"),
             ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62): end of file: the file ends "
              "before its 34th number\n".encode(), "too short: tarv's English sentence too"),
             (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75): Is a directory\n".encode(), "a directory"),

@@ -10,11 +10,9 @@ namespace tarv::plvkey::commands {
 namespace {
 
 void reportReadError(std::string_view fileName, const keystore::StoreError& error, std::ostream& err,
-                     std::string_view initCommand) {
+                     std::string_view advice) {
   err << "plvkey: " << keyFileErrorMessage(fileName, error) << "\n";
-  if (!initCommand.empty()) {
-    err << "plvkey: '" << initCommand << "' writes a new key file with the default layout\n";
-  }
+  if (!advice.empty()) err << "plvkey: " << advice << "\n";
 }
 
 void reportLoadNotes(std::string_view fileName, const keystore::LoadNotes& notes, std::ostream& err) {
@@ -35,7 +33,7 @@ std::string keyFileErrorMessage(std::string_view fileName, const keystore::Store
 bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err) {
   keystore::LoadNotes notes;
   if (const keystore::StepFailure failure = keystore::readKeyFile(store, contents, &notes)) {
-    reportReadError(store.name(), failure.error, err, keystore::initCommandAfter(store, failure.error));
+    reportReadError(store.name(), failure.error, err, keystore::adviceAfterFailedLoad(store, failure.error));
     return false;
   }
   reportLoadNotes(store.name(), notes, err);

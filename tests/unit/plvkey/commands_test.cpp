@@ -67,7 +67,7 @@ TEST(PlvkeyShow, TableOfAFileWithConflictsOddValuesAndSeveralKeyMasks) {
 
 TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
   ScratchDirectory dir;
-  const std::string initHint = "\nplvkey: 'plvkey init' writes a new key file with the default layout";
+  const std::string initHint = "\nplvkey: 'plvkey init' writes the default layout";
   ASSERT_EQ(mkdir((dir / "adir").c_str(), 0755), 0);
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
   const struct {

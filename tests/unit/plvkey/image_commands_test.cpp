@@ -84,7 +84,7 @@ TEST_F(ImageCommands, NoKeyFileOrSeveralAskForThePath) {
   EXPECT_EQ(none.code, kExitFileError);
   EXPECT_EQ(none.err, "plvkey: " + image + ": EMPTY\\PLV_KEY.DAT: ファイルが見つかりません(ERR=53): no file "
                       "\"PLV_KEY.DAT\" in directory \"EMPTY\"\n"
-                      "plvkey: 'plvkey init --image IMAGE --path PATH' writes a new key file with the default layout\n");
+                      "plvkey: 'plvkey init --image IMAGE --path PATH' writes the default layout\n");
 
   ASSERT_EQ(plvkey({"init", "--image", image, "--path", "EMPTY\\PLV_KEY.DAT"}).code, kExitOk);
   const std::string before = dir.read("disk.fdi");
