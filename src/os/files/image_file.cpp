@@ -123,7 +123,7 @@ FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
     if (n < 0) {
       if (errno == EINTR) continue;
       // Past the file size limit: a full disk, as the key file's replace reports it
-      // (host/posix/file_size_signal.h).
+      // (os/posix/file_size_signal.h).
       if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
       // A descriptor opened to be read: the write is not allowed.
       return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
