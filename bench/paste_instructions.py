@@ -15,12 +15,12 @@ python3-pyte.
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import side_by_side  # noqa: E402
+from bench_run import peer_environment, scratch_key_file_directory  # noqa: E402
 
 TOP = side_by_side.TOP
 
@@ -59,12 +59,8 @@ def main():
     build = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build")
     if not shutil.which("valgrind"):
         raise SystemExit("paste_instructions.py needs valgrind (scripts/install-deps)")
-    directory = tempfile.mkdtemp(prefix="tarv-paste-")
-    with open(os.path.join(directory, "plv_key.dat"), "wb") as f:
-        f.write(b"1,1\r\n" * 17)
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color", TARV_HELD_KEYS="inferred")
-    for name in ("DISPLAY", "WINDOWID", "TARV_LOG"):
-        env.pop(name, None)
+    directory = scratch_key_file_directory("tarv-paste-")
+    env = peer_environment(TARV_HELD_KEYS="inferred")
     tarv = os.path.join(build, "tarv")
     try:
         alone = instructions(tarv, 0, directory, env)

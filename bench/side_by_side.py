@@ -37,6 +37,7 @@ import time
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from pty_rig import PtyRun  # noqa: E402
+from bench_run import peer_environment, scratch_key_file_directory  # noqa: E402
 
 DEVICE_ATTRIBUTES = b"\x1b[c"
 ANSWER = b"\x1b[?62;22c"
@@ -250,12 +251,8 @@ def main():
     }
     if not shutil.which("strace"):
         raise SystemExit("side_by_side.py needs strace (scripts/install-deps)")
-    directory = tempfile.mkdtemp(prefix="tarv-side-by-side-")
-    with open(os.path.join(directory, "plv_key.dat"), "wb") as f:
-        f.write(b"1,1\r\n" * 17)
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color", TARV_HELD_KEYS="inferred")
-    for name in ("DISPLAY", "WINDOWID", "TARV_LOG"):
-        env.pop(name, None)
+    directory = scratch_key_file_directory("tarv-side-by-side-")
+    env = peer_environment(TARV_HELD_KEYS="inferred")
     results = {name: [] for name in programs}
     names = list(programs)
     try:

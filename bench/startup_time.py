@@ -19,12 +19,13 @@ import shutil
 import statistics
 import struct
 import sys
-import tempfile
 import time
 import fcntl
 import termios
 
 import pyte
+
+from bench_run import peer_environment, scratch_key_file_directory
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -93,12 +94,8 @@ def main():
         "tarv": [os.path.join(build, "tarv")],
         "ncurses": [os.path.join(build, "bench", "ncurses_selection")],
     }
-    directory = tempfile.mkdtemp(prefix="tarv-startup-")
-    with open(os.path.join(directory, "plv_key.dat"), "wb") as f:
-        f.write(b"1,1\r\n" * 17)
-    env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
-    for name in ("DISPLAY", "WINDOWID", "TARV_HELD_KEYS", "TARV_LOG"):
-        env.pop(name, None)
+    directory = scratch_key_file_directory("tarv-startup-")
+    env = peer_environment()
     samples = {name: [] for name in programs}
     try:
         for _ in range(runs):
