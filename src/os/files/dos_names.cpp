@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace tarv::os::files {
 
@@ -14,7 +15,7 @@ namespace {
 
 char foldedLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool equalButForCase(const std::string& a, const std::string& b) {
+bool equalButForCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedLetter(x) == foldedLetter(y); });
 }
@@ -25,15 +26,19 @@ std::vector<std::string> namesEqualButForCase(const std::string& directory, cons
   std::vector<std::string> found;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return found;
-  DIR* entries = ::fdopendir(fd);
-  if (entries == nullptr) {
-    ::close(fd);
-    return found;
+  // The entries read straight into a buffer on the stack: a directory stream would take a
+  // buffer from the heap, and two more system calls, to read the same entries.
+  alignas(dirent64) char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, buffer, sizeof buffer);
+    if (n <= 0) break;  // the end, or a directory that cannot be read any further
+    for (ssize_t at = 0; at < n;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      if (equalButForCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+      at += entry->d_reclen;
+    }
   }
-  while (const dirent* entry = ::readdir(entries)) {
-    if (equalButForCase(entry->d_name, name)) found.emplace_back(entry->d_name);
-  }
-  ::closedir(entries);
+  ::close(fd);
   std::sort(found.begin(), found.end());
   return found;
 }

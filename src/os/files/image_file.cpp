@@ -23,13 +23,11 @@ FileError checkOpened(int fd, struct stat& status) {
 }
 
 // The file the walk found, opened read-only as the key file's read opens it
-// (input_file.cpp): through its /proc name the very file, else the name the walk found in
-// the directory it found it in, and no link put there since.
+// (input_file.cpp): the name the walk found in the directory it found it in, no link
+// followed; the caller checks that it is the same file.
 int openWalkedForReading(const WalkedPath& walked) {
-  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const std::string procName = "/proc/self/fd/" + std::to_string(walked.file.get());
-  if (::access(procName.c_str(), F_OK) == 0) return ::open(procName.c_str(), kFlags);
-  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags | O_NOFOLLOW);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags);
 }
 
 // The path walked as every read of the key file walks it: a link in a sticky directory

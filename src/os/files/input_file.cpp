@@ -19,18 +19,15 @@ constexpr FileStep kOpen = FileStep::OpenForReading;
 // A name swapped between the walk and the open is walked again, a few times at most.
 constexpr int kMostWalks = 3;
 
-// The file the walk found, opened for reading: through its /proc name the very file, with
-// the directory let go first, so that a low limit on open files is met one descriptor
-// later; without /proc, the name the walk found in the directory it found it in (the
-// caller checks that it is the same file). Non-blocking, in case it is a FIFO after all.
+// The file the walk found, opened for reading by the name the walk found in the directory
+// it found it in, no link followed; the caller checks that it is the same file. Its O_PATH
+// descriptor is let go first, so that a low limit on open files is met one descriptor later.
+// (Opening its /proc name instead costs the kernel a look-up of /proc itself, more than the
+// rest of the key file's read.) Non-blocking, in case it is a FIFO after all.
 int openWalkedFile(WalkedPath& walked) {
-  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const std::string procName = "/proc/self/fd/" + std::to_string(walked.file.get());
-  if (::access(procName.c_str(), F_OK) == 0) {
-    walked.directory.reset();
-    return ::open(procName.c_str(), kFlags);
-  }
-  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags | O_NOFOLLOW);
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+  walked.file.reset();
+  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags);
 }
 
 }  // namespace
