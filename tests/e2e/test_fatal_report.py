@@ -121,21 +121,22 @@ class FatalReportTest(unittest.TestCase):
         # A limit that leaves the key file no descriptor: the open's report, not a crash;
         # the terminal's answer to the tool's query is read, not left for the shell.
         too_many = "ファイルが多すぎます(ERR=67)"
-        for limit in (4, 5, 6):
-            for key_file in (DISTINCT_BINDINGS, None):
-                with self.subTest(limit=limit, key_file=key_file is not None):
-                    run = LimitedRun(self, limit, key_file)
-                    run.wait_for(lambda: run.shows(PROMPT), "the report's prompt")
-                    self.assertTrue(run.shows(too_many), run.describe())
-                    run.wait_for_key_wait()
-                    run.type(b"x")
-                    self.assertEqual(run.wait_exit(), 1)
-                    self.assertEqual(run.unread(), 0, "nothing left unread in the terminal's input")
-                    self.assertEqual(run.modes(), run.modes_before, "the terminal's modes given back")
-                    self.assertGreater(run.answered, 0, "the tool asked the terminal, as it does at any limit")
-                    self.assertEqual(read(run, "err.txt"), b"tarv: plv_key.dat: Too many open files (error 67)\n")
-        # One descriptor more, and the tool runs.
-        run = LimitedRun(self, 7, DISTINCT_BINDINGS)
+        # Standard input, output and error, and one: no room for the key file walk's two.
+        for key_file in (DISTINCT_BINDINGS, None):
+            with self.subTest(key_file=key_file is not None):
+                run = LimitedRun(self, 4, key_file)
+                run.wait_for(lambda: run.shows(PROMPT), "the report's prompt")
+                self.assertTrue(run.shows(too_many), run.describe())
+                run.wait_for_key_wait()
+                run.type(b"x")
+                self.assertEqual(run.wait_exit(), 1)
+                self.assertEqual(run.unread(), 0, "nothing left unread in the terminal's input")
+                self.assertEqual(run.modes(), run.modes_before, "the terminal's modes given back")
+                self.assertGreater(run.answered, 0, "the tool asked the terminal, as it does at any limit")
+                self.assertEqual(read(run, "err.txt"), b"tarv: plv_key.dat: Too many open files (error 67)\n")
+        # One descriptor more, and the tool runs: the key file is read and closed before the
+        # first wait makes the signals' pipe.
+        run = LimitedRun(self, 5, DISTINCT_BINDINGS)
         run.wait_for(lambda: run.shows("1.save 2.終了"), "the selection screen")
         run.wait_for_key_wait()
         run.type(b"\x1bOQ")  # F2

@@ -8,8 +8,9 @@ namespace tarv::host::terminal {
 
 using Stage = host::display::Presenter::Stage;
 
-TerminalDisplay::TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session)
-    : vram_(vram), session_(session) {}
+TerminalDisplay::TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session,
+                                 os::posix::OutputAhead& ahead)
+    : vram_(vram), session_(session), ahead_(ahead) {}
 
 TerminalDisplay::~TerminalDisplay() {
   if (presenter_.stage() == Stage::Frames) leaveBelowFrame();
@@ -88,7 +89,9 @@ void TerminalDisplay::drawAllAnew() {
 
 void TerminalDisplay::emit(const std::string& bytes) {
   if (bytes.empty() || failed_) return;
-  if (!os::posix::writeAll(session_.outputFd(), bytes)) failed_ = true;
+  const bool written = ahead_.holding() ? os::posix::writeAll(session_.outputFd(), ahead_.withHeldInFront(bytes))
+                                        : os::posix::writeAll(session_.outputFd(), bytes);
+  if (!written) failed_ = true;
 }
 
 // Output that is no terminal gets every write, whatever failed before.

@@ -16,16 +16,18 @@
 #include "host/display/presenter.h"
 #include "host/terminal/screen_events.h"
 #include "machine/text_vram.h"
+#include "os/posix/output_ahead.h"
 #include "os/posix/terminal_session.h"
 
 namespace tarv::host::terminal {
 
 class TerminalDisplay : public ScreenEvents {
  public:
-  // Shows `vram` on the output of `session`; both outlive the display. When the terminal
+  // Shows `vram` on the output of `session`, each write led by what `ahead` holds for it; all
+  // three outlive the display. When the terminal
   // loses what it showed (a resize, a stop), every row of the VRAM is marked changed, so
   // that the next frame is asked for and draws it all anew.
-  TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session);
+  TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session, os::posix::OutputAhead& ahead);
   // Whatever ended the run, the shell's cursor goes below what the frame left on the screen.
   ~TerminalDisplay() override;
   TerminalDisplay(const TerminalDisplay&) = delete;
@@ -57,6 +59,7 @@ class TerminalDisplay : public ScreenEvents {
 
   machine::TextVram& vram_;
   const os::posix::TerminalSession& session_;
+  os::posix::OutputAhead& ahead_;
   host::display::Presenter presenter_;
   host::display::ConsoleText consoleText_;
   bool failed_ = false;  // a write to the terminal failed: nothing more is written to it

@@ -20,12 +20,12 @@ TerminalHeldKeys::TerminalHeldKeys(machine::Machine& machine, os::posix::HostClo
       source_(std::make_unique<host::keys::held::MatrixHeldKeySource>(machine.keyboard)),
       queryAhead_(clock) {}
 
-void TerminalHeldKeys::askAhead(const os::posix::TerminalSession& session) {
+void TerminalHeldKeys::askAhead(const os::posix::TerminalSession& session, os::posix::OutputAhead& ahead) {
   if (!settings_.probe || choice_ == Choice::Made || !session.outputIsTerminal() || !session.rawMode()) return;
   const std::optional<host::keys::held::HeldKeySourceKind> forced =
       settings_.forced ? host::keys::held::sourceNamed(*settings_.forced) : std::nullopt;
   if (forced && *forced != host::keys::held::HeldKeySourceKind::Kitty) return;
-  queryAhead_.ask(session.outputFd());
+  queryAhead_.ask(ahead);
 }
 
 void TerminalHeldKeys::settle(const os::posix::TerminalSession& session, host::keys::TerminalInput& input) {

@@ -1,8 +1,8 @@
 #pragma once
 // Where the terminal host's senseKeyGroup answers come from: the keys the terminal's bytes
 // prove, until the choice of source (held_key_choice.h), made once with raw mode on, finds
-// better. The keyboard protocol's query goes out at keyboard start when the choice will try
-// that source first, and its answer is read when first needed, so the first frame does not
+// better. The keyboard protocol's query is asked at keyboard start when the choice will try
+// that source first, goes out with the first frame, and its answer is read when first needed, so the first frame does not
 // wait for the terminal; it is read in any case before the terminal is given back or a key
 // is awaited, so it never reaches the shell or ends a wait for any key.
 
@@ -23,8 +23,9 @@ class TerminalHeldKeys {
  public:
   TerminalHeldKeys(machine::Machine& machine, os::posix::HostClock& clock, host::keys::held::HeldKeySettings settings);
 
-  // At keyboard start, on the session of standard input and output.
-  void askAhead(const os::posix::TerminalSession& session);
+  // At keyboard start, on the session of standard input and output: the query waits in
+  // `ahead` to go out with the first frame.
+  void askAhead(const os::posix::TerminalSession& session, os::posix::OutputAhead& ahead);
   // Reads the answer to the query sent ahead, if it is still out, from `session`.
   void settle(const os::posix::TerminalSession& session, host::keys::TerminalInput& input);
   // The choice, the first time it is asked for: `keys` is the terminal the keys come from,

@@ -8,6 +8,7 @@
 #include "host/terminal/terminal_display.h"
 #include "host/terminal/terminal_reader.h"
 #include "os/posix/locale_codeset.h"
+#include "os/posix/output_ahead.h"
 #include "os/posix/signal_watch.h"
 #include "os/posix/terminal_session.h"
 
@@ -18,13 +19,15 @@ struct TerminalHost::Impl {
        host::keys::held::HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
        std::atomic<bool>& stepBoundaryPumpDue)
       : session(inputFd, outputFd),
-        display(machine.vram, session),
-        reader(machine, clock, session, signals, display, std::move(heldKeys), keyboardFd, ownsKeyboardFd,
+        ahead(outputFd, clock),
+        display(machine.vram, session, ahead),
+        reader(machine, clock, session, ahead, signals, display, std::move(heldKeys), keyboardFd, ownsKeyboardFd,
                stepBoundaryPumpDue) {}
 
   // Declared first, so the handlers still stand while the sessions give the modes back.
   os::posix::SignalWatch signals;
   os::posix::TerminalSession session;  // standard input and output
+  os::posix::OutputAhead ahead;  // what goes out on standard output in front of the next frame
   TerminalDisplay display;
   TerminalReader reader;
   host::printer::PrinterDevice printer;

@@ -21,12 +21,14 @@ TerminalReader::OwnedFd::~OwnedFd() {
 }
 
 TerminalReader::TerminalReader(machine::Machine& machine, os::posix::HostClock& clock,
-                               os::posix::TerminalSession& session, os::posix::SignalWatch& signals,
+                               os::posix::TerminalSession& session, os::posix::OutputAhead& ahead,
+                               os::posix::SignalWatch& signals,
                                ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys, int keyboardFd,
                                bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
     : machine_(machine),
       clock_(clock),
       session_(session),
+      ahead_(ahead),
       signals_(signals),
       stepBoundaryPumpDue_(stepBoundaryPumpDue),
       screen_(screen),
@@ -57,7 +59,7 @@ bool TerminalReader::start() {
     return false;
   }
   session_.enterRawMode();
-  heldKeys_.askAhead(session_);
+  heldKeys_.askAhead(session_, ahead_);
   return true;
 }
 

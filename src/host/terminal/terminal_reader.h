@@ -22,6 +22,7 @@
 #include "host/terminal/terminal_held_keys.h"
 #include "machine/machine.h"
 #include "os/posix/host_clock.h"
+#include "os/posix/output_ahead.h"
 #include "os/posix/signal_watch.h"
 #include "os/posix/terminal_session.h"
 #include "platform/run/host.h"
@@ -34,13 +35,14 @@ class TerminalReader {
   using PumpPoint = platform::run::Host::PumpPoint;
   using StandardInputRead = platform::run::Host::StandardInputRead;
 
-  // Reads the input of `session`; `keyboardFd` is the keyboard when that input is no
+  // Reads the input of `session`, whose output's queries wait in `ahead` for the next write;
+  // `keyboardFd` is the keyboard when that input is no
   // terminal (-1: none), closed at the end when `ownsKeyboardFd`. `stepBoundaryPumpDue` is
   // the host's flag of whether a step boundary's pump may hand anything over
   // (Host::stepBoundaryPumpDue), kept by the reader and raised by the signals. Everything
   // passed in outlives the reader.
   TerminalReader(machine::Machine& machine, os::posix::HostClock& clock, os::posix::TerminalSession& session,
-                 os::posix::SignalWatch& signals, ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys,
+                 os::posix::OutputAhead& ahead, os::posix::SignalWatch& signals, ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys,
                  int keyboardFd, bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue);
   // The keyboard protocol's answer is read if it is still out; the keyboard terminal gets
   // its modes back.
@@ -117,6 +119,7 @@ class TerminalReader {
   machine::Machine& machine_;
   os::posix::HostClock& clock_;
   os::posix::TerminalSession& session_;
+  os::posix::OutputAhead& ahead_;
   os::posix::SignalWatch& signals_;
   std::atomic<bool>& stepBoundaryPumpDue_;
   ScreenEvents& screen_;

@@ -27,7 +27,11 @@ std::atomic<int> gEndRequests{0};
 std::atomic<bool> gResized{false};
 std::atomic<bool> gStopRequested{false};
 std::atomic<bool> gContinued{false};
-int gPipe[2] = {-1, -1};
+// The self-pipe: its read end, and its write end, which the handler writes to once it is
+// there. It is made when the first wait asks for it, after the first frame is out.
+int gReadEnd = -1;
+std::atomic<int> gWriteEnd{-1};
+bool gPipeTried = false;
 std::optional<std::chrono::steady_clock::time_point> gEndingDeadline;
 int gWatchers = 0;
 std::vector<int> gWatched;
@@ -55,16 +59,28 @@ void onSignal(int signal) {
   if (std::atomic<bool>* flag = gAlsoRaised.load()) flag->store(true);
   const char byte = 1;
   // A full pipe already wakes the reader; nothing to do about a failed write.
-  [[maybe_unused]] const ssize_t n = ::write(gPipe[1], &byte, 1);
+  const int to = gWriteEnd.load();
+  if (to >= 0) [[maybe_unused]] const ssize_t n = ::write(to, &byte, 1);
   errno = savedErrno;
 }
 
 namespace {
 
+void makePipe() {
+  gPipeTried = true;
+  int ends[2];
+  // Without a pipe a signal still interrupts the wait it comes during; only one that comes
+  // just before a wait goes unseen until the next.
+  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  gReadEnd = ends[0];
+  gWriteEnd.store(ends[1]);
+  // A signal that came before the pipe was there wrote nothing: the wait about to begin
+  // must still wake for it.
+  const char byte = 1;
+  if (SignalWatch::pending()) [[maybe_unused]] const ssize_t n = ::write(ends[1], &byte, 1);
+}
+
 void install() {
-  if (::pipe2(gPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    gPipe[0] = gPipe[1] = -1;
-  }
   gWatched = watchedSignals();
   for (const int s : gWatched) {
     struct sigaction action {};
@@ -84,10 +100,10 @@ void install() {
 void uninstall() {
   for (const int s : gWatched) ::sigaction(s, &gPrevious[s], nullptr);
   gWatched.clear();
-  for (int& fd : gPipe) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-  }
+  if (const int to = gWriteEnd.exchange(-1); to >= 0) ::close(to);
+  if (gReadEnd >= 0) ::close(gReadEnd);
+  gReadEnd = -1;
+  gPipeTried = false;
   gEndRequests.store(0);
   gResized.store(false);
   gStopRequested.store(false);
@@ -110,7 +126,10 @@ SignalWatch::~SignalWatch() {
   }
 }
 
-int SignalWatch::fd() const { return gPipe[0]; }
+int SignalWatch::fd() const {
+  if (!gPipeTried) makePipe();
+  return gReadEnd;
+}
 
 std::chrono::steady_clock::duration SignalWatch::endingTimeLeft() {
   const auto now = std::chrono::steady_clock::now();
@@ -127,7 +146,7 @@ void SignalWatch::stopRaising(std::atomic<bool>& flag) {
 
 void SignalWatch::drain() {
   char bytes[64];
-  while (gPipe[0] >= 0 && ::read(gPipe[0], bytes, sizeof bytes) > 0) {
+  while (gReadEnd >= 0 && ::read(gReadEnd, bytes, sizeof bytes) > 0) {
   }
 }
 

@@ -25,7 +25,9 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
-  // Readable once a watched signal has arrived, until take() is called.
+  // Readable once a watched signal has arrived, until take() is called. The pipe is made at
+  // the first call, by the first wait, so that the start to the first frame does without it;
+  // -1 when it could not be made.
   int fd() const;
   // What arrived since the last call; clears it.
   Arrived take();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "host/keys/terminal_input.h"
 #include "os/posix/fd_io.h"
@@ -54,19 +55,20 @@ QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& inpu
   return awaitAnswer(inputFd, input, clock, clock.now() + kAnswerTime);
 }
 
-void QueryAhead::ask(int outputFd) {
+void QueryAhead::ask(os::posix::OutputAhead& output) {
   if (asked()) return;
-  if (!os::posix::writeAll(outputFd, kQuery)) {
-    answer_ = QueryAnswer{};
-    return;
-  }
-  deadline_ = clock_.now() + kAnswerTime;
+  output.hold(kQuery);
+  output_ = &output;
 }
 
 QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
-  if (deadline_) {
-    answer_ = awaitAnswer(inputFd, input, clock_, *deadline_);
-    deadline_.reset();
+  if (output_ != nullptr) {
+    os::posix::OutputAhead& output = *std::exchange(output_, nullptr);
+    if (output.holding() && !output.flush()) {
+      answer_ = QueryAnswer{};
+    } else {
+      answer_ = awaitAnswer(inputFd, input, clock_, output.sentAt().value_or(clock_.now()) + kAnswerTime);
+    }
   }
   return answer_.value_or(QueryAnswer{});
 }

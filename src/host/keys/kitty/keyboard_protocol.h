@@ -11,6 +11,7 @@
 
 #include "host/keys/control_sequence.h"
 #include "os/posix/host_clock.h"
+#include "os/posix/output_ahead.h"
 
 namespace tarv::host::keys {
 class TerminalInput;
@@ -45,24 +46,27 @@ struct QueryAnswer {
 // caller checks that both descriptors are terminals and that raw mode is on.
 QueryAnswer queryKeyboardProtocol(int inputFd, int outputFd, TerminalInput& input, os::posix::HostClock& clock);
 
-// The query sent at keyboard start and answered when the answer is first needed, so the
-// first frame does not wait for the terminal's round trip. Until then the terminal's
-// answers wait in `input` with the keys typed meanwhile.
+// The query asked at keyboard start and answered when the answer is first needed, so the
+// first frame does not wait for the terminal's round trip. It goes out in front of the
+// first output (the first frame, in the same write), or on its own when the answer is needed
+// before anything was written. Until the answer is read, the terminal's answers wait in
+// `input` with the keys typed meanwhile.
 class QueryAhead {
  public:
   explicit QueryAhead(os::posix::HostClock& clock) : clock_(clock) {}
-  // Sends the query on `outputFd` (a terminal in raw mode); the answer may take kAnswerTime.
-  void ask(int outputFd);
-  bool asked() const { return deadline_.has_value() || answer_.has_value(); }
+  // Holds the query for `output` (a terminal in raw mode); once it is out, the answer may
+  // take kAnswerTime.
+  void ask(os::posix::OutputAhead& output);
+  bool asked() const { return output_ != nullptr || answer_.has_value(); }
   // Reads what the terminal answered, waiting on `inputFd` for it until the time given is
-  // up; kept, so the answer is read once.
+  // up; kept, so the answer is read once. A query still held is sent first.
   QueryAnswer answer(int inputFd, TerminalInput& input);
   // The answer has been read, or no query is out.
-  bool settled() const { return !deadline_.has_value(); }
+  bool settled() const { return output_ == nullptr; }
 
  private:
   os::posix::HostClock& clock_;
-  std::optional<os::posix::HostClock::TimePoint> deadline_;
+  os::posix::OutputAhead* output_ = nullptr;  // while the answer is still to be read
   std::optional<QueryAnswer> answer_;
 };
 

@@ -1,6 +1,6 @@
 // The terminal host on a pseudo-terminal whose far side answers like a terminal: the kitty
-// keyboard protocol asked for at keyboard start and its answer read at the first sense or
-// wait, so the start never waits for the terminal; its flags pushed only when the terminal
+// keyboard protocol asked for at keyboard start, sent in front of the first frame, and its
+// answer read at the first sense or wait, so the start never waits for the terminal; its flags pushed only when the terminal
 // speaks it, popped on every way out, and the log saying which held-key source was taken.
 // The terminal answers while the host waits on its scripted clock.
 
@@ -22,6 +22,7 @@
 #include "run_end.h"
 #include "scripted_clock.h"
 #include "support/scratch_directory.h"
+#include "support/vram_text.h"
 
 namespace tarv::host::terminal {
 namespace {
@@ -87,11 +88,12 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
   TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
   host.startConsole();
   ASSERT_TRUE(host.startKeyboard());
-  EXPECT_EQ(terminal.written(), kQuery) << "asked at keyboard start; the answer is read when first needed";
+  EXPECT_EQ(terminal.written(), "") << "asked at keyboard start, held for the first output";
   EXPECT_EQ(clock.blockedWaits(), 0);
   choose(host);
   EXPECT_EQ(terminal.written(), kQuery + kPush + kQuery)
-      << "the query, the push, the query again for the flags in force, and nothing else yet";
+      << "with nothing drawn, the query goes out on its own when the answer is needed; then the push, "
+         "the query again for the flags in force, and nothing else yet";
   EXPECT_NE(log().find("held keys: using kitty: the terminal speaks the keyboard protocol"), std::string::npos)
       << log();
 
@@ -110,6 +112,28 @@ TEST_F(KeyboardProtocolTest, ATerminalThatSpeaksItGetsTheFlagsForTheRunAndBackAt
   host.restoreKeyboard();
   EXPECT_TRUE(sameModes(terminal.modes(), before));
   EXPECT_EQ(count(terminal.written(), kPop), 1u);
+}
+
+TEST_F(KeyboardProtocolTest, TheQueryGoesOutInFrontOfTheFirstFrameAndItsAnswerIsAwaitedFromThen) {
+  AnsweringTerminal terminal(Answers::ProtocolAndAttributes);
+  TerminalHost host(machine, clock, terminal.terminal(), terminal.terminal(), settings());
+  host.startConsole();
+  ASSERT_TRUE(host.startKeyboard());
+  // A start that takes longer than the answer may (a slow disk image): the time allowed
+  // runs from when the query goes out, not from when it was asked.
+  clock.advance(host::keys::kitty::kAnswerTime * 2);
+  testing::putText(machine.vram, 1, 1, "1P");
+  host.present();
+  const std::string first = terminal.written();
+  EXPECT_EQ(first.substr(0, kQuery.size()), kQuery) << "the query leads the first frame";
+  EXPECT_NE(first.find("1P", kQuery.size()), std::string::npos) << "and the frame follows it";
+  EXPECT_EQ(count(first, kQuery), 1u);
+  answering(terminal);
+  choose(host);
+  EXPECT_EQ(terminal.written().substr(first.size()), kPush + kQuery)
+      << "the answer was awaited and read: the flags are pushed";
+  EXPECT_NE(log().find("using kitty"), std::string::npos) << log();
+  host.restoreKeyboard();
 }
 
 TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) {
