@@ -41,7 +41,9 @@ void Presenter::layout() {
   shownRows_ = std::max(shownRows_, 0);
   front_.assign(shownRows_, shownColumns_);
   back_.assign(shownRows_, shownColumns_);
-  blank_.assign(shownRows_, shownColumns_);
+  // The erased screen is made when a frame is first weighed against one: a first frame,
+  // drawn on an erased screen anyway, does without its pages.
+  blank_ = ShownFrame{};
 }
 
 std::uint32_t Presenter::terminalRowsOf(std::uint32_t screenRows) const {
@@ -179,6 +181,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
       if (erased.size() + shownCells >= bytes.size()) continue;
       PaintOptions everyCell = options;
       everyCell.changed = {};
+      if (blank_.empty()) blank_.assign(shownRows_, shownColumns_);
       paintFrame(blank_, back_, everyCell, erasedState, erased);
       if (erased.size() < bytes.size()) {
         bytes.swap(erased);
