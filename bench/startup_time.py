@@ -2,7 +2,11 @@
 """Time from exec to the first full frame: tarv and a plain ncurses program that draws the
 same selection screen (build/bench/ncurses_selection), each started afresh on an 80x25
 pseudo-terminal that answers the device-attributes query as a terminal does, in turns.
-Prints the median and the spread of each, and their ratio.
+Prints the median and the spread of each, and their ratio. Then, in the same turns, the
+time from spawn to the first byte of two programs that write one as main begins
+(build/bench/first_byte_cxx, linked with the C++ runtime as tarv is, and
+build/bench/first_byte_ncurses, with the ncurses program's libraries): what each program's
+libraries cost it before its own code runs.
 
     bench/startup_time.py [runs] [build directory]
 
@@ -42,8 +46,9 @@ def shows_full_frame(screen):
             and rows[3].count("Ｐ") == 2 and highlight.reverse and highlight.data == "タ")
 
 
-def time_one(argv, directory, env):
-    """Milliseconds from the spawn to the chunk that completed the first full frame."""
+def time_one(argv, directory, env, done=shows_full_frame):
+    """Milliseconds from the spawn to the chunk after which `done(screen)` holds: by
+    default, the one that completed the first full frame."""
     controller, terminal = os.openpty()
     fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
     actions = [(os.POSIX_SPAWN_DUP2, terminal, fd) for fd in (0, 1, 2)]
@@ -73,7 +78,7 @@ def time_one(argv, directory, env):
         stream = pyte.ByteStream(screen)
         for at, data in chunks:
             stream.feed(data)
-            if shows_full_frame(screen):
+            if done(screen):
                 return (at - started) * 1000.0
         raise SystemExit(f"{argv[0]} drew no full selection screen:\n" + "\n".join(screen.display))
     finally:
@@ -94,22 +99,38 @@ def main():
         "tarv": [os.path.join(build, "tarv")],
         "ncurses": [os.path.join(build, "bench", "ncurses_selection")],
     }
+    # Each writes "x" and nothing else.
+    loads = {
+        "C++ runtime": [os.path.join(build, "bench", "first_byte_cxx")],
+        "ncurses libraries": [os.path.join(build, "bench", "first_byte_ncurses")],
+    }
+    wrote_its_byte = lambda screen: screen.display[0].startswith("x")
     directory = scratch_key_file_directory("tarv-startup-")
     env = peer_environment()
-    samples = {name: [] for name in programs}
+    samples = {name: [] for name in list(programs) + list(loads)}
     try:
         for _ in range(runs):
             for name, argv in programs.items():
                 samples[name].append(time_one(argv, directory, env))
+            for name, argv in loads.items():
+                samples[name].append(time_one(argv, directory, env, wrote_its_byte))
     finally:
         shutil.rmtree(directory, ignore_errors=True)
     medians = {}
     for name, values in samples.items():
         values.sort()
         medians[name] = statistics.median(values)
+    for name in programs:
+        values = samples[name]
         print(f"{name:8} median {medians[name]:6.2f} ms  (fastest {values[0]:.2f}, slowest {values[-1]:.2f}; "
               f"{runs} runs)")
     print(f"tarv / ncurses: {medians['tarv'] / medians['ncurses']:.2f}")
+    print("spawn to main's first byte, the libraries' load alone:")
+    for name in loads:
+        print(f"  {name:18} median {medians[name]:6.2f} ms")
+    runtime = medians["C++ runtime"] - medians["ncurses libraries"]
+    print(f"  the C++ runtime costs {runtime:.2f} ms more; tarv's own start to its first frame then has "
+          f"{medians['ncurses'] - medians['ncurses libraries'] - runtime:.2f} ms to match the ncurses program's")
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ namespace tarv::host::keys::held {
 
 class TerminalHeldKeyProbes : public HeldKeyProbes {
  public:
-  // `ahead`: the query keyboard start may have sent. `clock` times the queries.
+  // `ahead`: the query keyboard start may have asked. `clock` times the queries.
   TerminalHeldKeyProbes(const HeldKeySettings& settings, os::posix::TerminalSession& session, TerminalInput& input,
                         const machine::KeyboardSide& keyboard, os::posix::HostClock& clock, kitty::QueryAhead& ahead)
       : settings_(settings), session_(session), input_(input), keyboard_(keyboard), clock_(clock), ahead_(ahead) {}
