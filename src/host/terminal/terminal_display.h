@@ -24,9 +24,9 @@ namespace tarv::host::terminal {
 class TerminalDisplay : public ScreenEvents {
  public:
   // Shows `vram` on the output of `session`, each write led by what `ahead` holds for it; all
-  // three outlive the display. When the terminal
-  // loses what it showed (a resize, a stop), every row of the VRAM is marked changed, so
-  // that the next frame is asked for and draws it all anew.
+  // three outlive the display. When the terminal loses what it showed (a resize, a stop),
+  // every row of the VRAM is marked changed, so that the next frame is asked for and draws
+  // it all anew.
   TerminalDisplay(machine::TextVram& vram, const os::posix::TerminalSession& session, os::posix::OutputAhead& ahead);
   // Whatever ended the run, the shell's cursor goes below what the frame left on the screen.
   ~TerminalDisplay() override;

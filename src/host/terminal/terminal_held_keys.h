@@ -2,9 +2,10 @@
 // Where the terminal host's senseKeyGroup answers come from: the keys the terminal's bytes
 // prove, until the choice of source (held_key_choice.h), made once with raw mode on, finds
 // better. The keyboard protocol's query is asked at keyboard start when the choice will try
-// that source first, goes out with the first frame, and its answer is read when first needed, so the first frame does not
-// wait for the terminal; it is read in any case before the terminal is given back or a key
-// is awaited, so it never reaches the shell or ends a wait for any key.
+// that source first, goes out with the first frame, and its answer is read when first
+// needed, so the first frame does not wait for the terminal; it is read in any case before
+// the terminal is given back or a key is awaited, so it never reaches the shell or ends a
+// wait for any key.
 
 #include <cstdint>
 #include <memory>

@@ -22,9 +22,9 @@ TerminalReader::OwnedFd::~OwnedFd() {
 
 TerminalReader::TerminalReader(machine::Machine& machine, os::posix::HostClock& clock,
                                os::posix::TerminalSession& session, os::posix::OutputAhead& ahead,
-                               os::posix::SignalWatch& signals,
-                               ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys, int keyboardFd,
-                               bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue)
+                               os::posix::SignalWatch& signals, ScreenEvents& screen,
+                               host::keys::held::HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
+                               std::atomic<bool>& stepBoundaryPumpDue)
     : machine_(machine),
       clock_(clock),
       session_(session),

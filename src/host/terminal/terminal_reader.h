@@ -36,14 +36,15 @@ class TerminalReader {
   using StandardInputRead = platform::run::Host::StandardInputRead;
 
   // Reads the input of `session`, whose output's queries wait in `ahead` for the next write;
-  // `keyboardFd` is the keyboard when that input is no
-  // terminal (-1: none), closed at the end when `ownsKeyboardFd`. `stepBoundaryPumpDue` is
+  // `keyboardFd` is the keyboard when that input is no terminal (-1: none), closed at the
+  // end when `ownsKeyboardFd`. `stepBoundaryPumpDue` is
   // the host's flag of whether a step boundary's pump may hand anything over
   // (Host::stepBoundaryPumpDue), kept by the reader and raised by the signals. Everything
   // passed in outlives the reader.
   TerminalReader(machine::Machine& machine, os::posix::HostClock& clock, os::posix::TerminalSession& session,
-                 os::posix::OutputAhead& ahead, os::posix::SignalWatch& signals, ScreenEvents& screen, host::keys::held::HeldKeySettings heldKeys,
-                 int keyboardFd, bool ownsKeyboardFd, std::atomic<bool>& stepBoundaryPumpDue);
+                 os::posix::OutputAhead& ahead, os::posix::SignalWatch& signals, ScreenEvents& screen,
+                 host::keys::held::HeldKeySettings heldKeys, int keyboardFd, bool ownsKeyboardFd,
+                 std::atomic<bool>& stepBoundaryPumpDue);
   // The keyboard protocol's answer is read if it is still out; the keyboard terminal gets
   // its modes back.
   ~TerminalReader();

@@ -22,14 +22,6 @@ FileError checkOpened(int fd, struct stat& status) {
   return {};
 }
 
-// The file the walk found, opened read-only as the key file's read opens it
-// (input_file.cpp): the name the walk found in the directory it found it in, no link
-// followed; the caller checks that it is the same file.
-int openWalkedForReading(const WalkedPath& walked) {
-  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags);
-}
-
 // The path walked as every read of the key file walks it: a link in a sticky directory
 // that anyone may write is followed only by the kernel's rule.
 int openForReading(const std::string& path, FileError& error) {

@@ -1,6 +1,5 @@
 #include "os/files/input_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,17 +18,6 @@ constexpr FileStep kOpen = FileStep::OpenForReading;
 // A name swapped between the walk and the open is walked again, a few times at most.
 constexpr int kMostWalks = 3;
 
-// The file the walk found, opened for reading by the name the walk found in the directory
-// it found it in, no link followed; the caller checks that it is the same file. Its O_PATH
-// descriptor is let go first, so that a low limit on open files is met one descriptor later.
-// (Opening its /proc name instead costs the kernel a look-up of /proc itself, more than the
-// rest of the key file's read.) Non-blocking, in case it is a FIFO after all.
-int openWalkedFile(WalkedPath& walked) {
-  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-  walked.file.reset();
-  return ::openat(walked.directory.get(), walked.name.c_str(), kFlags);
-}
-
 }  // namespace
 
 FileError InputFile::open(const std::string& path) {
@@ -40,7 +28,10 @@ FileError InputFile::open(const std::string& path) {
     if (const FileError e = walkPath(path, walked, kOpen)) return e;
     if (!walked.file.valid()) return fileErrorOf(ENOENT, kOpen);
     if (!S_ISREG(walked.fileStatus.st_mode)) return notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
-    const int fd = openWalkedFile(walked);
+    // Its O_PATH descriptor let go first, so that a low limit on open files is met one
+    // descriptor later.
+    walked.file.reset();
+    const int fd = openWalkedForReading(walked);
     if (fd < 0) {
       // ELOOP: the name became a link since the walk.
       if (errno == ELOOP || errno == ENOENT) continue;

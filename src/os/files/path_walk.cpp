@@ -62,6 +62,11 @@ FileError linkText(int fd, const struct stat& link, std::string& text, FileStep 
 
 }  // namespace
 
+int openWalkedForReading(const WalkedPath& walked) {
+  return ::openat(walked.directory.get(), walked.name.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+}
+
 FileIdentity identityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }

@@ -36,6 +36,12 @@ struct WalkedPath {
 // is too long are 75.
 FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step = FileStep::OpenForWriting);
 
+// The file `walked` found, opened for reading by the name the walk found in the directory it
+// found it in, no link followed (the caller checks that it is the file the walk found):
+// non-blocking, in case it is a FIFO after all. Its /proc name would open the very file, but
+// the kernel's look-up of /proc costs more than the rest of a key file's read.
+int openWalkedForReading(const WalkedPath& walked);
+
 FileIdentity identityOf(const struct stat& status);
 
 // Where `path` leads, for a file that was opened through it as `openedFd`.
