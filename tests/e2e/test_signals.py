@@ -5,12 +5,15 @@ time, its modes as they were (stty -g), the cursor shown and the protocol's flag
 A signal that asks for the end works as the quit key does: the exit screen, exit status 0.
 A signal that reports a fault or a spent resource gives the terminal back and then ends tarv
 as it would have ended it. The key file is unchanged either way. An end signal ends tarv
-within a moment also while nobody takes its output.
+within a moment also while nobody takes its output. The real-time signals are blocked until
+the first frame is out; one that comes before is taken then, and none is left blocked once
+tarv waits for keys.
 """
 
 import fcntl
 import os
 import resource
+import select
 import shutil
 import signal
 import time
@@ -73,6 +76,25 @@ class StalledRun(PtyRun):
         shutil.rmtree(self.directory, ignore_errors=True)
 
 
+def blocked_signals(pid):
+    """The signal mask of process `pid`, as a number (SigBlk in its status)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("SigBlk:"):
+                return int(line.split()[1], 16)
+    raise AssertionError(f"no SigBlk in /proc/{pid}/status")
+
+
+def full_pipe():
+    """A pipe of 4 KiB whose room is all taken: (read end, write end)."""
+    reader, writer = os.pipe()
+    fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, 4096)
+    os.set_blocking(writer, False)
+    fill(writer)
+    os.set_blocking(writer, True)
+    return reader, writer
+
+
 def wait_briefly(condition, seconds=0.1):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -106,6 +128,8 @@ class SignalTest(unittest.TestCase):
                 try:
                     run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
                     run.wait_written(PUSH)
+                    run.wait_for_key_wait()
+                    self.assertEqual(blocked_signals(run.proc.pid), 0, "no signal left blocked")
                     raw = stty_g(run.device)
                     self.assertNotEqual(raw, run.modes_before, "raw mode while tarv runs")
                     self.assertTrue(run.screen.cursor.hidden)
@@ -126,14 +150,6 @@ class SignalTest(unittest.TestCase):
     def test_an_end_signal_ends_tarv_at_once_while_nobody_takes_its_output(self):
         # What tarv writes never arrives: a moment after the signal it is gone, the
         # terminal's modes given back and the rest of its output dropped.
-        def full_pipe():
-            reader, writer = os.pipe()
-            fcntl.fcntl(writer, fcntl.F_SETPIPE_SZ, 4096)
-            os.set_blocking(writer, False)
-            fill(writer)
-            os.set_blocking(writer, True)
-            return reader, writer
-
         for what in ("standard output a full pipe nobody reads", "a terminal that takes nothing"):
             with self.subTest(what):
                 pipe = full_pipe() if what.startswith("standard") else None
@@ -163,6 +179,28 @@ class SignalTest(unittest.TestCase):
                     run.close()
                     if pipe:
                         os.close(pipe[0])
+
+    def test_a_real_time_signal_before_the_first_frame_is_taken_once_the_frame_is_out(self):
+        # Standard output a full pipe: the first frame's write blocks, and the real-time
+        # signal sent meanwhile waits until the pipe is read, then ends the run as the quit
+        # key does, the terminal's modes given back.
+        reader, writer = full_pipe()
+        run = StalledRun(stdout=writer)
+        try:
+            os.close(writer)
+            wait_until(run.writing, "tarv's first write to block", 10.0)
+            run.proc.send_signal(signal.SIGRTMIN + 3)
+            end = time.monotonic() + 10
+            while run.proc.poll() is None and time.monotonic() < end:
+                readable, _, _ = select.select([reader], [], [], 0.05)
+                if readable and not os.read(reader, 65536):
+                    break
+            self.assertEqual(run.proc.wait(timeout=10), 0, "the end the quit key makes")
+            self.assertEqual(stty_g(run.device), run.modes_before, "the terminal's modes as they were")
+            self.assertEqual(read_key_file(run.directory), DISTINCT_BINDINGS)
+        finally:
+            run.close()
+            os.close(reader)
 
 
 if __name__ == "__main__":

@@ -170,6 +170,9 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
 }
 
 TerminalReader::InputState TerminalReader::waitForInput() {
+  // The first frame is out: the signals left for now are watched before any wait, the
+  // keyboard protocol's answer among them.
+  signals_.watchAll();
   // The screen shows: now the held-key source may take the terminal's time.
   chooseHeldKeys();
   // A terminal that hung up sends nothing more, and the wait could never end; the quit

@@ -15,10 +15,28 @@ namespace tarv::os::posix {
 
 namespace {
 
-// The end signals, and those a terminal program answers besides.
-std::vector<int> watchedSignals() {
-  const std::span<const int> ends = os::posix::endSignals();
-  std::vector<int> list(ends.begin(), ends.end());
+bool isRealTime(int signal) { return signal >= SIGRTMIN && signal <= SIGRTMAX; }
+
+// The end signals that are not real-time: watched from the start, as a write that blocks
+// before the first wait (standard output that takes nothing from the start) must still
+// end at one of them.
+std::vector<int> signalsWatchedFirst() {
+  std::vector<int> list;
+  for (const int s : os::posix::endSignals()) {
+    if (!isRealTime(s)) list.push_back(s);
+  }
+  return list;
+}
+
+// The real-time signals and those a terminal program answers besides: blocked from the
+// start and watched from the first wait on, which comes once the first frame is out, so
+// that the start makes 35 system calls fewer before it. One that comes meanwhile is held
+// by the kernel until then, and taken as it would have been.
+std::vector<int> signalsWatchedFromTheFirstWait() {
+  std::vector<int> list;
+  for (const int s : os::posix::endSignals()) {
+    if (isRealTime(s)) list.push_back(s);
+  }
   for (const int s : {SIGWINCH, SIGTSTP, SIGCONT, SIGPIPE}) list.push_back(s);
   return list;
 }
@@ -35,6 +53,10 @@ bool gPipeTried = false;
 std::optional<std::chrono::steady_clock::time_point> gEndingDeadline;
 int gWatchers = 0;
 std::vector<int> gWatched;
+bool gWatchingAll = false;
+// Those of signalsWatchedFromTheFirstWait that were not blocked before: unblocked once
+// they are watched.
+sigset_t gBlockedUntilWatched;
 struct sigaction gPrevious[NSIG];
 std::atomic<std::atomic<bool>*> gAlsoRaised{nullptr};
 
@@ -80,24 +102,47 @@ void makePipe() {
   if (SignalWatch::pending()) [[maybe_unused]] const ssize_t n = ::write(ends[1], &byte, 1);
 }
 
-void install() {
-  gWatched = watchedSignals();
-  for (const int s : gWatched) {
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    if (s == SIGPIPE) {
-      action.sa_handler = SIG_IGN;
-    } else {
-      action.sa_handler = onSignal;
-      // An end signal ends a blocked write or wait; what ends waits for nothing.
-      const bool ends = s != SIGWINCH && s != SIGTSTP && s != SIGCONT;
-      action.sa_flags = ends ? 0 : SA_RESTART;
-    }
-    ::sigaction(s, &action, &gPrevious[s]);
+void watch(int s) {
+  struct sigaction action {};
+  sigemptyset(&action.sa_mask);
+  if (s == SIGPIPE) {
+    action.sa_handler = SIG_IGN;
+  } else {
+    action.sa_handler = onSignal;
+    // An end signal ends a blocked write or wait; what ends waits for nothing.
+    const bool ends = s != SIGWINCH && s != SIGTSTP && s != SIGCONT;
+    action.sa_flags = ends ? 0 : SA_RESTART;
   }
+  ::sigaction(s, &action, &gPrevious[s]);
+  gWatched.push_back(s);
+}
+
+void install() {
+  for (const int s : signalsWatchedFirst()) watch(s);
+  sigset_t later;
+  sigemptyset(&later);
+  for (const int s : signalsWatchedFromTheFirstWait()) sigaddset(&later, s);
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &later, &before);
+  sigemptyset(&gBlockedUntilWatched);
+  for (const int s : signalsWatchedFromTheFirstWait()) {
+    if (sigismember(&before, s) == 0) sigaddset(&gBlockedUntilWatched, s);
+  }
+  gWatchingAll = false;
+}
+
+void watchTheRest() {
+  if (gWatchingAll) return;
+  gWatchingAll = true;
+  for (const int s : signalsWatchedFromTheFirstWait()) watch(s);
+  // What came meanwhile is taken here, by the handler.
+  ::pthread_sigmask(SIG_UNBLOCK, &gBlockedUntilWatched, nullptr);
 }
 
 void uninstall() {
+  // A signal still held back is taken before the handlers go, not left to its default
+  // action once the terminal is given back.
+  watchTheRest();
   for (const int s : gWatched) ::sigaction(s, &gPrevious[s], nullptr);
   gWatched.clear();
   if (const int to = gWriteEnd.exchange(-1); to >= 0) ::close(to);
@@ -126,7 +171,10 @@ SignalWatch::~SignalWatch() {
   }
 }
 
+void SignalWatch::watchAll() { watchTheRest(); }
+
 int SignalWatch::fd() const {
+  watchTheRest();
   if (!gPipeTried) makePipe();
   return gReadEnd;
 }

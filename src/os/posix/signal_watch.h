@@ -5,6 +5,10 @@
 // it comes during (no restart), so that a write to output nobody takes gives way (fd_io.h).
 // Broken pipes are ignored while a watch exists. One watch serves the whole process; a
 // second one shares the first's state.
+//
+// A new watch answers the end signals that are not real-time at once; the real-time ones,
+// SIGWINCH, SIGTSTP, SIGCONT and SIGPIPE are blocked until the first wait watches them
+// (watchAll, fd), so that the start to the first frame does without their 35 sigactions.
 
 #include <atomic>
 #include <chrono>
@@ -25,9 +29,12 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
+  // From now on every signal the watch answers is watched, and one that came while it was
+  // blocked is taken. The first wait calls this before anything else.
+  void watchAll();
   // Readable once a watched signal has arrived, until take() is called. The pipe is made at
   // the first call, by the first wait, so that the start to the first frame does without it;
-  // -1 when it could not be made.
+  // -1 when it could not be made. Watches every signal first (watchAll).
   int fd() const;
   // What arrived since the last call; clears it.
   Arrived take();
