@@ -9,15 +9,17 @@
 
 namespace tarv::host::display {
 
+// One byte, so that a shown cell is four (shown_frame.h).
 struct CellStyle {
   // ANSI colour index (red 1, green 2, blue 4); 7 is white, drawn in the default colour.
-  std::uint8_t color = 7;
-  bool reverse = false;
-  bool blink = false;
-  bool underline = false;
+  std::uint8_t color : 3 = 7;
+  bool reverse : 1 = false;
+  bool blink : 1 = false;
+  bool underline : 1 = false;
 
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
+static_assert(sizeof(CellStyle) == 1);
 
 inline constexpr CellStyle kPlainStyle{};
 

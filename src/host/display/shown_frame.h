@@ -16,11 +16,13 @@ namespace tarv::host::display {
 
 struct ShownCell {
   enum class Kind : std::uint8_t { Narrow, WideLeft, WideRight };
-  Kind kind = Kind::Narrow;
   std::uint16_t code = machine::kBlankCode;  // Narrow: the byte; wide: the left cell's word
   CellStyle style{};
+  Kind kind = Kind::Narrow;
   friend bool operator==(const ShownCell&, const ShownCell&) = default;
 };
+// Four bytes: a frame of 80 by 25 is two pages, the first frame's to touch at the start.
+static_assert(sizeof(ShownCell) == 4);
 
 // What an erase leaves: a space in the terminal's own colours.
 inline constexpr ShownCell kBlankCell{};

@@ -31,8 +31,8 @@ class GlyphEncoding : public ::testing::Test {
   void TearDown() override { writeGlyphsIn(TerminalCodeset{}); }
 };
 
-ShownCell narrowCell(std::uint8_t code) { return ShownCell{ShownCell::Kind::Narrow, code, {}}; }
-ShownCell wideCell(std::string_view utf8) { return ShownCell{ShownCell::Kind::WideLeft, testing::leftCodeOf(utf8), {}}; }
+ShownCell narrowCell(std::uint8_t code) { return ShownCell{.code = code, .kind = ShownCell::Kind::Narrow}; }
+ShownCell wideCell(std::string_view utf8) { return ShownCell{.code = testing::leftCodeOf(utf8), .kind = ShownCell::Kind::WideLeft}; }
 
 TEST_F(GlyphEncoding, EverySingleByteCodeIsOneColumnOnAJapaneseTerminal) {
   for (const TerminalCodeset* codeset : {&kShiftJis, &kEucJp}) {
@@ -68,7 +68,7 @@ TEST_F(GlyphEncoding, CellsBecomeTheTerminalsBytes) {
       {narrowCell(0x98), "+", "+", "the corner ┌"},
       {wideCell("Ｐ"), "\x82\x6F", "\xA3\xD0", "a full-width letter of the selection screen"},
       {wideCell("終"), "\x8F\x49", "\xBD\xAA", "a kanji of the menu"},
-      {ShownCell{ShownCell::Kind::WideLeft, 0x2109, {}}, "\x81\xAC", "\xA2\xAE", "row 9, no character: the geta mark"},
+      {ShownCell{.code = 0x2109, .kind = ShownCell::Kind::WideLeft}, "\x81\xAC", "\xA2\xAE", "row 9, no character: the geta mark"},
   };
   for (const auto& c : cases) {
     writeGlyphsIn(kShiftJis);
