@@ -6,7 +6,8 @@ Prints the median and the spread of each, and their ratio. Then, in the same tur
 time from spawn to the first byte of two programs that write one as main begins
 (build/bench/first_byte_cxx, linked with the C++ runtime as tarv is, and
 build/bench/first_byte_ncurses, with the ncurses program's libraries): what each program's
-libraries cost it before its own code runs.
+libraries cost it before its own code runs, and so each program's own start, from that byte
+to its first frame.
 
     bench/startup_time.py [runs] [build directory]
 
@@ -131,6 +132,12 @@ def main():
     runtime = medians["C++ runtime"] - medians["ncurses libraries"]
     print(f"  the C++ runtime costs {runtime:.2f} ms more; tarv's own start to its first frame then has "
           f"{medians['ncurses'] - medians['ncurses libraries'] - runtime:.2f} ms to match the ncurses program's")
+    # Each program's own start: from where its libraries' load alone writes its byte to its
+    # first frame.
+    own = {"tarv": medians["tarv"] - medians["C++ runtime"],
+           "ncurses": medians["ncurses"] - medians["ncurses libraries"]}
+    print(f"each program's own start, its libraries' load taken off: tarv {own['tarv']:.2f} ms, "
+          f"ncurses {own['ncurses']:.2f} ms; tarv / ncurses: {own['tarv'] / own['ncurses']:.2f}")
 
 
 if __name__ == "__main__":

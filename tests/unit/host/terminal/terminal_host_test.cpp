@@ -282,9 +282,13 @@ TEST_F(TerminalHostTest, AResizeRepaintsInFullAtTheNextFrame) {
   putText(machine.vram, 1, 1, "1P");
   host->present();
   pty.output();
-  pty.resize(20, 60);
   machine.vram.changedRows = 0;  // the frame is out, as the platform leaves it
-  ::raise(SIGWINCH);
+  // The terminal is resized while the tool waits for a key.
+  clock.meanwhile([this] {
+    pty.resize(20, 60);
+    ::raise(SIGWINCH);
+  });
+  EXPECT_EQ(host->waitForInput(), platform::run::Host::InputState::Open);
   host->pumpInput(platform::run::Host::PumpPoint::StepBoundary);
   EXPECT_EQ(machine.vram.changedRows, machine::kAllRows) << "every row is to be shown anew: the platform asks for it";
   host->present();
