@@ -17,17 +17,6 @@ namespace {
 
 bool isRealTime(int signal) { return signal >= SIGRTMIN && signal <= SIGRTMAX; }
 
-// The end signals that are not real-time: watched from the start, as a write that blocks
-// before the first wait (standard output that takes nothing from the start) must still
-// end at one of them.
-std::vector<int> signalsWatchedFirst() {
-  std::vector<int> list;
-  for (const int s : os::posix::endSignals()) {
-    if (!isRealTime(s)) list.push_back(s);
-  }
-  return list;
-}
-
 // The real-time signals and those a terminal program answers besides: blocked from the
 // start and watched from the first wait on, which comes once the first frame is out, so
 // that the start makes 35 system calls fewer before it. One that comes meanwhile is held
@@ -118,14 +107,20 @@ void watch(int s) {
 }
 
 void install() {
-  for (const int s : signalsWatchedFirst()) watch(s);
-  sigset_t later;
-  sigemptyset(&later);
-  for (const int s : signalsWatchedFromTheFirstWait()) sigaddset(&later, s);
+  // The end signals that are not real-time are watched from the start: a write that blocks
+  // before the first wait (standard output that takes nothing from the start) must still
+  // end at one of them.
+  for (const int s : os::posix::endSignals()) {
+    if (!isRealTime(s)) watch(s);
+  }
+  const std::vector<int> later = signalsWatchedFromTheFirstWait();
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (const int s : later) sigaddset(&blocked, s);
   sigset_t before;
-  ::pthread_sigmask(SIG_BLOCK, &later, &before);
+  ::pthread_sigmask(SIG_BLOCK, &blocked, &before);
   sigemptyset(&gBlockedUntilWatched);
-  for (const int s : signalsWatchedFromTheFirstWait()) {
+  for (const int s : later) {
     if (sigismember(&before, s) == 0) sigaddset(&gBlockedUntilWatched, s);
   }
   gWatchingAll = false;
