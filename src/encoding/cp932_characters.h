@@ -7,7 +7,10 @@
 // loads anything at start; written by scripts/gen-cp932-characters and compared with the
 // converter by the unit tests.
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 namespace tarv::encoding {
 
@@ -1165,13 +1168,6 @@ inline constexpr char16_t kCp932Characters[kCp932Rows * kJisCells] = {
     0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
 // END GENERATED TABLE
 };
-
-// How many codes the table gives a character.
-inline constexpr int kCp932CharacterCount = [] {
-  int n = 0;
-  for (const char16_t c : kCp932Characters) n += c != 0;
-  return n;
-}();
 
 // The code the converter writes a character as: a single byte, or lead << 8 | trail.
 struct Cp932Code {
@@ -2732,6 +2728,15 @@ constexpr char32_t cp932Character(std::uint8_t j1, std::uint8_t j2) {
     return 0;
   }
   return kCp932Characters[(j1 - kCp932FirstRow) * kJisCells + (j2 - kJisFirstCell)];
+}
+
+// The code the converter writes `c` as, from kCp932Codes; none for a character it does not
+// hold, ASCII and the half-width katakana among them.
+constexpr std::optional<std::uint16_t> cp932CodeOf(char32_t c) {
+  const auto* found = std::lower_bound(std::begin(kCp932Codes), std::end(kCp932Codes), c,
+                                       [](const Cp932Code& f, char32_t x) { return f.character < x; });
+  if (found != std::end(kCp932Codes) && found->character == c) return found->code;
+  return std::nullopt;
 }
 
 }  // namespace tarv::encoding

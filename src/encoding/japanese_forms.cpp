@@ -90,8 +90,8 @@ std::string_view JapaneseForms::wide(std::uint8_t j1, std::uint8_t j2) {
 }
 
 std::string JapaneseForms::narrow(char32_t cp) const {
-  if (cp >= 0xFF61 && cp <= 0xFF9F) {
-    const auto kana = static_cast<char>(0xA1 + (cp - 0xFF61));
+  if (isHalfWidthKatakana(cp)) {
+    const auto kana = static_cast<char>(halfWidthKatakanaByteOf(cp));
     if (encoding_ == TerminalEncoding::EucJp) return {static_cast<char>(kEucSingleShift2), kana};
     return std::string(1, kana);
   }

@@ -8,6 +8,13 @@
 namespace tarv::encoding {
 
 constexpr bool isShiftJisLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+constexpr bool isShiftJisTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+// The half-width katakana: the single bytes 0xA1-0xDF, U+FF61-U+FF9F in the same order.
+constexpr bool isHalfWidthKatakanaByte(std::uint8_t b) { return b >= 0xA1 && b <= 0xDF; }
+constexpr bool isHalfWidthKatakana(char32_t c) { return c >= 0xFF61 && c <= 0xFF9F; }
+constexpr char32_t halfWidthKatakanaOf(std::uint8_t b) { return 0xFF61 + static_cast<char32_t>(b - 0xA1); }
+constexpr std::uint8_t halfWidthKatakanaByteOf(char32_t c) { return static_cast<std::uint8_t>(0xA1 + (c - 0xFF61)); }
 
 // (lead, trail) -> (j1, j2). Any pair converts; JIS bytes outside 0x21-0x7E follow from
 // the arithmetic, as the PC-9801 does.

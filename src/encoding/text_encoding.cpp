@@ -1,10 +1,8 @@
 #include "encoding/text_encoding.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 #include "encoding/cp932_characters.h"
 #include "encoding/shift_jis.h"
@@ -14,24 +12,13 @@ namespace tarv::encoding {
 
 namespace {
 
-constexpr std::uint8_t kFirstHalfWidth = 0xA1;
-constexpr std::uint8_t kLastHalfWidth = 0xDF;
-constexpr char32_t kHalfWidthIdeographicFullStop = U'\uFF61';  // what 0xA1 reads as
-
-constexpr bool isTrailByte(std::uint8_t b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
 // The tag characters, which the converter writes as nothing.
 constexpr bool isDroppedTag(char32_t c) { return c >= 0xE0000 && c <= 0xE007F; }
 
 std::optional<std::uint16_t> formOf(char32_t c) {
   if (c < 0x80) return static_cast<std::uint16_t>(c);
-  if (c >= kHalfWidthIdeographicFullStop && c <= kHalfWidthIdeographicFullStop + (kLastHalfWidth - kFirstHalfWidth)) {
-    return static_cast<std::uint16_t>(kFirstHalfWidth + (c - kHalfWidthIdeographicFullStop));
-  }
-  const auto* found = std::lower_bound(std::begin(kCp932Codes), std::end(kCp932Codes), c,
-                                       [](const Cp932Code& f, char32_t x) { return f.character < x; });
-  if (found != std::end(kCp932Codes) && found->character == c) return found->code;
-  return std::nullopt;
+  if (isHalfWidthKatakana(c)) return halfWidthKatakanaByteOf(c);
+  return cp932CodeOf(c);
 }
 
 // The character of one Shift-JIS byte, or of the pair a lead byte begins; length 0 where the
@@ -39,8 +26,10 @@ std::optional<std::uint16_t> formOf(char32_t c) {
 Utf8Step characterAt(std::string_view sjis) {
   const auto b = static_cast<std::uint8_t>(sjis[0]);
   if (b < 0x80) return {b, 1};
-  if (b >= kFirstHalfWidth && b <= kLastHalfWidth) return {kHalfWidthIdeographicFullStop + (b - kFirstHalfWidth), 1};
-  if (!isShiftJisLeadByte(b) || sjis.size() < 2 || !isTrailByte(static_cast<std::uint8_t>(sjis[1]))) return {0, 0};
+  if (isHalfWidthKatakanaByte(b)) return {halfWidthKatakanaOf(b), 1};
+  if (!isShiftJisLeadByte(b) || sjis.size() < 2 || !isShiftJisTrailByte(static_cast<std::uint8_t>(sjis[1]))) {
+    return {0, 0};
+  }
   const auto [j1, j2] = shiftJisToJis(b, static_cast<std::uint8_t>(sjis[1]));
   const char32_t c = cp932Character(j1, j2);
   return {c, c != 0 ? 2U : 0U};

@@ -37,18 +37,16 @@ constexpr std::string_view kKatakanaForms[] = {
 constexpr std::size_t kRows = 94;
 constexpr std::size_t kCells = 94;
 
-// The JIS X 0208 code CP932 writes `character` as, row * 94 + cell from 0; the first in
-// order where several hold it, as the converter chooses. None when no row has it.
+// The JIS X 0208 code CP932 writes `character` as, row * 94 + cell from 0; none when it
+// writes it as no double-byte code of those rows.
 constexpr std::optional<std::size_t> jisIndexOf(std::string_view character) {
   const std::optional<char32_t> cp = encoding::singleUtf8Character(character);
   if (!cp) return std::nullopt;
-  for (std::size_t i = 0; i < kRows * kCells; ++i) {
-    if (encoding::cp932Character(static_cast<std::uint8_t>(0x21 + i / kCells),
-                                 static_cast<std::uint8_t>(0x21 + i % kCells)) == *cp) {
-      return i;
-    }
-  }
-  return std::nullopt;
+  const std::optional<std::uint16_t> code = encoding::cp932CodeOf(*cp);
+  if (!code || *code <= 0xFF) return std::nullopt;
+  const auto [j1, j2] = encoding::shiftJisToJis(static_cast<std::uint8_t>(*code >> 8), static_cast<std::uint8_t>(*code));
+  if (j1 < 0x21 || j1 >= 0x21 + kRows || j2 < 0x21 || j2 >= 0x21 + kCells) return std::nullopt;
+  return static_cast<std::size_t>(j1 - 0x21) * kCells + static_cast<std::size_t>(j2 - 0x21);
 }
 
 // One-byte form of each double-byte JIS code (row and cell), 0 where there is none; made

@@ -6,7 +6,6 @@
 namespace tarv::host::display {
 
 namespace {
-constexpr bool isTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 constexpr bool isPassedControl(std::uint8_t b) { return b == 0x0D || b == 0x0A || b == 0x07; }
 constexpr bool isControl(std::uint8_t b) { return b < 0x20 || b == 0x7F; }
 }  // namespace
@@ -31,7 +30,7 @@ void ConsoleText::convert(std::span<const std::uint8_t> bytes, std::string& out)
     if (lead_ != 0) {
       const std::uint8_t lead = lead_;
       lead_ = 0;
-      if (isTrailByte(b)) {
+      if (encoding::isShiftJisTrailByte(b)) {
         const auto [j1, j2] = encoding::shiftJisToJis(lead, b);
         out += wideGlyphBytes(static_cast<std::uint16_t>(((j1 - 0x20) & 0x7F) | (j2 << 8)));
         continue;

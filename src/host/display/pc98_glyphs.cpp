@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "encoding/east_asian_width.h"
+#include "encoding/shift_jis.h"
 #include "encoding/utf8.h"
 
 namespace tarv::host::display {
@@ -54,8 +55,7 @@ constexpr char32_t characterOf(int c) {
   if (c == 0x7F) return U'⌂';
   if (c < 0xA0) return characterOf(kBlockGraphics[static_cast<std::size_t>(c - 0x80)]);
   if (c == 0xA0) return U' ';
-  // The half-width katakana: U+FF61 on.
-  if (c < 0xE0) return static_cast<char32_t>(0xFF61 + (c - 0xA1));
+  if (c < 0xE0) return encoding::halfWidthKatakanaOf(static_cast<std::uint8_t>(c));
   return characterOf(kHighGraphics[static_cast<std::size_t>(c - 0xE0)]);
 }
 

@@ -43,7 +43,6 @@ TEST(Cp932Characters, EveryCodeIsWhatTheConverterReads) {
     }
   }
   EXPECT_EQ(characters, 9604) << "JIS X 0208, NEC row 13, both IBM extensions and the user-defined rows";
-  EXPECT_EQ(kCp932CharacterCount, characters);
 }
 
 TEST(Cp932Characters, CodesOutsideTheTableHaveNone) {
