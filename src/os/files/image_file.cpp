@@ -23,8 +23,8 @@ FileError checkOpened(int fd, struct stat& status) {
 }
 
 // The path walked as every read of the key file walks it: a link in a sticky directory
-// that anyone may write is followed only by the kernel's rule.
-int openForReading(const std::string& path, FileError& error) {
+// that anyone may write is followed only by the kernel's rule. `status`: the opened file's.
+int openForReading(const std::string& path, FileError& error, struct stat& status) {
   constexpr FileStep kOpen = FileStep::OpenForReading;
   WalkedPath walked;
   if ((error = walkPath(path, walked, kOpen))) return -1;
@@ -37,18 +37,9 @@ int openForReading(const std::string& path, FileError& error) {
     error = notARegularFile(S_ISDIR(walked.fileStatus.st_mode), kOpen);
     return -1;
   }
-  const int fd = openWalkedForReading(walked);
-  if (fd < 0) {
-    error = fileErrorOf(errno, kOpen);
-    return -1;
-  }
-  // The name may have been swapped between the walk and the open.
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || identityOf(opened) != identityOf(walked.fileStatus)) {
-    ::close(fd);
-    error = fileErrorOf(EACCES, kOpen);
-    return -1;
-  }
+  const int fd = openWalkedForReading(walked, status);
+  // A name swapped between the walk and the open (ESTALE) is refused.
+  if (fd < 0) error = fileErrorOf(errno == ESTALE ? EACCES : errno, kOpen);
   return fd;
 }
 
@@ -83,10 +74,14 @@ FileError ImageFile::open(const std::string& path, Access access) {
   size_ = 0;
   identity_ = {};
   FileError error;
-  FileDescriptor fd(access == Access::Read ? openForReading(path, error) : openForWriting(path, error));
-  if (!fd.valid()) return error;
   struct stat status {};
-  if (FileError e = checkOpened(fd.get(), status)) return e;
+  FileDescriptor fd(access == Access::Read ? openForReading(path, error, status) : openForWriting(path, error));
+  if (!fd.valid()) return error;
+  // What was opened for reading is the regular file the walk found; for writing, it is
+  // looked at now.
+  if (access != Access::Read) {
+    if (FileError e = checkOpened(fd.get(), status)) return e;
+  }
   size_ = static_cast<std::uint64_t>(status.st_size);
   identity_ = identityOf(status);
   fd_ = std::move(fd);

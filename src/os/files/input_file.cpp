@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <string>
 
-#include "errors/error_numbers.h"
 #include "os/files/file_errors.h"
 #include "os/files/path_walk.h"
 
@@ -31,21 +30,12 @@ FileError InputFile::open(const std::string& path) {
     // Its O_PATH descriptor let go first, so that a low limit on open files is met one
     // descriptor later.
     walked.file.reset();
-    const int fd = openWalkedForReading(walked);
-    if (fd < 0) {
-      // ELOOP: the name became a link since the walk.
-      if (errno == ELOOP || errno == ENOENT) continue;
-      return fileErrorOf(errno, kOpen);
-    }
     struct stat opened {};
-    if (::fstat(fd, &opened) != 0) {
-      const int systemError = errno;
-      ::close(fd);
-      return {errors::kBadPathName, systemError, kOpen};
-    }
-    if (identityOf(opened) != identityOf(walked.fileStatus)) {
-      ::close(fd);
-      continue;
+    const int fd = openWalkedForReading(walked, opened);
+    if (fd < 0) {
+      // ELOOP: the name became a link since the walk; ESTALE: another file's now.
+      if (errno == ELOOP || errno == ENOENT || errno == ESTALE) continue;
+      return fileErrorOf(errno, kOpen);
     }
     fd_ = fd;
     origin_.known = true;

@@ -62,9 +62,17 @@ FileError linkText(int fd, const struct stat& link, std::string& text, FileStep 
 
 }  // namespace
 
-int openWalkedForReading(const WalkedPath& walked) {
-  return ::openat(walked.directory.get(), walked.name.c_str(),
-                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+int openWalkedForReading(const WalkedPath& walked, struct stat& opened) {
+  const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  // The name may have been swapped between the walk and the open.
+  if (::fstat(fd, &opened) != 0 || identityOf(opened) != identityOf(walked.fileStatus)) {
+    ::close(fd);
+    errno = ESTALE;
+    return -1;
+  }
+  return fd;
 }
 
 FileIdentity identityOf(const struct stat& status) {

@@ -37,10 +37,11 @@ struct WalkedPath {
 FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step = FileStep::OpenForWriting);
 
 // The file `walked` found, opened for reading by the name the walk found in the directory it
-// found it in, no link followed (the caller checks that it is the file the walk found):
-// non-blocking, in case it is a FIFO after all. Its /proc name would open the very file, but
-// the kernel's look-up of /proc costs more than the rest of a key file's read.
-int openWalkedForReading(const WalkedPath& walked);
+// found it in, no link followed, non-blocking in case it is a FIFO after all; its status in
+// `opened`. -1 with errno ESTALE when the name leads to another file now, or with the
+// open's errno. Its /proc name would open the very file, but the kernel's look-up of /proc
+// costs more than the rest of a key file's read.
+int openWalkedForReading(const WalkedPath& walked, struct stat& opened);
 
 FileIdentity identityOf(const struct stat& status);
 
