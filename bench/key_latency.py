@@ -14,12 +14,13 @@ import select
 import shutil
 import statistics
 import sys
-import tempfile
 import time
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(TOP, "tests", "e2e"))
 from pty_rig import PtyRun  # noqa: E402
+
+from bench_run import scratch_key_file_directory
 
 DOWN = b"\x1b[B"
 UP = b"\x1b[A"
@@ -28,9 +29,7 @@ UP = b"\x1b[A"
 def main():
     presses = int(sys.argv[1]) if len(sys.argv) > 1 else 200
     tarv = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build", "tarv")
-    directory = tempfile.mkdtemp(prefix="tarv-latency-")
-    with open(os.path.join(directory, "plv_key.dat"), "wb") as f:
-        f.write(b"1,1\r\n" * 17)
+    directory = scratch_key_file_directory("tarv-latency-")
     env = dict(os.environ, TARV_HELD_KEYS="inferred")
     run = PtyRun([os.path.abspath(tarv)], cwd=directory, env=env)
     try:

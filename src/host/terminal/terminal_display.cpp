@@ -89,9 +89,8 @@ void TerminalDisplay::drawAllAnew() {
 
 void TerminalDisplay::emit(const std::string& bytes) {
   if (bytes.empty() || failed_) return;
-  const bool written = ahead_.holding() ? os::posix::writeAll(session_.outputFd(), ahead_.withHeldInFront(bytes))
-                                        : os::posix::writeAll(session_.outputFd(), bytes);
-  if (!written) failed_ = true;
+  // Standard output, with what waits to go out in front of it.
+  if (!ahead_.write(bytes)) failed_ = true;
 }
 
 // Output that is no terminal gets every write, whatever failed before.

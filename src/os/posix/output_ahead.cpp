@@ -6,11 +6,12 @@
 
 namespace tarv::os::posix {
 
-std::string OutputAhead::withHeldInFront(std::string_view bytes) {
+bool OutputAhead::write(std::string_view bytes) {
+  if (held_.empty()) return writeAll(fd_, bytes);
   std::string all = std::exchange(held_, {});
   all += bytes;
   sentAt_ = clock_.now();
-  return all;
+  return writeAll(fd_, all);
 }
 
 bool OutputAhead::flush() {

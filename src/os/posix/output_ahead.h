@@ -17,11 +17,10 @@ class OutputAhead {
   OutputAhead(int fd, HostClock& clock) : fd_(fd), clock_(clock) {}
 
   void hold(std::string_view bytes) { held_ += bytes; }
-  bool holding() const { return !held_.empty(); }
-  // `bytes` with what is held in front of it, for the caller to write at once; from then on
-  // nothing is held.
-  std::string withHeldInFront(std::string_view bytes);
-  // Writes what is held on its own: false when the write failed.
+  // Writes `bytes` with what is held in front of it, in one write; from then on nothing is
+  // held. False when the write failed.
+  bool write(std::string_view bytes);
+  // Writes what is held on its own, if anything: false when the write failed.
   bool flush();
   // When what was last held went out (as the caller's write began); empty while it waits.
   std::optional<HostClock::TimePoint> sentAt() const { return sentAt_; }

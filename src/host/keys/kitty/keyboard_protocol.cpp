@@ -64,7 +64,7 @@ void QueryAhead::ask(os::posix::OutputAhead& output) {
 QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
   if (output_ != nullptr) {
     os::posix::OutputAhead& output = *std::exchange(output_, nullptr);
-    if (output.holding() && !output.flush()) {
+    if (!output.flush()) {
       answer_ = QueryAnswer{};
     } else {
       answer_ = awaitAnswer(inputFd, input, clock_, output.sentAt().value_or(clock_.now()) + kAnswerTime);
