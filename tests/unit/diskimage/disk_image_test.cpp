@@ -280,6 +280,47 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
   EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
 }
 
+// Two chains that share a cluster: the save would free the key file's clusters that
+// another file still holds, and the next one would write over that file. Reading goes on;
+// no write changes a byte.
+TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
+  const auto firstClusterOf = [](Bytes& bytes, const FatBuilder& v, std::string_view path, std::uint32_t cluster) {
+    const std::uint64_t at = v.entryOffset(path);
+    bytes[at + 26] = static_cast<std::uint8_t>(cluster);
+    bytes[at + 27] = static_cast<std::uint8_t>(cluster >> 8);
+  };
+  struct Case {
+    std::function<void(Bytes&, FatBuilder&)> change;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "OTHER.TXT", v.firstCluster("GAME\\PLV_KEY.DAT")); },
+       "\"OTHER.TXT\" and \"GAME\\PLV_KEY.DAT\" share cluster", "another file starts on the key file's cluster"},
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "GAME\\PLV_KEY.DAT", v.firstCluster("GAME")); },
+       "\"GAME\" and \"GAME\\PLV_KEY.DAT\" share cluster", "the key file starts on its own directory's cluster"},
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "README.TXT", v.firstCluster("BIG.DAT") + 1); },
+       "\"README.TXT\" and \"BIG.DAT\" share cluster", "two other files, mid-chain"},
+  };
+  for (const Case& k : cases) {
+    FatBuilder volume = testing::keyVolume();
+    volume.file("OTHER.TXT", "other\r\n").file("BIG.DAT", std::string(1500, 'b'));
+    Bytes bytes = volume.bytes();
+    k.change(bytes, volume);
+    MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(128, 512)));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << k.why;
+    std::string content;
+    EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content)) << k.why << ": reading still works";
+    const Bytes before = device.bytes();
+    for (const DiskError e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
+                              disk.createFile("GAME\\NEW.DAT", kNewKeys, kWritten)}) {
+      EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": " << e.message;
+      EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    }
+    EXPECT_TRUE(device.bytes() == before) << k.why << ": the image changed";
+  }
+}
+
 TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) {
   const testing::Geometry g{40, 4, 17, 512};
   testing::FatFormat format;
