@@ -152,7 +152,9 @@ std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cu
     });
   }
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
-  if (cutShort != nullptr) *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, FileStep::OpenForWriting) : FileError{};
+  if (cutShort != nullptr) {
+    *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, Operation::kFindHolders) : FileError{};
+  }
   return holders;
 }
 

@@ -1,6 +1,6 @@
 // A replace stopped after any of its writes and flushes, whole or with its failing write
 // landing in part: the file in the image is its old content or its new one, and fsck.fat
-// finds nothing wrong but lost clusters.
+// finds nothing wrong but lost clusters; the failure says whether it holds the new one.
 
 #include <gtest/gtest.h>
 
@@ -113,6 +113,8 @@ TEST(CopyOnWrite, StoppedAfterAnyStepTheFileIsOldOrNew) {
         EXPECT_TRUE(isOld || isNew) << where << ": " << r.message;
         if (n == steps) {
           EXPECT_TRUE(isNew) << where;
+        } else {
+          EXPECT_EQ(e.contentInPlace, isNew) << where << ": the failure says whether the file holds its new content";
         }
         if (!noTools.empty()) continue;
         std::vector<std::string> faults = testing::fsckFaults(dir, s.unwrap(device.bytes()));
