@@ -280,6 +280,69 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
   EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
 }
 
+// An image that counts how often each of its bytes is read.
+class CountingDevice : public BlockDevice {
+ public:
+  explicit CountingDevice(const Bytes& bytes) : memory_(bytes), reads_(bytes.size(), 0) {}
+  std::uint64_t size() const override { return memory_.size(); }
+  DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    for (std::size_t i = 0; i < into.size(); ++i) ++reads_[offset + i];
+    return memory_.read(offset, into);
+  }
+  DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override { return memory_.write(offset, bytes); }
+  DiskError flush() override { return {}; }
+  // The bytes read more than once, past the first `from` (the header and the partition
+  // table) and outside the boot sectors at `volumes`, which recognising the image and its
+  // volumes each read.
+  std::vector<std::uint64_t> readTwice(std::uint64_t from, const std::vector<std::uint64_t>& volumes) const {
+    std::vector<std::uint64_t> twice;
+    for (std::uint64_t i = from; i < reads_.size(); ++i) {
+      const bool bootSector = std::any_of(volumes.begin(), volumes.end(), [&](auto v) { return i >= v && i < v + 512; });
+      if (reads_[i] > 1 && !bootSector) twice.push_back(i);
+    }
+    return twice;
+  }
+
+ private:
+  MemoryDevice memory_;
+  std::vector<int> reads_;
+};
+
+// A read and a write each open the image once: in that open each FAT sector and each
+// directory is read once at most, however often the search, the path's look-up on each
+// partition, the read and the check of every chain come back to them.
+TEST(DiskImage, AnOpenReadsEachFatSectorAndDirectoryOnce) {
+  const testing::Geometry g{40, 4, 17, 512};
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  FatBuilder first(format);
+  first.directory("GAME").file("README.TXT", "first");
+  FatBuilder second(format);
+  second.directory("GAME").directory("GAME\\SAVE").file("GAME\\PLV_KEY.DAT", kOldKeys);
+  second.file("GAME\\SAVE\\DATA.BIN", std::string(2000, 'd'));
+  const Bytes image =
+      testing::withNhdHeader(testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g);
+  const std::uint64_t header = 0x200;  // the NHD header before the disk
+  const std::vector<std::uint64_t> volumes{header + 1ull * 4 * 17 * 512, header + 20ull * 4 * 17 * 512};
+  {
+    CountingDevice device(image);
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device));
+    std::vector<FoundFile> found;
+    ASSERT_FALSE(disk.findFiles("PLV_KEY.DAT", found));
+    ASSERT_EQ(found.size(), 1u);
+    std::string bytes;
+    ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
+    EXPECT_EQ(bytes, kOldKeys);
+    EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the read's open";
+  }
+  CountingDevice device(image);
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  ASSERT_FALSE(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the write's open";
+}
+
 // Two chains that share a cluster: the save would free the key file's clusters that
 // another file still holds, and the next one would write over that file. Reading goes on;
 // no write changes a byte.
@@ -312,7 +375,7 @@ TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
     std::string content;
     EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content)) << k.why << ": reading still works";
     const Bytes before = device.bytes();
-    for (const DiskError e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
+    for (const DiskError& e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
                               disk.createFile("GAME\\NEW.DAT", kNewKeys, kWritten)}) {
       EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": " << e.message;
       EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
