@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fat_tools.h"
 #include "image_test_kit.h"
 
 namespace tarv::diskimage {
@@ -219,9 +220,9 @@ TEST(DiskImage, CreatesAMissingFileInAnExistingDirectory) {
 TEST(DiskImage, ANewFileInTheEndingEntryKeepsWhatFollowsOutOfTheDirectory) {
   FatBuilder volume = testing::keyVolume();
   Bytes bytes = volume.bytes();
-  // Bytes after the entry that ends the directory, which DOS never reads.
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, std::string(32, '\0'));
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 4, "GHOST   DAT");
+  // An entry right after the one that ends the directory (the third, where the new file
+  // goes), which DOS never reads.
+  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, "GHOST   DAT");
   const testing::Geometry g = testing::floppyOf(128, 512);
   MemoryDevice device(testing::withFdiHeader(bytes, g));
   DiskImage disk;
@@ -416,6 +417,65 @@ TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) 
   EXPECT_EQ(bytes, "first");
   EXPECT_FALSE(disk.readFile("NEW.DAT", bytes));
   EXPECT_EQ(bytes, "x");
+}
+
+// Partitions named by their number or name: blanks around either are left out, a name's
+// Shift-JIS characters are never folded as letters, and a path missing everywhere gives
+// the number of the nearest miss, whatever the partitions' order: a missing file (53)
+// where its directory is on some partition, else a missing directory (76).
+TEST(DiskImage, APartitionPrefixAndAMissOnEveryPartitionReadTheSameInAnyOrder) {
+  const testing::Geometry g{40, 4, 17, 512};
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  FatBuilder plain(format);
+  plain.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
+  FatBuilder only2(format);
+  only2.directory("ONLY2").file("ONLY2\\KEEP.DAT", "kept");
+  for (const bool only2First : {false, true}) {
+    const std::vector<testing::TestPartition> partitions =
+        only2First ? std::vector<testing::TestPartition>{{1, 19, "\x83\x61", only2.bytes()}, {20, 39, "\x83\x41", plain.bytes()}}
+                   : std::vector<testing::TestPartition>{{1, 19, "\x83\x41", plain.bytes()}, {20, 39, "\x83\x61", only2.bytes()}};
+    const std::string only2Number = only2First ? "1" : "2";
+    const std::string order = only2First ? "ONLY2 on partition 1" : "ONLY2 on partition 2";
+    MemoryDevice device(testing::withNhdHeader(testing::pc98HardDisk(g, partitions), g));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << order;
+    std::string bytes;
+    EXPECT_FALSE(disk.readFile(" " + only2Number + " :ONLY2\\KEEP.DAT", bytes)) << order << ": blanks around a number";
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_FALSE(disk.readFile(" \x83\x61 :ONLY2\\KEEP.DAT", bytes)) << order << ": a name whose second byte is a";
+    EXPECT_EQ(bytes, "kept") << order << ": \"\\x83\\x61\" is not \"\\x83\\x41\"";
+    EXPECT_EQ(disk.readFile("ONLY2\\PLV_KEY.DAT", bytes).number, errors::kFileNotFound) << order;
+    EXPECT_EQ(disk.readFile("NONE\\PLV_KEY.DAT", bytes).number, errors::kPathNotFound) << order;
+    ASSERT_FALSE(disk.createFile("ONLY2\\PLV_KEY.DAT", "new", kWritten)) << order << ": where its directory is";
+    EXPECT_FALSE(disk.readFile(only2Number + ":ONLY2\\PLV_KEY.DAT", bytes)) << order;
+    EXPECT_EQ(bytes, "new");
+  }
+}
+
+// A subdirectory with no free entry gets one cluster more, as DOS gives it: zeroed and
+// chained, and the new file in its first entry; fsck.fat finds the volume sound. FAT12's
+// and FAT16's root directory cannot grow.
+TEST(DiskImage, AFullSubdirectoryGrowsByAClusterForANewFile) {
+  FatBuilder volume = testing::keyVolume();
+  volume.directory("FULL");
+  // 16 entries a cluster of 512 bytes: "." and ".." and 14 files.
+  for (int i = 0; i < 14; ++i) volume.file("FULL\\F" + std::to_string(i) + ".DAT", "");
+  volume.file("AFTER.DAT", std::string(600, 'a'));  // the cluster after FULL's is taken
+  Image image(volume);
+  ASSERT_FALSE(image.disk.createFile("FULL\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(image.read("FULL\\PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(image.read("FULL\\F13.DAT"), "");
+  EXPECT_EQ(image.read("AFTER.DAT"), std::string(600, 'a'));
+  ASSERT_FALSE(image.disk.createFile("FULL\\SECOND.DAT", "2", kWritten)) << "the new cluster's next entry";
+  EXPECT_EQ(image.read("FULL\\SECOND.DAT"), "2");
+  std::vector<FoundFile> all;
+  ASSERT_FALSE(image.disk.listTree(all));
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const FoundFile& f) { return f.path.starts_with("FULL\\"); }), 16);
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, image.volume()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace
