@@ -478,5 +478,41 @@ TEST(DiskImage, AFullSubdirectoryGrowsByAClusterForANewFile) {
   }
 }
 
+// FAT32: the root directory a chain that grows as a subdirectory does, 28-bit entries,
+// the first cluster's high word in the entry (the key file here past cluster 65535), and
+// FSInfo's count of free clusters and next-free hint kept right by every write.
+TEST(DiskImage, Fat32FilesAreReadReplacedAndCreatedWithFsInfoKeptRight) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 32;
+  format.totalSectors = 70000;
+  FatBuilder volume(format);
+  volume.directory("GAME").skipClusters(66000).file("GAME\\PLV_KEY.DAT", kOldKeys);
+  for (int i = 0; i < 15; ++i) volume.file("F" + std::to_string(i) + ".DAT", "");  // the root's one cluster full
+  ASSERT_GT(volume.firstCluster("GAME\\PLV_KEY.DAT"), 65535u);
+  const auto freeCount = [](const Bytes& v) { return v[512 + 488] | v[513 + 488] << 8 | v[514 + 488] << 16 | v[515 + 488] << 24; };
+  const std::uint32_t freeBefore = freeCount(volume.bytes());
+  Image image(volume);
+  EXPECT_EQ(image.disk.volumes().front().fatBits, 32);
+  EXPECT_EQ(image.read("game\\plv_key.dat"), kOldKeys);
+
+  const std::string longer = kNewKeys + std::string(600, '#');  // two clusters
+  ASSERT_FALSE(image.disk.replaceFile("GAME\\PLV_KEY.DAT", longer, kWritten));
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), longer);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 1) << "one cluster freed, two taken";
+  ASSERT_FALSE(image.disk.createFile("PLV_KEY.DAT", kNewKeys, kWritten)) << "the full root grows";
+  EXPECT_EQ(image.read("PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 3) << "the root's new cluster and the file's";
+  EXPECT_EQ(image.read("F14.DAT"), "");
+  const Bytes after = image.volume();
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + 512, volume.bytes().begin())) << "the boot sector";
+  EXPECT_TRUE(std::equal(after.begin() + 6 * 512, after.begin() + 7 * 512, volume.bytes().begin() + 6 * 512))
+      << "the backup boot sector";
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, after), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace tarv::diskimage
