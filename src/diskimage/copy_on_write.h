@@ -10,8 +10,10 @@
 //
 // Stopped after 1 the old file is whole, and the new clusters are lost clusters that
 // chkdsk finds; stopped after 2 the new file is whole, and the old clusters are those.
-// Nothing but the new clusters, the FAT sectors whose entries change and the entry's own
-// bytes is written.
+// Nothing but the new clusters, the FAT sectors whose entries change, the entry's own
+// bytes and, on FAT32, the FSInfo sector's count of free clusters is written. Before
+// anything is, every chain on the volume is checked to have its clusters to itself
+// (cluster_owners.h).
 
 #include <string>
 #include <string_view>
@@ -21,22 +23,24 @@
 #include "diskimage/dos_name.h"
 #include "diskimage/dos_timestamp.h"
 #include "diskimage/fat_directory.h"
-#include "diskimage/fat_table.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/open_volume.h"
 
 namespace tarv::diskimage {
 
 // Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
 // Refused before anything is written: errors::kBadPathName for a read-only file, errors::kDiskFull when
-// the free clusters do not hold the new content, errors::kBadDisk for a file or FAT that does not
-// hold together. A failure after the switch says the file holds its new content.
-DiskError replaceFileContent(const FatVolume& volume, FatTable& table, const DirectoryEntry& entry,
-                             const std::string& path, std::string_view bytes, DosTimestamp written);
+// the free clusters do not hold the new content, errors::kBadDisk for a file, FAT or volume
+// that does not hold together. A failure after the switch says the file holds its new content.
+DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, const std::string& path,
+                             std::string_view bytes, DosTimestamp written);
 
 // Makes the file `name` with the content `bytes` in `parent`, where no entry has that
-// name: the content as in step 1, then the new entry as the switch. Refused before
-// anything is written: errors::kTooManyFiles when `parent` has no free entry, errors::kDiskFull as above.
-DiskError createFileEntry(const FatVolume& volume, FatTable& table, const Directory& parent, const PackedName& name,
-                          std::string_view bytes, DosTimestamp written);
+// name: the content as in step 1, then the new entry as the switch. A directory that is a
+// chain of clusters and has no free entry first gets one cluster more, as DOS gives it:
+// zeroed, then chained in every FAT copy, each flushed, before the entry in it is written.
+// Refused before anything is written: errors::kTooManyFiles when `parent` has no free entry and
+// cannot grow (FAT12's and FAT16's root directory; 65536 entries), errors::kDiskFull as above.
+DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const PackedName& name, std::string_view bytes,
+                          DosTimestamp written);
 
 }  // namespace tarv::diskimage

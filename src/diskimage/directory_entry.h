@@ -27,6 +27,9 @@ inline constexpr std::uint8_t kLongName = 0x0F;
 struct DirectoryEntry {
   std::array<std::uint8_t, kEntrySize> bytes{};
   std::uint64_t location = 0;  // the entry's first byte, from the volume's start
+  // The first cluster's high 16 bits are in bytes 20 and 21 (FAT32); elsewhere those
+  // bytes are no part of it and are kept as they are.
+  bool highWord = false;
 
   // The entry that ends the directory: it and all after it are free.
   bool endsDirectory() const { return bytes[0] == 0x00; }
@@ -45,7 +48,9 @@ struct DirectoryEntry {
     std::copy_n(bytes.begin(), n.size(), n.begin());
     return n;
   }
-  std::uint32_t firstCluster() const { return get16(bytes, 26); }
+  std::uint32_t firstCluster() const {
+    return get16(bytes, 26) | (highWord ? std::uint32_t{get16(bytes, 20)} << 16 : 0u);
+  }
   std::uint32_t size() const { return get32(bytes, 28); }
 
   void setName(const PackedName& name) { std::copy(name.begin(), name.end(), bytes.begin()); }
@@ -53,6 +58,7 @@ struct DirectoryEntry {
     put16(bytes, 22, written.time);
     put16(bytes, 24, written.date);
     put16(bytes, 26, static_cast<std::uint16_t>(firstCluster));
+    if (highWord) put16(bytes, 20, static_cast<std::uint16_t>(firstCluster >> 16));
     put32(bytes, 28, size);
   }
 };

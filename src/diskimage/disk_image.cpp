@@ -4,12 +4,12 @@
 #include <array>
 
 #include "diskimage/copy_on_write.h"
+#include "diskimage/directory_tree.h"
 #include "diskimage/fat_directory.h"
-#include "diskimage/fat_table.h"
 #include "diskimage/file_content.h"
-#include "diskimage/file_search.h"
 #include "diskimage/path_lookup.h"
 #include "diskimage/pc98_partitions.h"
+#include "diskimage/shift_jis_bytes.h"
 
 namespace tarv::diskimage {
 
@@ -25,16 +25,26 @@ std::string volumeName(const VolumeInfo& v) {
 
 VolumeInfo infoOf(int number, std::string name, const FatVolume& fat) {
   const FatLayout& l = fat.layout();
-  return {number, std::move(name), fat.start(), l.bytes(), l.fatBits, l.sectorSize, l.clusterSize()};
+  return {number, std::move(name), fat.start(), l.bytes(), l.width.bits, l.sectorSize, l.clusterSize()};
 }
 
-// ASCII letters folded, blanks around cut: how a partition's name is matched.
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// ASCII letters folded, never the second byte of a Shift-JIS character, blanks around
+// cut: how a partition's name is matched.
 std::string nameKey(std::string_view name) {
-  while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string key(name);
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  std::string key(trimmed(name));
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(key[i]);
+    if (isShiftJisLead(b) && i + 1 < key.size()) {
+      ++i;
+    } else if (b >= 'a' && b <= 'z') {
+      key[i] = static_cast<char>(b - 'a' + 'A');
+    }
   }
   return key;
 }
@@ -128,18 +138,41 @@ DiskError DiskImage::refuseWriting() const {
                                                 std::string(containerName(container_.kind)) + " image's own flag)");
 }
 
+OpenVolume& DiskImage::opened(const Volume& volume) const {
+  if (!volume.read) volume.read = std::make_unique<OpenVolume>(volume.fat);
+  return *volume.read;
+}
+
+DiskError DiskImage::walkVolumes(const std::function<DiskError(const Volume&, const Directory&)>& visit) const {
+  for (const Volume& v : volumes_) {
+    const DiskError e = walkTree(opened(v), [&](const Directory& d) { return visit(v, d); });
+    if (e) return inVolume(v, e);
+  }
+  return {};
+}
+
 DiskError DiskImage::findFiles(std::string_view name, std::vector<FoundFile>& found) const {
   found.clear();
   const std::optional<PackedName> packed = packName(name);
   if (!packed) return diskError(errors::kBadPathName, quoted(name) + " is no DOS 8.3 name");
-  for (const Volume& v : volumes_) {
-    FatTable table;
-    if (DiskError e = table.load(v.fat)) return inVolume(v, std::move(e));
-    std::vector<std::string> paths;
-    if (DiskError e = findFilesNamed(v.fat, table, *packed, paths)) return inVolume(v, std::move(e));
-    for (std::string& p : paths) found.push_back({v.info.number, std::move(p)});
-  }
-  return {};
+  return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
+    for (const DirectoryEntry* e : d.live()) {
+      if (!e->isDirectory() && !e->isLabel() && sameName(e->name(), *packed)) {
+        found.push_back({v.info.number, pathIn(d, e->name()), false});
+      }
+    }
+    return {};
+  });
+}
+
+DiskError DiskImage::listTree(std::vector<FoundFile>& found) const {
+  found.clear();
+  return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
+    for (const DirectoryEntry* e : d.live()) {
+      if (!e->isLabel() && !e->isDotEntry()) found.push_back({v.info.number, pathIn(d, e->name()), e->isDirectory()});
+    }
+    return {};
+  });
 }
 
 std::string DiskImage::pathOf(const FoundFile& file) const {
@@ -152,10 +185,11 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
     for (const Volume& v : volumes_) volumes.push_back(&v);
     return {};
   }
-  const bool byNumber = allDigits(path.volume);
+  const std::string_view prefix = trimmed(path.volume);
+  const bool byNumber = allDigits(prefix);
   for (const Volume& v : volumes_) {
-    const bool named = byNumber ? path.volume.size() <= 2 && std::stoi(path.volume) == v.info.number
-                                : !v.info.name.empty() && nameKey(v.info.name) == nameKey(path.volume);
+    const bool named = byNumber ? prefix.size() <= 2 && std::stoi(std::string(prefix)) == v.info.number
+                                : !v.info.name.empty() && nameKey(v.info.name) == nameKey(prefix);
     if (named) volumes.push_back(&v);
   }
   if (volumes.size() == 1) return {};
@@ -163,7 +197,7 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
   for (const Volume& v : volumes_) list += (list.empty() ? "" : ", ") + volumeName(v.info);
   if (volumes.empty()) {
     return diskError(errors::kPathNotFound, "no FAT volume is " +
-                                                (byNumber ? "partition " + path.volume : quoted(path.volume)) +
+                                                (byNumber ? "partition " + std::string(prefix) : quoted(path.volume)) +
                                                 "; the image's are " + list);
   }
   return diskError(errors::kBadPathName,
@@ -178,19 +212,19 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
   DiskError firstMiss;
   std::string misses;
   for (const Volume* v : possible) {
-    FatTable table;
-    if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
     Directory parent;
     const DirectoryEntry* file = nullptr;
-    DiskError e = toDirectory ? findParentDirectory(v->fat, table, path.names, parent)
-                              : findFile(v->fat, table, path.names, parent, file);
+    DiskError e = toDirectory ? findParentDirectory(opened(*v), path.names, parent)
+                              : findFile(opened(*v), path.names, parent, file);
     if (!e) {
       holding.push_back(v);
       continue;
     }
     // A volume that does not hold together is reported, never passed over.
     if (e.number != errors::kFileNotFound && e.number != errors::kPathNotFound) return inVolume(*v, std::move(e));
-    if (!firstMiss) firstMiss = e;
+    // A volume where only the file is missing says more than one where its directory is:
+    // so the number does not hang on the order of the partitions.
+    if (!firstMiss || (e.number == errors::kFileNotFound && firstMiss.number != errors::kFileNotFound)) firstMiss = e;
     misses += (misses.empty() ? "" : "; ") + inVolume(*v, std::move(e)).message;
   }
   if (holding.size() == 1) {
@@ -214,12 +248,11 @@ DiskError DiskImage::readFile(std::string_view text, std::string& bytes) const {
   if (DiskError e = parseDosPath(text, path)) return e;
   const Volume* v = nullptr;
   if (DiskError e = volumeOf(path, text, false, v)) return e;
-  FatTable table;
   Directory parent;
   const DirectoryEntry* file = nullptr;
-  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
-  if (DiskError e = findFile(v->fat, table, path.names, parent, file)) return inVolume(*v, std::move(e));
-  return inVolume(*v, readFileContent(v->fat, table, *file, pathIn(parent, file->name()), bytes));
+  OpenVolume& volume = opened(*v);
+  if (DiskError e = findFile(volume, path.names, parent, file)) return inVolume(*v, std::move(e));
+  return inVolume(*v, readFileContent(volume, *file, pathIn(parent, file->name()), bytes));
 }
 
 DiskError DiskImage::replaceFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
@@ -228,12 +261,13 @@ DiskError DiskImage::replaceFile(std::string_view text, std::string_view bytes, 
   if (DiskError e = refuseWriting()) return e;
   const Volume* v = nullptr;
   if (DiskError e = volumeOf(path, text, false, v)) return e;
-  FatTable table;
   Directory parent;
   const DirectoryEntry* file = nullptr;
-  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
-  if (DiskError e = findFile(v->fat, table, path.names, parent, file)) return inVolume(*v, std::move(e));
-  return inVolume(*v, replaceFileContent(v->fat, table, *file, pathIn(parent, file->name()), bytes, written));
+  OpenVolume& volume = opened(*v);
+  if (DiskError e = findFile(volume, path.names, parent, file)) return inVolume(*v, std::move(e));
+  const DiskError e = replaceFileContent(volume, *file, pathIn(parent, file->name()), bytes, written);
+  volume.forget();  // what the write changed, or left half done, is read anew
+  return inVolume(*v, e);
 }
 
 DiskError DiskImage::createFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
@@ -242,14 +276,15 @@ DiskError DiskImage::createFile(std::string_view text, std::string_view bytes, D
   if (DiskError e = refuseWriting()) return e;
   const Volume* v = nullptr;
   if (DiskError e = volumeOf(path, text, true, v)) return e;
-  FatTable table;
   Directory parent;
-  if (DiskError e = table.load(v->fat)) return inVolume(*v, std::move(e));
-  if (DiskError e = findParentDirectory(v->fat, table, path.names, parent)) return inVolume(*v, std::move(e));
+  OpenVolume& volume = opened(*v);
+  if (DiskError e = findParentDirectory(volume, path.names, parent)) return inVolume(*v, std::move(e));
   if (const DirectoryEntry* taken = parent.find(path.names.back())) {
     return inVolume(*v, diskError(errors::kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists"));
   }
-  return inVolume(*v, createFileEntry(v->fat, table, parent, path.names.back(), bytes, written));
+  const DiskError e = createFileEntry(volume, parent, path.names.back(), bytes, written);
+  volume.forget();
+  return inVolume(*v, e);
 }
 
 }  // namespace tarv::diskimage

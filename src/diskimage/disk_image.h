@@ -9,10 +9,14 @@
 // it does in several, the prefix must say which. Paths and names are the image's own
 // bytes: Shift-JIS, as DOS wrote them.
 //
-// The image is read anew by every operation, so it may be kept open while others read it;
-// it must be opened again when its container or partitions may have changed.
+// What one open has read of a volume's FAT and directories is kept until a write, so that
+// an open reads each FAT sector and each directory once however many searches, reads and
+// checks it makes (open_volume.h). The image must be opened again when another program may
+// have changed it.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "diskimage/dos_path.h"
 #include "diskimage/dos_timestamp.h"
 #include "diskimage/fat_volume.h"
+#include "diskimage/open_volume.h"
 
 namespace tarv::diskimage {
 
@@ -33,7 +38,7 @@ struct VolumeInfo {
   std::string name;         // the partition's name; empty without partitions
   std::uint64_t start = 0;  // its first byte on the disk
   std::uint64_t size = 0;
-  int fatBits = 0;  // 12 or 16
+  int fatBits = 0;  // 12, 16 or 32
   std::uint32_t sectorSize = 0;
   std::uint32_t clusterSize = 0;
 };
@@ -41,6 +46,7 @@ struct VolumeInfo {
 struct FoundFile {
   int volume = 1;    // VolumeInfo::number
   std::string path;  // from the volume's root: "GAME\PLV_KEY.DAT"
+  bool isDirectory = false;
 };
 
 class DiskImage {
@@ -63,6 +69,10 @@ class DiskImage {
   // no error, errors::kBadPathName for a name DOS does not take, or errors::kBadDisk for a directory tree
   // that does not hold together.
   DiskError findFiles(std::string_view name, std::vector<FoundFile>& found) const;
+  // Every file and directory of every volume (no label, no "." or ".."), in the order
+  // findFiles gives them, each directory before what it holds: no error, or errors::kBadDisk as
+  // findFiles.
+  DiskError listTree(std::vector<FoundFile>& found) const;
   // The path that leads to `file` alone: with its partition's number on a disk of several
   // FAT volumes ("2:GAME\PLV_KEY.DAT").
   std::string pathOf(const FoundFile& file) const;
@@ -84,6 +94,8 @@ class DiskImage {
   struct Volume {
     VolumeInfo info;
     FatVolume fat;
+    // What this open has read of it, made at its first use.
+    mutable std::unique_ptr<OpenVolume> read;
   };
 
   DiskError openVolumes();
@@ -95,6 +107,9 @@ class DiskImage {
   DiskError volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const;
   DiskError inVolume(const Volume& volume, DiskError error) const;
   DiskError refuseWriting() const;
+  OpenVolume& opened(const Volume& volume) const;
+  // Walks every volume's tree, each directory given to `visit` with its volume.
+  DiskError walkVolumes(const std::function<DiskError(const Volume&, const Directory&)>& visit) const;
 
   Container container_;
   bool partitioned_ = false;

@@ -1,6 +1,6 @@
 #pragma once
-// A FAT directory's entries as they lie on the volume: the root directory's fixed area,
-// or a subdirectory's chain of clusters.
+// A FAT directory's entries as they lie on the volume: FAT12's and FAT16's root directory
+// in its fixed area, or a chain of clusters (a subdirectory, FAT32's root directory).
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +21,7 @@ inline constexpr std::size_t kMostDirectoryEntries = 65536;
 struct Directory {
   std::uint32_t firstCluster = 0;  // 0: the root directory
   std::string path;                // "" for the root, else "GAME\DATA"
-  std::vector<std::uint32_t> clusters;  // a subdirectory's, in order
+  std::vector<std::uint32_t> clusters;  // a chain's, in order
   std::vector<DirectoryEntry> entries;  // every slot, the free ones too
 
   // The entries DOS sees, up to the one that ends the directory.
@@ -30,13 +30,15 @@ struct Directory {
   const DirectoryEntry* find(const PackedName& name) const;
   // How messages name it: "the root directory", "directory GAME\DATA".
   std::string description() const;
+  // Whether it may grow by a cluster: it is a chain (not FAT12's or FAT16's root).
+  bool isChain() const { return !clusters.empty(); }
 };
 
 // Reads the directory that starts at cluster `firstCluster` (0: the root directory) and
 // is reached as `path`: no error, or errors::kBadDisk for a chain that does not hold together or a
 // directory longer than DOS allows.
-DiskError readDirectory(const FatVolume& volume, const FatTable& table, std::uint32_t firstCluster,
-                        const std::string& path, Directory& directory);
+DiskError readDirectory(const FatVolume& volume, FatTable& table, std::uint32_t firstCluster, const std::string& path,
+                        Directory& directory);
 
 // The path of `name` in `directory`.
 std::string pathIn(const Directory& directory, const PackedName& name);

@@ -26,8 +26,10 @@ class FatVolume {
   std::uint64_t fatOffset(std::uint32_t copy) const {
     return (layout_.reservedSectors + std::uint64_t{copy} * layout_.sectorsPerFat) * layout_.sectorSize;
   }
+  // The root directory's fixed area (FAT12, FAT16; FAT32's is a chain of clusters).
   std::uint64_t rootOffset() const { return layout_.rootStart * layout_.sectorSize; }
   std::uint64_t rootBytes() const { return std::uint64_t{layout_.rootEntries} * 32; }
+  std::uint64_t sectorOffset(std::uint32_t sector) const { return std::uint64_t{sector} * layout_.sectorSize; }
   // The first byte of cluster `cluster` (2 to lastCluster()).
   std::uint64_t clusterOffset(std::uint32_t cluster) const {
     return (layout_.dataStart + std::uint64_t{cluster - 2} * layout_.sectorsPerCluster) * layout_.sectorSize;

@@ -7,19 +7,18 @@
 
 #include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_table.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/open_volume.h"
 
 namespace tarv::diskimage {
 
 // The clusters of the file of `entry`, reached as `path`: no error, or errors::kBadDisk when its
 // chain does not hold together or holds fewer bytes than its size (none for an empty file
 // that has no cluster).
-DiskError fileClusters(const FatVolume& volume, const FatTable& table, const DirectoryEntry& entry,
+DiskError fileClusters(OpenVolume& volume, const DirectoryEntry& entry,
                        const std::string& path, std::vector<std::uint32_t>& clusters);
 
 // The file's bytes, checked as fileClusters checks them.
-DiskError readFileContent(const FatVolume& volume, const FatTable& table, const DirectoryEntry& entry,
+DiskError readFileContent(OpenVolume& volume, const DirectoryEntry& entry,
                           const std::string& path, std::string& bytes);
 
 }  // namespace tarv::diskimage

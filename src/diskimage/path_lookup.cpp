@@ -4,9 +4,8 @@
 
 namespace tarv::diskimage {
 
-DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
-                              Directory& parent) {
-  if (DiskError e = readDirectory(volume, table, 0, "", parent)) return e;
+DiskError findParentDirectory(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent) {
+  if (DiskError e = volume.directory(0, "", parent)) return e;
   for (std::size_t i = 0; i + 1 < names.size(); ++i) {
     const DirectoryEntry* entry = parent.find(names[i]);
     const std::string path = pathIn(parent, names[i]);
@@ -19,16 +18,16 @@ DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, co
       return diskError(errors::kBadDisk, "directory " + quoted(path) + " has no cluster of its own");
     }
     Directory next;
-    if (DiskError e = readDirectory(volume, table, entry->firstCluster(), path, next)) return e;
+    if (DiskError e = volume.directory(entry->firstCluster(), path, next)) return e;
     parent = std::move(next);
   }
   return {};
 }
 
-DiskError findFile(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
-                   Directory& parent, const DirectoryEntry*& file) {
+DiskError findFile(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent,
+                   const DirectoryEntry*& file) {
   file = nullptr;
-  if (DiskError e = findParentDirectory(volume, table, names, parent)) return e;
+  if (DiskError e = findParentDirectory(volume, names, parent)) return e;
   const PackedName& name = names.back();
   const DirectoryEntry* entry = parent.find(name);
   if (entry == nullptr) {

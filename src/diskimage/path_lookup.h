@@ -7,21 +7,19 @@
 #include "diskimage/disk_error.h"
 #include "diskimage/dos_name.h"
 #include "diskimage/fat_directory.h"
-#include "diskimage/fat_table.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/open_volume.h"
 
 namespace tarv::diskimage {
 
 // The directory that holds the last of `names` (the root for one name): no error,
 // errors::kPathNotFound when a name before the last is missing or is no directory, errors::kBadDisk for a
 // directory that does not hold together.
-DiskError findParentDirectory(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
-                              Directory& parent);
+DiskError findParentDirectory(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent);
 
 // The entry of the file `names` leads to, in `parent`: no error; errors::kFileNotFound when the
 // last name is missing; errors::kBadPathName when it is a directory or a volume label; and what
 // findParentDirectory gives.
-DiskError findFile(const FatVolume& volume, const FatTable& table, const std::vector<PackedName>& names,
-                   Directory& parent, const DirectoryEntry*& file);
+DiskError findFile(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent,
+                   const DirectoryEntry*& file);
 
 }  // namespace tarv::diskimage

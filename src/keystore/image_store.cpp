@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 #include "keystore/dos_text.h"
@@ -81,7 +82,8 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
                                 Site::current());
     return refused;
   }
-  if (checkHolders) {
+  // Nobody else has the image open when the kernel says so: no process to look for.
+  if (checkHolders && !image.file.openedOnlyHere()) {
     os::files::FileError cutShort;
     const std::vector<os::files::FileHolder> holders = os::files::processesHolding(image.file.identity(), &cutShort);
     // A look that could not be made whole is no proof that nobody holds the image.
@@ -157,6 +159,7 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   const StoreError opened = openImage(image, Access::Read, options_.readForSaving, StoreOperation::kOpenForReading);
   imageMissing_ = opened.number == errors::kFileNotFound && opened.reason != 0;
   if (opened) return opened;
+  holdersLookedFor_ = options_.readForSaving && options_.saveFollowsAtOnce;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForReading)) return e;
   std::string bytes;
   if (const DiskError e = image.disk.readFile(*path_, bytes)) return imageError(e, StoreOperation::kReading);
@@ -167,7 +170,8 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
 StoreError ImageKeyStore::replace(std::string_view bytes) {
   const os::files::WriteIsOneStep oneStep;
   OpenImage image;
-  if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) return e;
+  const bool lookForHolders = !std::exchange(holdersLookedFor_, false);
+  if (StoreError e = openImage(image, Access::ReadWrite, lookForHolders, StoreOperation::kOpenForWriting)) return e;
   if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForWriting)) return e;
   const diskimage::DosTimestamp written = now();
   const DiskError replaced = image.disk.replaceFile(*path_, bytes, written);

@@ -42,6 +42,9 @@ class ImageKeyStore : public KeyStore {
     bool readForSaving = false;
     // The time a written file gets; the local time now when not given.
     std::function<diskimage::DosTimestamp()> clock;
+    // The save follows the read at once, in the same command (plvkey set): the read's look
+    // for processes holding the image stands for the save's, milliseconds later.
+    bool saveFollowsAtOnce = false;
   };
 
   // `image`: the image file's path; `dosPath`: the key file's path inside it as the user
@@ -79,6 +82,7 @@ class ImageKeyStore : public KeyStore {
   std::optional<std::string> path_;  // in the image's bytes: given, or found
   Options options_;
   bool imageMissing_ = false;  // the last open found no image file
+  bool holdersLookedFor_ = false;  // by the read, for the save that follows at once
 };
 
 }  // namespace tarv::keystore

@@ -8,6 +8,7 @@ as it was."""
 
 import os
 import pty
+import struct
 import subprocess
 import termios
 import time
@@ -267,6 +268,38 @@ class PlvkeyOnImagesTest(ImageTest):
         self.assertEqual(done.returncode, 3)
         self.assertEqual(done.stderr.decode(), f"plvkey: disk.hdi: {LOAD_HELD}: {holder.said}\n")
         self.assertEqual(disk.read(), held)
+
+    def test_a_cross_linked_disk_is_read_but_never_written(self):
+        """Another file whose first cluster is the key file's: a save would free that
+        cluster and the next one write over the other file; both are refused with 72."""
+        rig = self.rig()
+        path = os.path.join(rig.directory, "d.img")
+        subprocess.run(["mkfs.fat", "-C", path, "1440"], check=True, capture_output=True)
+        for dos_path, content in (("OTHER.TXT", b"other file\r\n" * 100), ("PLV_KEY.DAT", SOURCE)):
+            source = os.path.join(rig.directory, "content.in")
+            with open(source, "wb") as f:
+                f.write(content)
+            subprocess.run(["mcopy", "-i", path, source, "::" + dos_path], check=True, capture_output=True)
+        with open(path, "r+b") as f:
+            image = bytearray(f.read())
+            sector, reserved, fats, = struct.unpack_from("<HxHB", image, 0x0B)
+            fat_sectors, = struct.unpack_from("<H", image, 0x16)
+            root = (reserved + fats * fat_sectors) * sector
+            entries = {bytes(image[at:at + 11]): at for at in range(root, root + 32 * 16, 32)}
+            key_cluster = image[entries[b"PLV_KEY DAT"] + 26:entries[b"PLV_KEY DAT"] + 28]
+            image[entries[b"OTHER   TXT"] + 26:entries[b"OTHER   TXT"] + 28] = key_cluster
+            f.seek(0)
+            f.write(image)
+        before = bytes(image)
+        for _ in range(2):
+            done = self.plvkey(rig.directory, "set", "1", "up", "8", "--image", "d.img")
+            self.assertEqual(done.returncode, 3, done.stderr)
+            self.assertIn("\"OTHER.TXT\" and \"PLV_KEY.DAT\" share cluster", done.stderr.decode())
+            self.assertIn("(ERR=72)", done.stderr.decode())
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), before, "nothing is written")
+        done = self.plvkey(rig.directory, "show", "--image", "d.img")
+        self.assertEqual(done.returncode, 0, "reading still works")
 
 
 if __name__ == "__main__":

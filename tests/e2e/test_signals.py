@@ -16,7 +16,10 @@ import resource
 import select
 import shutil
 import signal
+import subprocess
+import termios
 import time
+import tty
 import unittest
 
 from protocol_rig import POP, PUSH, SELECTION, ProtocolTerminal
@@ -25,8 +28,8 @@ from rig_common import DISTINCT_BINDINGS, KEY_FILE, read_key_file, tarv_binary, 
 
 END_SIGNALS = [signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1, signal.SIGUSR2,
                signal.SIGALRM, signal.SIGPWR, signal.SIGIO, signal.SIGRTMIN, signal.SIGRTMIN + 7, signal.SIGRTMAX]
-FAULT_SIGNALS = [signal.SIGSEGV, signal.SIGABRT, signal.SIGXCPU, signal.SIGXFSZ, signal.SIGSYS, signal.SIGTRAP,
-                 signal.SIGSTKFLT, signal.SIGVTALRM, signal.SIGPROF]
+FAULT_SIGNALS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGILL, signal.SIGFPE, signal.SIGABRT, signal.SIGXCPU,
+                 signal.SIGXFSZ, signal.SIGSYS, signal.SIGTRAP, signal.SIGSTKFLT, signal.SIGVTALRM, signal.SIGPROF]
 
 
 class SignalTerminal(ProtocolTerminal):
@@ -43,23 +46,34 @@ def name_of(number):
 
 class StalledRun(PtyRun):
     """tarv on a pty, its modes noted before it starts. `stdout`: its standard output
-    instead of the pty."""
+    instead of the pty. `stalled`: the terminal takes nothing from the start."""
 
-    def __init__(self, stdout=None):
+    def __init__(self, stdout=None, stalled=False):
         self.directory = tool_directory("tarv-stalled-")
+        self.stalled = stalled
         env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TARV_HELD_KEYS="inferred")
         super().__init__([tarv_binary()], cwd=self.directory, env=env, stdout=stdout)
 
     def before_start(self):
         self.modes_before = stty_g(self.device)
+        if self.stalled:
+            # The terminal takes more while its output is not processed, as once tarv has
+            # it raw: filled raw, so that no room is left for tarv's first frame either.
+            modes = termios.tcgetattr(self.terminal)
+            tty.setraw(self.terminal)
+            self.stall_terminal()
+            termios.tcsetattr(self.terminal, termios.TCSANOW, modes)
 
     def stall_terminal(self):
         """From now on the terminal takes nothing more from tarv: what it was sent stays
         unread, and its room is filled up (from a descriptor of its own, so that tarv's
-        stays blocking)."""
+        stays blocking). The kernel moves what was written on into the far side's buffers
+        a moment later, which makes room again: filled until it takes nothing for 50 ms."""
         other = os.open(self.device, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
         try:
             fill(other)
+            while wait_briefly(lambda: fill(other) > 0, 0.05):
+                pass
         finally:
             os.close(other)
 
@@ -105,12 +119,14 @@ def wait_briefly(condition, seconds=0.1):
 
 
 def fill(fd):
-    """Writes to the non-blocking `fd` until it takes nothing more."""
+    """Writes to the non-blocking `fd` until it takes nothing more: how much it took."""
+    taken = 0
     try:
         while True:
-            os.write(fd, b"x" * 4096)
+            taken += os.write(fd, b"x" * 4096)
     except BlockingIOError:
         pass
+    return taken
 
 
 class SignalTest(unittest.TestCase):
@@ -179,6 +195,39 @@ class SignalTest(unittest.TestCase):
                     run.close()
                     if pipe:
                         os.close(pipe[0])
+
+    def test_a_fault_signal_ends_tarv_at_once_while_the_terminal_takes_nothing(self):
+        # The terminal's queue is full: the restore's bytes cannot go out, and must not be
+        # waited for. At the first frame (the terminal stalled before tarv starts) and at a
+        # redraw (stalled on the selection screen), each fault signal ends tarv within half
+        # a second, by that signal, its modes given back.
+        for moment in ("the first frame", "a redraw"):
+            for number in FAULT_SIGNALS:
+                with self.subTest(f"{name_of(number)} at {moment}"):
+                    run = StalledRun(stalled=moment == "the first frame")
+                    try:
+                        if moment == "a redraw":
+                            run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
+                            run.wait_for_key_wait()
+                            run.stall_terminal()
+                            for _ in range(200):
+                                run.type(b"\x1b[B")
+                                if wait_briefly(run.writing):
+                                    break
+                        wait_until(run.writing, f"tarv's write of {moment} to block", 10.0)
+                        self.assertNotEqual(stty_g(run.device), run.modes_before, "raw mode while tarv runs")
+                        sent = time.monotonic()
+                        run.proc.send_signal(number)
+                        try:
+                            code = run.proc.wait(timeout=0.5)
+                        except subprocess.TimeoutExpired:
+                            self.fail(f"tarv still runs half a second after {name_of(number)}")
+                        self.assertLess(time.monotonic() - sent, 0.5)
+                        self.assertEqual(code, -number, "ended by the signal itself")
+                        self.assertEqual(stty_g(run.device), run.modes_before, "the terminal's modes as they were")
+                        self.assertEqual(read_key_file(run.directory), DISTINCT_BINDINGS)
+                    finally:
+                        run.close()
 
     def test_a_real_time_signal_before_the_first_frame_is_taken_once_the_frame_is_out(self):
         # Standard output a full pipe: the first frame's write blocks, and the real-time

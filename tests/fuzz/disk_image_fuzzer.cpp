@@ -1,11 +1,14 @@
 // Any bytes as a disk image: recognising the container, the partitions and the FAT
 // volumes, searching, reading, replacing and creating files never crash, hang or read out
 // of bounds; every failure is one of the image's error numbers with a message free of
-// control bytes; and a replace or a creation that succeeds reads back as written.
+// control bytes; a replace or a creation that succeeds reads back as written, and every
+// other file and directory reads back as it did before it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diskimage/disk_image.h"
@@ -41,6 +44,39 @@ void readBack(const DiskImage& disk, const std::string& path, const std::string&
   check(bytes == expected);
 }
 
+// Every file's content (or the error that reading it gave) and every directory, by path.
+using Tree = std::map<std::string, std::pair<bool, std::string>>;
+
+Tree treeOf(const DiskImage& disk) {
+  Tree tree;
+  std::vector<FoundFile> all;
+  if (disk.listTree(all)) return tree;
+  for (const FoundFile& f : all) {
+    const std::string path = disk.pathOf(f);
+    std::string bytes;
+    if (!f.isDirectory) {
+      if (const DiskError e = disk.readFile(path, bytes)) bytes = "error " + std::to_string(e.number);
+    }
+    tree[path] = {f.isDirectory, bytes};
+  }
+  return tree;
+}
+
+// After a write of `content` into one file that succeeded: every file and directory as
+// before, but for one file that now holds `content`, changed or new (a creation).
+void othersUnchanged(const DiskImage& disk, const Tree& before, const std::string& content) {
+  const Tree after = treeOf(disk);
+  int written = 0;
+  for (const auto& [path, now] : after) {
+    const auto was = before.find(path);
+    if (was != before.end() && was->second == now) continue;
+    check(!now.first && now.second == content);
+    ++written;
+  }
+  check(written <= 1);
+  for (const auto& [path, was] : before) check(after.contains(path));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,15 +99,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string content(size % 3000, 'k');
   if (!found.empty()) {
     const std::string path = disk.pathOf(found.front());
+    const Tree before = treeOf(disk);
     e = disk.replaceFile(path, content, kWritten);
     checkError(e);
     check(device.size() == size);
-    if (!e) readBack(disk, path, content);
+    if (!e) {
+      readBack(disk, path, content);
+      othersUnchanged(disk, before, content);
+    }
   }
   const std::string created = std::to_string(disk.volumes().front().number) + ":NEW.DAT";
+  const Tree before = treeOf(disk);
   e = disk.createFile(created, content, kWritten);
   checkError(e);
-  if (!e) readBack(disk, created, content);
+  if (!e) {
+    readBack(disk, created, content);
+    othersUnchanged(disk, before, content);
+  }
   check(device.size() == size);
   return 0;
 }

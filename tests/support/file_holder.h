@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,10 +30,12 @@ inline void await(int fd) {
 }  // namespace holder_pipe
 
 // A child process named `name` that holds `path` open, and nothing else the test holds,
-// until it is told to close it; then waits to be told to end.
+// until it is told to close it; then waits to be told to end. A `Mapped` holder maps the
+// file's first page and closes its descriptor, as an emulator may keep a disk.
 class Holder {
  public:
-  Holder(const std::string& path, const char* name) {
+  enum class Way { Open, Mapped };
+  Holder(const std::string& path, const char* name, Way way = Way::Open) {
     int toChild[2];
     int fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) std::abort();
@@ -42,10 +45,18 @@ class Holder {
         if (fd != toChild[0] && fd != fromChild[1]) ::close(fd);
       }
       ::prctl(PR_SET_NAME, name);
-      const int fd = ::open(path.c_str(), O_RDONLY);
+      int fd = ::open(path.c_str(), O_RDONLY);
+      void* map = MAP_FAILED;
+      if (way == Way::Mapped) {
+        map = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+        if (map == MAP_FAILED) std::abort();
+        ::close(fd);
+        fd = -1;
+      }
       holder_pipe::send(fromChild[1]);
       holder_pipe::await(toChild[0]);
-      ::close(fd);
+      if (fd >= 0) ::close(fd);
+      if (map != MAP_FAILED) ::munmap(map, 4096);
       holder_pipe::send(fromChild[1]);
       holder_pipe::await(toChild[0]);
       ::_exit(0);

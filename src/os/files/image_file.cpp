@@ -1,6 +1,7 @@
 #include "os/files/image_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,15 @@ FileError ImageFile::open(const std::string& path, Access access) {
   identity_ = identityOf(status);
   fd_ = std::move(fd);
   return {};
+}
+
+bool ImageFile::openedOnlyHere() const {
+  // The signal that says someone opens the file while the lease is held: SIGIO would end
+  // the tool; SIGURG does nothing unless asked for.
+  if (!fd_.valid() || ::fcntl(fd_.get(), F_SETSIG, SIGURG) != 0) return false;
+  if (::fcntl(fd_.get(), F_SETLEASE, F_WRLCK) != 0) return false;
+  ::fcntl(fd_.get(), F_SETLEASE, F_UNLCK);
+  return true;
 }
 
 FileError ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) const {

@@ -30,6 +30,12 @@ class ImageFile {
   std::uint64_t size() const { return size_; }
   // The device and inode of the open file, to find who else holds it (open_holders.h).
   FileIdentity identity() const { return identity_; }
+  // Whether this open is the file's only one on the machine, in any process: the kernel
+  // grants a write lease then alone. The lease is given back at once, before anyone
+  // opening the file meanwhile has waited more than a moment (its break signal is one
+  // that does nothing). False also where the kernel does not say: a file of another
+  // user's (for a user without CAP_LEASE), a file system without leases.
+  bool openedOnlyHere() const;
 
   // Exactly into.size() bytes from `offset`: no error, or 57 for a file that ends sooner,
   // and what the table says for a refused read.

@@ -1,22 +1,20 @@
 #include "os/files/open_holders.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
-#include <cstdlib>
-#include <set>
-#include <sstream>
+#include <cstring>
 #include <vector>
 
-#include <cerrno>
-
 #include "os/files/file_descriptor.h"
-#include "os/files/path_walk.h"
 
 namespace tarv::os::files {
 
@@ -43,93 +41,89 @@ struct LookUp {
   }
 };
 
-// The start of a small file of /proc; empty when it cannot be read.
-std::string procText(LookUp& look, int at, const std::string& path, std::size_t most = 4096) {
-  FileDescriptor fd(::openat(at, path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) look.note(errno);
-  std::string text(most, '\0');
-  const ssize_t n = fd.valid() ? ::read(fd.get(), text.data(), text.size()) : -1;
-  text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-  return text;
-}
-
-// The number after `field` at the start of a line of `text`, if there is one.
-bool fieldOf(const std::string& text, const std::string& field, std::uint64_t& value) {
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind(field, 0) == 0) {
-      value = std::strtoull(line.c_str() + field.size(), nullptr, 10);
-      return true;
+// The names in the directory open at `fd`, each given to `each` until it returns true:
+// getdents64 into a buffer on the stack, with no directory stream to make.
+template <typename Each>
+bool anyEntry(int fd, Each each) {
+  alignas(8) std::array<char, 8192> buffer;
+  for (;;) {
+    const long n = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+    if (n <= 0) return false;
+    for (long at = 0; at < n;) {
+      struct Head {
+        std::uint64_t inode;
+        std::int64_t next;
+        unsigned short length;
+        unsigned char type;
+      } head;
+      std::memcpy(&head, buffer.data() + at, sizeof head);
+      const char* name = buffer.data() + at + offsetof(Head, type) + 1;
+      if (name[0] != '.' && each(name)) return true;
+      at += head.length;
     }
   }
-  return false;
 }
 
-// Whether one of the mounts `mounts` of the process (its /proc/PID/mountinfo) is the
-// file system of device `device`.
-bool onDevice(const std::string& mountInfo, const std::set<std::uint64_t>& mounts, std::uint64_t device) {
-  std::istringstream lines(mountInfo);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::uint64_t id = 0;
-    std::string parent;
-    std::string majorMinor;
-    if (!(fields >> id >> parent >> majorMinor) || mounts.count(id) == 0) continue;
-    unsigned major = 0;
-    unsigned minor = 0;
-    if (std::sscanf(majorMinor.c_str(), "%u:%u", &major, &minor) == 2 && ::makedev(major, minor) == device) return true;
-  }
-  return false;
-}
-
-// Whether process `pid` has a descriptor of `file`. Each descriptor's inode and mount are
-// read from /proc/PID/fdinfo, which asks no file system anything, so that a descriptor on
-// a hung network or FUSE mount cannot hold the look up; only a descriptor of the same
-// inode number is looked at further.
-bool holds(LookUp& look, int procDirectory, int pid, const FileIdentity& file) {
-  const std::string process = std::to_string(pid);
-  FileDescriptor infoDirectory(::openat(procDirectory, (process + "/fdinfo").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!infoDirectory.valid()) {
+// Whether one of the links in the folder `folder` of process `pid` (fd, map_files) leads
+// to `file`. Each link is looked at with one statx that asks the file system for nothing
+// it does not hold already (AT_STATX_DONT_SYNC), so that a descriptor on a hung network or
+// FUSE mount cannot hold the look up.
+bool linkLeadsTo(LookUp& look, int procDirectory, const std::string& folder, const FileIdentity& file, int& refusal) {
+  FileDescriptor links(::openat(procDirectory, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!links.valid()) {
+    refusal = errno;
     look.note(errno);
     return false;  // gone, or not ours to look at
   }
-  DIR* infos = ::fdopendir(infoDirectory.get());
-  if (infos == nullptr) {
-    look.note(errno);
-    return false;
-  }
-  infoDirectory.release();  // the stream owns it now
-  std::set<std::uint64_t> mounts;   // of the descriptors of the file's inode number
-  std::vector<std::string> asked;   // the descriptors to ask themselves
-  while (const dirent* e = ::readdir(infos)) {
-    if (e->d_name[0] == '.') continue;
-    const std::string info = procText(look, ::dirfd(infos), e->d_name);
-    std::uint64_t inode = 0;
-    std::uint64_t mount = 0;
-    // A kernel older than 5.14 gives no inode there: the descriptor itself is asked.
-    const bool known = fieldOf(info, "ino:", inode) && fieldOf(info, "mnt_id:", mount);
-    if (known && inode != file.inode) continue;
-    if (known) mounts.insert(mount);
-    asked.push_back(process + "/fd/" + e->d_name);
-  }
-  ::closedir(infos);
-  if (!mounts.empty() && onDevice(procText(look, procDirectory, process + "/mountinfo", 1 << 20), mounts, file.device)) {
-    return true;
-  }
-  // The mount's device may not be the file's (a btrfs subvolume): stat says.
-  for (const std::string& fd : asked) {
-    struct stat status {};
-    if (::fstatat(procDirectory, fd.c_str(), &status, 0) != 0) {
+  refusal = 0;
+  return anyEntry(links.get(), [&](const char* name) {
+    struct statx status {};
+    if (::statx(links.get(), name, AT_STATX_DONT_SYNC, STATX_INO, &status) != 0) {
+      if (refusal == 0) refusal = errno;
       look.note(errno);
-    } else if (identityOf(status) == file) {
+      return false;
+    }
+    return status.stx_ino == file.inode && ::makedev(status.stx_dev_major, status.stx_dev_minor) == file.device;
+  });
+}
+
+// Whether one of the process's mappings (its /proc/PID/maps: start-end, permissions,
+// offset, major:minor in hexadecimal, inode, path) is of `file`. An emulator may map the
+// image and close its descriptor.
+bool mapsOf(int procDirectory, const std::string& process, const FileIdentity& file) {
+  FileDescriptor fd(::openat(procDirectory, (process + "/maps").c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return false;
+  std::string text;
+  std::array<char, 16384> buffer;
+  for (ssize_t n; (n = ::read(fd.get(), buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), static_cast<std::size_t>(n));
+  for (std::size_t line = 0; line < text.size();) {
+    std::size_t end = text.find('\n', line);
+    if (end == std::string::npos) end = text.size();
+    unsigned major = 0;
+    unsigned minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(text.c_str() + line, "%*s %*s %*s %x:%x %llu", &major, &minor, &inode) == 3 && inode == file.inode &&
+        ::makedev(major, minor) == file.device) {
       return true;
     }
+    line = end + 1;
   }
   return false;
 }
 
-std::string commandName(LookUp& look, int procDirectory, int pid) {
-  const std::string comm = procText(look, procDirectory, std::to_string(pid) + "/comm", 64);
+// Whether process `pid` has a descriptor of `file`, or has it mapped.
+bool holds(LookUp& look, int procDirectory, int pid, const FileIdentity& file) {
+  const std::string process = std::to_string(pid);
+  int refusal = 0;
+  if (linkLeadsTo(look, procDirectory, process + "/fd", file, refusal)) return true;
+  return refusal == 0 && mapsOf(procDirectory, process, file);
+}
+
+std::string commandName(int procDirectory, int pid) {
+  std::string comm(64, '\0');
+  FileDescriptor fd(::openat(procDirectory, (std::to_string(pid) + "/comm").c_str(), O_RDONLY | O_CLOEXEC));
+  const ssize_t n = fd.valid() ? ::read(fd.get(), comm.data(), comm.size()) : -1;
+  comm.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   std::string name;
   for (std::size_t i = 0; i < comm.size(); ++i) {
     const auto c = static_cast<unsigned char>(comm[i]);
@@ -144,32 +138,22 @@ std::string commandName(LookUp& look, int procDirectory, int pid) {
 std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cutShort) {
   std::vector<FileHolder> holders;
   LookUp look;
-  const auto answer = [&] {
-    if (cutShort != nullptr) *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, FileStep::OpenForWriting) : FileError{};
-    return holders;
-  };
   FileDescriptor proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!proc.valid()) {
     look.note(errno);
-    return answer();
+  } else {
+    const int self = static_cast<int>(::getpid());
+    anyEntry(proc.get(), [&](const char* name) {
+      const int pid = pidOf(name);
+      if (pid != 0 && pid != self && holds(look, proc.get(), pid, file)) {
+        holders.push_back({pid, commandName(proc.get(), pid)});
+      }
+      return false;
+    });
   }
-  DIR* processes = ::fdopendir(proc.get());
-  if (processes == nullptr) {
-    look.note(errno);
-    return answer();
-  }
-  proc.release();
-  const int self = static_cast<int>(::getpid());
-  while (const dirent* e = ::readdir(processes)) {
-    const int pid = pidOf(e->d_name);
-    if (pid == 0 || pid == self) continue;
-    if (holds(look, ::dirfd(processes), pid, file)) {
-      holders.push_back({pid, commandName(look, ::dirfd(processes), pid)});
-    }
-  }
-  ::closedir(processes);
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
-  return answer();
+  if (cutShort != nullptr) *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, FileStep::OpenForWriting) : FileError{};
+  return holders;
 }
 
 std::string holdersText(const std::vector<FileHolder>& holders) {

@@ -1,8 +1,9 @@
 #pragma once
 // Which other processes have a file open, an emulator with the disk image in its drive
-// among them: found by the inode and mount of each descriptor in /proc/PID/fdinfo (which
-// asks no file system, so that a hung mount cannot hold the look up), named by
-// /proc/PID/comm.
+// among them: found by a look at each descriptor's link in /proc/PID/fd, asking no file
+// system for what it does not hold (so that a hung mount cannot hold the look up), and at
+// the device and inode of each of its mappings in /proc/PID/maps; named by /proc/PID/comm. Cheaper still, ImageFile::openedOnlyHere tells at once
+// whether there is anyone to look for.
 
 #include <string>
 #include <vector>

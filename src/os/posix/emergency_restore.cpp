@@ -1,5 +1,6 @@
 #include "os/posix/emergency_restore.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -26,9 +27,17 @@ struct Restore {
     size.store(text.size());
     fd.store(to);
   }
+  // Without waiting: a terminal that takes nothing (its queue full, a stalled link) must
+  // not keep a faulting process alive, so what it cannot take at once is dropped. The flag
+  // belongs to the open file, which the shell shares, so it is put back at once.
   void write() {
     const int to = fd.exchange(-1);
-    if (to >= 0) [[maybe_unused]] const ssize_t n = ::write(to, bytes.load(), size.load());
+    if (to < 0) return;
+    const int flags = ::fcntl(to, F_GETFL);
+    const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+    if (blocking) ::fcntl(to, F_SETFL, flags | O_NONBLOCK);
+    [[maybe_unused]] const ssize_t n = ::write(to, bytes.load(), size.load());
+    if (blocking) ::fcntl(to, F_SETFL, flags);
   }
 };
 
@@ -39,6 +48,12 @@ Restore gProtocol;
 std::atomic<bool> gInstalled{false};
 
 void onCrash(int signal) {
+  // A process in the background of its terminal would be stopped by the terminal's
+  // answer to the restore (SIGTTOU) instead of ending.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGTTOU, &ignore, nullptr);
   const int modesFd = gModesFd.exchange(-1);
   if (modesFd >= 0) ::tcsetattr(modesFd, TCSANOW, &gModes);
   gProtocol.write();

@@ -4,7 +4,8 @@
 // SIGXCPU, ...), no destructor runs. The handlers installed here put the saved terminal
 // modes back, pop the keyboard protocol's flags and give the output terminal its own look
 // back (its cursor shown), using only async-signal-safe calls, and then let the signal take
-// its course.
+// its course. Nothing of that waits for the terminal: bytes it cannot take at once are
+// dropped, so the signal ends the process at once whatever the terminal does.
 
 #include <termios.h>
 

@@ -9,6 +9,7 @@ std::unique_ptr<keystore::KeyStore> keyFileStoreOf(const CommandLine& line) {
   if (line.image) {
     keystore::ImageKeyStore::Options options;
     options.readForSaving = line.command == Command::kSet;
+    options.saveFollowsAtOnce = true;
     return std::make_unique<keystore::ImageKeyStore>(*line.image, line.path, options);
   }
   using Lookup = keystore::DirectoryKeyStore::Lookup;

@@ -71,6 +71,14 @@ std::vector<Scenario> scenarios() {
        [=](const Bytes& image) { return testing::flatDisk({image, *d88Starts, {}}, 1024); }, "GAME\\PLV_KEY.DAT", false},
       {"a new file, its entry the switch", [=] { return testing::keyVolume(straddling); }, fdi, fromFdi,
        "GAME\\NEW.DAT", true},
+      {"a new file in a full subdirectory, which grows by a cluster first",
+       [=] {
+         FatBuilder v = testing::keyVolume(straddling);
+         v.directory("FULL");
+         for (int i = 0; i < 14; ++i) v.file("FULL\\F" + std::to_string(i) + ".DAT", "");
+         return v;
+       },
+       fdi, fromFdi, "FULL\\NEW.DAT", true},
   };
 }
 

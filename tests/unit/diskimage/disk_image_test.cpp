@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fat_tools.h"
 #include "image_test_kit.h"
 
 namespace tarv::diskimage {
@@ -219,9 +220,9 @@ TEST(DiskImage, CreatesAMissingFileInAnExistingDirectory) {
 TEST(DiskImage, ANewFileInTheEndingEntryKeepsWhatFollowsOutOfTheDirectory) {
   FatBuilder volume = testing::keyVolume();
   Bytes bytes = volume.bytes();
-  // Bytes after the entry that ends the directory, which DOS never reads.
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, std::string(32, '\0'));
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 4, "GHOST   DAT");
+  // An entry right after the one that ends the directory (the third, where the new file
+  // goes), which DOS never reads.
+  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, "GHOST   DAT");
   const testing::Geometry g = testing::floppyOf(128, 512);
   MemoryDevice device(testing::withFdiHeader(bytes, g));
   DiskImage disk;
@@ -280,6 +281,110 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
   EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
 }
 
+// An image that counts how often each of its bytes is read.
+class CountingDevice : public BlockDevice {
+ public:
+  explicit CountingDevice(const Bytes& bytes) : memory_(bytes), reads_(bytes.size(), 0) {}
+  std::uint64_t size() const override { return memory_.size(); }
+  DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    for (std::size_t i = 0; i < into.size(); ++i) ++reads_[offset + i];
+    return memory_.read(offset, into);
+  }
+  DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override { return memory_.write(offset, bytes); }
+  DiskError flush() override { return {}; }
+  // The bytes read more than once, past the first `from` (the header and the partition
+  // table) and outside the boot sectors at `volumes`, which recognising the image and its
+  // volumes each read.
+  std::vector<std::uint64_t> readTwice(std::uint64_t from, const std::vector<std::uint64_t>& volumes) const {
+    std::vector<std::uint64_t> twice;
+    for (std::uint64_t i = from; i < reads_.size(); ++i) {
+      const bool bootSector = std::any_of(volumes.begin(), volumes.end(), [&](auto v) { return i >= v && i < v + 512; });
+      if (reads_[i] > 1 && !bootSector) twice.push_back(i);
+    }
+    return twice;
+  }
+
+ private:
+  MemoryDevice memory_;
+  std::vector<int> reads_;
+};
+
+// A read and a write each open the image once: in that open each FAT sector and each
+// directory is read once at most, however often the search, the path's look-up on each
+// partition, the read and the check of every chain come back to them.
+TEST(DiskImage, AnOpenReadsEachFatSectorAndDirectoryOnce) {
+  const testing::Geometry g{40, 4, 17, 512};
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  FatBuilder first(format);
+  first.directory("GAME").file("README.TXT", "first");
+  FatBuilder second(format);
+  second.directory("GAME").directory("GAME\\SAVE").file("GAME\\PLV_KEY.DAT", kOldKeys);
+  second.file("GAME\\SAVE\\DATA.BIN", std::string(2000, 'd'));
+  const Bytes image =
+      testing::withNhdHeader(testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g);
+  const std::uint64_t header = 0x200;  // the NHD header before the disk
+  const std::vector<std::uint64_t> volumes{header + 1ull * 4 * 17 * 512, header + 20ull * 4 * 17 * 512};
+  {
+    CountingDevice device(image);
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device));
+    std::vector<FoundFile> found;
+    ASSERT_FALSE(disk.findFiles("PLV_KEY.DAT", found));
+    ASSERT_EQ(found.size(), 1u);
+    std::string bytes;
+    ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
+    EXPECT_EQ(bytes, kOldKeys);
+    EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the read's open";
+  }
+  CountingDevice device(image);
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  ASSERT_FALSE(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the write's open";
+}
+
+// Two chains that share a cluster: the save would free the key file's clusters that
+// another file still holds, and the next one would write over that file. Reading goes on;
+// no write changes a byte.
+TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
+  const auto firstClusterOf = [](Bytes& bytes, const FatBuilder& v, std::string_view path, std::uint32_t cluster) {
+    const std::uint64_t at = v.entryOffset(path);
+    bytes[at + 26] = static_cast<std::uint8_t>(cluster);
+    bytes[at + 27] = static_cast<std::uint8_t>(cluster >> 8);
+  };
+  struct Case {
+    std::function<void(Bytes&, FatBuilder&)> change;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "OTHER.TXT", v.firstCluster("GAME\\PLV_KEY.DAT")); },
+       "\"OTHER.TXT\" and \"GAME\\PLV_KEY.DAT\" share cluster", "another file starts on the key file's cluster"},
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "GAME\\PLV_KEY.DAT", v.firstCluster("GAME")); },
+       "\"GAME\" and \"GAME\\PLV_KEY.DAT\" share cluster", "the key file starts on its own directory's cluster"},
+      {[&](Bytes& b, FatBuilder& v) { firstClusterOf(b, v, "README.TXT", v.firstCluster("BIG.DAT") + 1); },
+       "\"README.TXT\" and \"BIG.DAT\" share cluster", "two other files, mid-chain"},
+  };
+  for (const Case& k : cases) {
+    FatBuilder volume = testing::keyVolume();
+    volume.file("OTHER.TXT", "other\r\n").file("BIG.DAT", std::string(1500, 'b'));
+    Bytes bytes = volume.bytes();
+    k.change(bytes, volume);
+    MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(128, 512)));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << k.why;
+    std::string content;
+    EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content)) << k.why << ": reading still works";
+    const Bytes before = device.bytes();
+    for (const DiskError& e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
+                              disk.createFile("GAME\\NEW.DAT", kNewKeys, kWritten)}) {
+      EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": " << e.message;
+      EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+    }
+    EXPECT_TRUE(device.bytes() == before) << k.why << ": the image changed";
+  }
+}
+
 TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) {
   const testing::Geometry g{40, 4, 17, 512};
   testing::FatFormat format;
@@ -312,6 +417,65 @@ TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) 
   EXPECT_EQ(bytes, "first");
   EXPECT_FALSE(disk.readFile("NEW.DAT", bytes));
   EXPECT_EQ(bytes, "x");
+}
+
+// Partitions named by their number or name: blanks around either are left out, a name's
+// Shift-JIS characters are never folded as letters, and a path missing everywhere gives
+// the number of the nearest miss, whatever the partitions' order: a missing file (53)
+// where its directory is on some partition, else a missing directory (76).
+TEST(DiskImage, APartitionPrefixAndAMissOnEveryPartitionReadTheSameInAnyOrder) {
+  const testing::Geometry g{40, 4, 17, 512};
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  FatBuilder plain(format);
+  plain.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
+  FatBuilder only2(format);
+  only2.directory("ONLY2").file("ONLY2\\KEEP.DAT", "kept");
+  for (const bool only2First : {false, true}) {
+    const std::vector<testing::TestPartition> partitions =
+        only2First ? std::vector<testing::TestPartition>{{1, 19, "\x83\x61", only2.bytes()}, {20, 39, "\x83\x41", plain.bytes()}}
+                   : std::vector<testing::TestPartition>{{1, 19, "\x83\x41", plain.bytes()}, {20, 39, "\x83\x61", only2.bytes()}};
+    const std::string only2Number = only2First ? "1" : "2";
+    const std::string order = only2First ? "ONLY2 on partition 1" : "ONLY2 on partition 2";
+    MemoryDevice device(testing::withNhdHeader(testing::pc98HardDisk(g, partitions), g));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << order;
+    std::string bytes;
+    EXPECT_FALSE(disk.readFile(" " + only2Number + " :ONLY2\\KEEP.DAT", bytes)) << order << ": blanks around a number";
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_FALSE(disk.readFile(" \x83\x61 :ONLY2\\KEEP.DAT", bytes)) << order << ": a name whose second byte is a";
+    EXPECT_EQ(bytes, "kept") << order << ": \"\\x83\\x61\" is not \"\\x83\\x41\"";
+    EXPECT_EQ(disk.readFile("ONLY2\\PLV_KEY.DAT", bytes).number, errors::kFileNotFound) << order;
+    EXPECT_EQ(disk.readFile("NONE\\PLV_KEY.DAT", bytes).number, errors::kPathNotFound) << order;
+    ASSERT_FALSE(disk.createFile("ONLY2\\PLV_KEY.DAT", "new", kWritten)) << order << ": where its directory is";
+    EXPECT_FALSE(disk.readFile(only2Number + ":ONLY2\\PLV_KEY.DAT", bytes)) << order;
+    EXPECT_EQ(bytes, "new");
+  }
+}
+
+// A subdirectory with no free entry gets one cluster more, as DOS gives it: zeroed and
+// chained, and the new file in its first entry; fsck.fat finds the volume sound. FAT12's
+// and FAT16's root directory cannot grow.
+TEST(DiskImage, AFullSubdirectoryGrowsByAClusterForANewFile) {
+  FatBuilder volume = testing::keyVolume();
+  volume.directory("FULL");
+  // 16 entries a cluster of 512 bytes: "." and ".." and 14 files.
+  for (int i = 0; i < 14; ++i) volume.file("FULL\\F" + std::to_string(i) + ".DAT", "");
+  volume.file("AFTER.DAT", std::string(600, 'a'));  // the cluster after FULL's is taken
+  Image image(volume);
+  ASSERT_FALSE(image.disk.createFile("FULL\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(image.read("FULL\\PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(image.read("FULL\\F13.DAT"), "");
+  EXPECT_EQ(image.read("AFTER.DAT"), std::string(600, 'a'));
+  ASSERT_FALSE(image.disk.createFile("FULL\\SECOND.DAT", "2", kWritten)) << "the new cluster's next entry";
+  EXPECT_EQ(image.read("FULL\\SECOND.DAT"), "2");
+  std::vector<FoundFile> all;
+  ASSERT_FALSE(image.disk.listTree(all));
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const FoundFile& f) { return f.path.starts_with("FULL\\"); }), 16);
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, image.volume()), std::vector<std::string>{});
+  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(FatLayout, GivesWhereEverythingLies) {
   FatLayout l;
   ASSERT_FALSE(readFatLayout(volume.bytes(), volume.bytes().size(), l));
   EXPECT_EQ(l.sectorSize, 1024u);
-  EXPECT_EQ(l.fatBits, 12);
+  EXPECT_EQ(l.width.bits, 12);
   EXPECT_EQ(l.rootStart * l.sectorSize, volume.rootOffset());
   EXPECT_EQ(l.clusterCount, volume.clusterCount());
   EXPECT_EQ((l.dataStart) * l.sectorSize, volume.clusterOffset(2));
@@ -58,7 +58,7 @@ TEST(FatLayout, TheCountOfClustersMakesFat12OrFat16) {
     FatLayout l;
     ASSERT_FALSE(readFatLayout(volume.bytes(), volume.bytes().size(), l)) << k.why;
     EXPECT_EQ(l.clusterCount, k.clusters) << k.why;
-    EXPECT_EQ(l.fatBits, k.fatBits) << k.why;
+    EXPECT_EQ(l.width.bits, k.fatBits) << k.why;
   }
 }
 
@@ -95,7 +95,8 @@ TEST(FatLayout, RefusesEachValueThatDoesNotHoldTogether) {
       {[](Bytes& b) { b[0x10] = 0; }, "0 FAT copies", "no FAT"},
       {[](Bytes& b) { b[0x10] = 9; }, "9 FAT copies", "more FAT copies than there are"},
       {[](Bytes& b) { put16(b, 0x11, 0); }, "a root directory of no entries", "no root directory"},
-      {[](Bytes& b) { put16(b, 0x16, 0); }, "no sectors per FAT, as FAT32 does", "a FAT32 volume"},
+      {[](Bytes& b) { put16(b, 0x16, 0); }, "a FAT32 volume with 32 root directory entries",
+       "FAT32's fields behind a fixed root directory"},
       {[](Bytes& b) { put16(b, 0x13, 0); }, "a volume of no sectors", "no size, in either field"},
       {[](Bytes& b) { put16(b, 0x13, 5); }, "5 sectors before the first cluster, of the volume's 5",
        "FATs and root fill the volume"},
@@ -106,7 +107,7 @@ TEST(FatLayout, RefusesEachValueThatDoesNotHoldTogether) {
       {[](Bytes& b) { put16(b, 0x13, 200); }, "200 sectors of 512 bytes (102400 bytes), more than the 65536 bytes",
        "a volume that runs past the end of the disk"},
       {[](Bytes& b) { put16(b, 0x16, 0); b[0x16] = 0; b[0x0D] = 1; put16(b, 0x13, 0); b[0x20] = 0xFF; },
-       "no sectors per FAT", "the first of two faults is reported"},
+       "32 root directory entries", "the first of two faults is reported"},
   };
   for (const Case& k : cases) {
     Bytes boot = bootSectorOf(format);
@@ -130,14 +131,14 @@ TEST(FatLayout, RefusesAFatTooSmallForItsClustersAndAFat32SizedVolume) {
   DiskError e = readFatLayout(boot, 60000 * 512, l);
   EXPECT_NE(e.message.find("sectors per FAT, too few for the entries of its"), std::string::npos) << e.message;
 
-  // Over 65524 clusters is FAT32, whatever the FAT's size says.
+  // Over 65524 clusters needs FAT32's fields.
   Bytes big = bootSectorOf(large);
   put16(big, 0x13, 0);
   big[0x20] = 0x00;
   big[0x21] = 0x00;
   big[0x22] = 0x02;  // 131072 sectors
   e = readFatLayout(big, 131072ull * 512, l);
-  EXPECT_NE(e.message.find("clusters, as FAT32 has"), std::string::npos) << e.message;
+  EXPECT_NE(e.message.find("clusters, more than FAT16 numbers, without FAT32's fields"), std::string::npos) << e.message;
 }
 
 }  // namespace

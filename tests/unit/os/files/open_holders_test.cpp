@@ -46,6 +46,30 @@ TEST(OpenHolders, NamesAnotherProcessThatHoldsTheImageUntilItLetsGo) {
   EXPECT_EQ(processesHolding(image), std::vector<FileHolder>{}) << "ejected";
 }
 
+// An emulator may map the image and close its descriptor: it holds the image all the same.
+// The kernel's lease sees every open alike, the mapped one too, and says at once that there
+// is no one to look for once all let go.
+TEST(OpenHolders, AMappedImageIsHeldAndOnlyThisOpenIsAloneOnceAllLetGo) {
+  ScratchDirectory dir;
+  const std::string path = dir.write("disk.hdm", std::string(8192, 'd'));
+  ImageFile ours;
+  ASSERT_EQ(ours.open(path, ImageFile::Access::ReadWrite).number, 0);
+  EXPECT_TRUE(ours.openedOnlyHere());
+  {
+    Holder emulator(path, "np21kai", Holder::Way::Mapped);
+    EXPECT_FALSE(ours.openedOnlyHere()) << "mapped";
+    EXPECT_EQ(processesHolding(ours.identity()), (std::vector<FileHolder>{{emulator.pid(), "np21kai"}}));
+    emulator.closeIt();
+    EXPECT_TRUE(ours.openedOnlyHere()) << "unmapped";
+  }
+  Holder reader(path, "xterm");
+  EXPECT_FALSE(ours.openedOnlyHere()) << "open in another process";
+  reader.closeIt();
+  ImageFile second;
+  ASSERT_EQ(second.open(path, ImageFile::Access::Read).number, 0);
+  EXPECT_FALSE(ours.openedOnlyHere()) << "a second open of this process's own";
+}
+
 TEST(OpenHolders, AProcessNameReachesNoTerminalAsControlBytes) {
   ScratchDirectory dir;
   const std::string path = dir.write("disk.hdm", "data");
