@@ -56,6 +56,9 @@ tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 # them and need no text.
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
 tarv_library(tarv_machine       FOLDER machine)
+# Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
+# keymaps (pc98 and the emulators' own tables), pure data and functions.
+tarv_library(tarv_keymap        FOLDER keymap PUBLIC tarv_machine)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
 tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 
@@ -91,7 +94,7 @@ target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 # The Linux stand-ins by job; the terminal host wires the others together.
 tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE tarv_encoding)
 tarv_library(tarv_host_keys     FOLDER host/keys RECURSE
-             PUBLIC tarv_platform_seam tarv_machine tarv_encoding tarv_os_posix PRIVATE ${CMAKE_DL_LIBS})
+             PUBLIC tarv_platform_seam tarv_machine tarv_keymap tarv_encoding tarv_os_posix PRIVATE ${CMAKE_DL_LIBS})
 tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_os_posix)
 tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
              PRIVATE tarv_host_display tarv_os_posix tarv_host_printer tarv_encoding)

@@ -27,7 +27,7 @@ namespace {
 // `notice`: the host's line about the locale, if it has one.
 tarv::platform::run::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments, std::string& notice) {
   tarv::machine::Machine machine;
-  tarv::host::terminal::TerminalHost host(machine);
+  tarv::host::terminal::TerminalHost host(machine, tarv::keymap::pc98Keymap(), tarv::keymap::usLayout());
   tarv::platform::run::PlatformSession session(machine, host);
   try {
     tarv::app::runTool(arguments);

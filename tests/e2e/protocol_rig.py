@@ -10,7 +10,7 @@ import shutil
 from pty_rig import PtyRun
 from rig_common import DISTINCT_BINDINGS, key_file_lines_in, tarv_binary, text_of, tool_directory
 
-PUSH = b"\x1b[>11u"
+PUSH = b"\x1b[>15u"
 POP = b"\x1b[<u"
 QUERY = b"\x1b[?u\x1b[c"
 

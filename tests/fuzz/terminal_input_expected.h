@@ -85,7 +85,7 @@ class ExpectedInput {
   }
   static void holdOn(Groups& groups, const host::keys::PlayedKey& key) {
     hold(groups, key.press.keyCode);
-    for (const host::keys::ModifierKey& m : host::keys::kModifierKeys) {
+    for (const host::keys::ModifierKey& m : host::keys::kPc98ModifierKeys) {
       if (key.modifiers & m.bit) hold(groups, m.code);
     }
   }

@@ -45,7 +45,7 @@ void drawScreen() {
 
 int run(bool quitTrap, bool fatal) {
   machine::Machine machine;
-  host::terminal::TerminalHost host(machine);
+  host::terminal::TerminalHost host(machine, keymap::pc98Keymap(), keymap::usLayout());
   platform::run::PlatformSession session(machine, host);
   try {
     platform::console::initConsole();

@@ -6,27 +6,13 @@
 // PC-9801 keyboard would, to the pacer, which hands them to the keyboard side in their turn
 // (keystroke_pacer.h).
 
-#include <array>
-#include <cstdint>
-
 #include "host/keys/host_key_event.h"
 #include "host/keys/host_key_map.h"
+#include "host/keys/key_player.h"
 #include "host/keys/keystroke_pacer.h"
 #include "machine/key_codes.h"
 
 namespace tarv::host::keys {
-
-// The modifier keys a played key may hold, with their shift-status bits, in the order a
-// PC-9801 keyboard sends them down.
-struct ModifierKey {
-  std::uint8_t bit;
-  machine::KeyCode code;
-};
-inline constexpr std::array<ModifierKey, 3> kModifierKeys{{
-    {machine::shift::kShift, machine::key::kShift},
-    {machine::shift::kGrph, machine::key::kGrph},
-    {machine::shift::kCtrl, machine::key::kCtrl},
-}};
 
 class HoldTracker {
  public:

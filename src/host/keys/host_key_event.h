@@ -45,6 +45,8 @@ enum class HostKey : std::uint8_t {
 constexpr HostKey functionKey(int n) { return static_cast<HostKey>(static_cast<int>(HostKey::F1) + n - 1); }
 constexpr int functionNumber(HostKey key) { return static_cast<int>(key) - static_cast<int>(HostKey::F1) + 1; }
 constexpr bool isFunctionKey(HostKey key) { return key >= HostKey::F1 && key <= HostKey::F20; }
+// The modifier and lock keys, reported on their own.
+constexpr bool isModifierHostKey(HostKey key) { return key >= HostKey::LeftShift && key <= HostKey::CapsLock; }
 
 // Modifier bits as xterm's modifier parameter and the kitty protocol count them
 // (parameter = 1 + bits).
@@ -53,8 +55,10 @@ inline constexpr std::uint8_t kShift = 0x01;
 inline constexpr std::uint8_t kAlt = 0x02;
 inline constexpr std::uint8_t kCtrl = 0x04;
 inline constexpr std::uint8_t kAll = kShift | kAlt | kCtrl;
-// The kitty protocol also says whether Caps Lock is locked (its modifier bit 64).
+// The kitty protocol also says whether Caps Lock and Num Lock are locked (its modifier bits
+// 64 and 128).
 inline constexpr std::uint8_t kCapsLock = 0x40;
+inline constexpr std::uint8_t kNumLock = 0x80;
 }  // namespace modifier
 
 // Legacy terminals report presses only; terminals that report releases say which.
@@ -69,6 +73,10 @@ struct HostKeyEvent {
   // is on and the key came as one of its reports, not as text). A Character so reported is
   // a text key named by what it types unshifted ('a' also with Shift held).
   bool reported = false;
+  // A reported text key's place, as the protocol's alternate keys name it: what the key in
+  // its place types unshifted on a US (PC-101) keyboard; 0 when the terminal did not say
+  // (it says only where that differs from `character`).
+  char32_t baseKey = 0;
 
   friend bool operator==(const HostKeyEvent&, const HostKeyEvent&) = default;
 };

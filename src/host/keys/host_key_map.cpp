@@ -5,12 +5,18 @@
 #include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
 #include "encoding/utf8.h"
-#include "host/keys/jis_key_layout.h"
+#include "keymap/jis_key_layout.h"
 #include "machine/console_key_table.h"
 
 namespace tarv::host::keys {
 
 namespace {
+
+using keymap::JisKey;
+using keymap::jisCharacterOf;
+using keymap::jisKeyFor;
+using keymap::keypadKeyFor;
+using keymap::unshiftedKeyFor;
 
 namespace key = machine::key;
 namespace shift = machine::shift;
@@ -40,7 +46,7 @@ std::optional<std::uint8_t> controlByte(char32_t c, std::optional<std::uint8_t> 
 }
 
 std::optional<PlayedKey> playAscii(char32_t c, std::uint8_t hostModifiers) {
-  const std::optional<LayoutKey> layout = jisKeyFor(c);
+  const std::optional<JisKey> layout = jisKeyFor(c);
   if (!layout) return std::nullopt;
   std::uint8_t held = modifierKeysOf(hostModifiers);
   if (layout->shifted) held |= shift::kShift;
@@ -129,13 +135,7 @@ std::uint8_t modifierKeysOf(std::uint8_t hostModifiers) {
   return held;
 }
 
-PlainAsciiKeys makePlainAsciiKeys() {
-  PlainAsciiKeys keys{};
-  for (char32_t c = 0; c < keys.size(); ++c) keys[c] = playAscii(c, 0);
-  return keys;
-}
-
-std::optional<PlayedKey> playOtherHostKey(const HostKeyEvent& event) {
+std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
   const std::uint8_t held = modifierKeysOf(event.modifiers);
   switch (event.key) {
     case HostKey::Character: {

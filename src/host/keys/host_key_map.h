@@ -3,7 +3,6 @@
 // the bytes the PC-9801 console puts in its key buffer for that press. docs/host-keys.md
 // has the whole table.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -20,23 +19,10 @@ struct PlayedKey {
   std::uint8_t modifiers = 0;
 };
 
-// The two halves of playHostKey: what each ASCII character typed with no modifier plays,
-// made once, and what every other key plays.
-using PlainAsciiKeys = std::array<std::optional<PlayedKey>, 0x80>;
-PlainAsciiKeys makePlainAsciiKeys();
-std::optional<PlayedKey> playOtherHostKey(const HostKeyEvent& event);
-
-// The PC-9801 key `event` plays; nothing when it plays none (a character with no Shift-JIS
-// form, a host key the PC-9801 lacks). ASCII typed with no modifier, most of what is typed
-// and all but all of a paste, is looked up in a table here, inline.
-inline std::optional<PlayedKey> playHostKey(const HostKeyEvent& event) {
-  static const PlainAsciiKeys kPlainAscii = makePlainAsciiKeys();
-  if (event.key == HostKey::Character && event.modifiers == 0 && !event.reported &&
-      event.character < kPlainAscii.size()) {
-    return kPlainAscii[event.character];
-  }
-  return playOtherHostKey(event);
-}
+// The PC-9801 key `event` plays on the JIS layout, with its console bytes; nothing when it
+// plays none (a character with no Shift-JIS form, a host key the PC-9801 lacks). The keymap
+// of the run then says which key it holds (key_player.h).
+std::optional<PlayedKey> playHostKey(const HostKeyEvent& event);
 
 // The modifier keys host modifier bits (modifier::kShift, kAlt, kCtrl) hold, as shift-status
 // bits: SHIFT, GRPH, CTRL.

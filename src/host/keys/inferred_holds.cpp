@@ -12,8 +12,8 @@ void InferredHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePac
 }
 
 void InferredHolds::pressModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
-  for (const ModifierKey& m : kModifierKeys) {
-    if (modifiers & m.bit) {
+  for (const ModifierKey& m : modifiers_) {
+    if ((modifiers & m.bit) && m.code < 0x80) {
       keystrokes.arrive(machine::Keystroke::press(m.code));
       held_[heldCount_++] = m.code;
     }

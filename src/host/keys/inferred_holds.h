@@ -8,7 +8,7 @@
 //
 // Each keystroke goes out in the order a PC-9801 keyboard sends it: the previous keystroke's
 // keys go up, the modifiers go down (SHIFT, GRPH, CTRL), then the key goes down with its
-// bytes.
+// bytes. A modifier the keymap plays no key for holds nothing.
 
 #include <array>
 #include <cstdint>
@@ -19,6 +19,9 @@ namespace tarv::host::keys {
 
 class InferredHolds final : public HoldTracker {
  public:
+  // `modifiers`: the keys the modifier bits hold (the player's, which outlives this).
+  explicit InferredHolds(const ModifierKeys& modifiers) : modifiers_(modifiers) {}
+
   void played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) override;
   // Every key typed on a plain terminal comes this way: one call, not two.
   void playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) override {
@@ -33,6 +36,7 @@ class InferredHolds final : public HoldTracker {
   }
   void pressModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
 
+  const ModifierKeys& modifiers_;
   // The key codes this tracker holds: the modifiers in press order, then the key.
   std::array<machine::KeyCode, 4> held_{};
   std::size_t heldCount_ = 0;

@@ -5,6 +5,7 @@ namespace tarv::host::keys {
 namespace {
 constexpr std::uint32_t kKittyMeta = 32;
 constexpr std::uint32_t kKittyCapsLock = 64;
+constexpr std::uint32_t kKittyNumLock = 128;
 }  // namespace
 
 std::optional<KeyModifiers> keyModifiersAt(const ControlSequence& s, std::size_t index, ModifierBits bits) {
@@ -16,6 +17,7 @@ std::optional<KeyModifiers> keyModifiersAt(const ControlSequence& s, std::size_t
     if (bits == ModifierBits::Kitty) {
       if (sent & kKittyMeta) m.bits |= modifier::kAlt;
       if (sent & kKittyCapsLock) m.bits |= modifier::kCapsLock;
+      if (sent & kKittyNumLock) m.bits |= modifier::kNumLock;
     }
   }
   switch (s.parameter(index, 1, 1)) {

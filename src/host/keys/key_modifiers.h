@@ -14,13 +14,13 @@
 namespace tarv::host::keys {
 
 struct KeyModifiers {
-  std::uint8_t bits = 0;  // modifier::kShift, kAlt, kCtrl, kCapsLock
+  std::uint8_t bits = 0;  // modifier::kShift, kAlt, kCtrl, kCapsLock, kNumLock
   KeyEventType type = KeyEventType::Press;
 };
 
 // Whose modifier bits the parameter counts. Xterm's: Shift 1, Alt 2, Ctrl 4 (Meta 8 and
 // above say nothing this system plays). The kitty protocol's: the same, Meta 32 as Alt,
-// and Caps Lock 64.
+// Caps Lock 64 and Num Lock 128.
 enum class ModifierBits : std::uint8_t { Xterm, Kitty };
 
 // The modifiers of parameter `index`; nothing for an event type the protocol does not know.

@@ -73,10 +73,24 @@ void ReportedHolds::remove(std::size_t index, KeystrokePacer& keystrokes) {
   releaseIfFree(code, keystrokes);
 }
 
+bool ReportedHolds::holdsHostModifier(std::uint8_t bit) const {
+  return std::any_of(holds_.begin(), holds_.begin() + static_cast<std::ptrdiff_t>(count_), [bit](const Hold& h) {
+    switch (h.key) {
+      case HostKey::LeftShift: case HostKey::RightShift: return bit == machine::shift::kShift;
+      case HostKey::LeftControl: case HostKey::RightControl: return bit == machine::shift::kCtrl;
+      case HostKey::LeftAlt: case HostKey::RightAlt: case HostKey::LeftMeta: case HostKey::RightMeta:
+      case HostKey::AltGraph:
+        return bit == machine::shift::kGrph;
+      default: return false;
+    }
+  });
+}
+
 std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
   std::uint8_t pressed = 0;
-  for (const ModifierKey& m : kModifierKeys) {
-    if ((modifiers & m.bit) == 0 || holds(m.code)) continue;  // its own key is down
+  for (const ModifierKey& m : modifiers_) {
+    // Its own key is down, whichever PC-9801 key the keymap plays for it.
+    if ((modifiers & m.bit) == 0 || m.code >= 0x80 || holdsHostModifier(m.bit) || holds(m.code)) continue;
     keystrokes.arrive(machine::Keystroke::press(m.code));
     pressed |= m.bit;
   }
@@ -85,7 +99,7 @@ std::uint8_t ReportedHolds::pressUnheldModifiers(std::uint8_t modifiers, Keystro
 
 void ReportedHolds::releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes) {
   // In the reverse order of their presses.
-  for (auto m = kModifierKeys.rbegin(); m != kModifierKeys.rend(); ++m) {
+  for (auto m = modifiers_.rbegin(); m != modifiers_.rend(); ++m) {
     if ((modifiers & m->bit) != 0 && !holds(m->code)) keystrokes.arrive(machine::Keystroke::release(m->code));
   }
 }

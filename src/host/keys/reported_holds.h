@@ -28,6 +28,9 @@ class ReportedHolds : public HoldTracker {
  public:
   static constexpr std::size_t kMaxHolds = 32;
 
+  // `modifiers`: the keys the modifier bits hold (the player's, which outlives this).
+  explicit ReportedHolds(const ModifierKeys& modifiers) : modifiers_(modifiers) {}
+
   // A key played with no host key to follow: a tap.
   void played(const PlayedKey& key, KeyEventType type, KeystrokePacer& keystrokes) override;
   void playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) override;
@@ -43,6 +46,8 @@ class ReportedHolds : public HoldTracker {
 
   Hold* find(HostKey key, char32_t character);
   bool holds(machine::KeyCode code) const;
+  // A reported host key of modifier bit `bit` is down (left or right Shift for SHIFT).
+  bool holdsHostModifier(std::uint8_t bit) const;
   void add(const Hold& hold, KeystrokePacer& keystrokes);
   void remove(std::size_t index, KeystrokePacer& keystrokes);
   // The keys of `modifiers` that no reported key holds go down; returns them, so they go
@@ -51,6 +56,7 @@ class ReportedHolds : public HoldTracker {
   void releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
   void releaseIfFree(machine::KeyCode code, KeystrokePacer& keystrokes);
 
+  const ModifierKeys& modifiers_;
   std::array<Hold, kMaxHolds> holds_{};
   std::size_t count_ = 0;
 };

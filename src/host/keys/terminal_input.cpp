@@ -1,19 +1,18 @@
 #include "host/keys/terminal_input.h"
 
 #include "host/keys/hold_tracker.h"
-#include "host/keys/host_key_map.h"
 #include "host/keys/inferred_holds.h"
 #include "host/keys/reported_holds.h"
 
 namespace tarv::host::keys {
 
 TerminalInput::TerminalInput(machine::KeyboardSide& keyboard)
-    : keystrokes_(keyboard), holds_(std::make_unique<InferredHolds>()) {}
+    : keystrokes_(keyboard), holds_(std::make_unique<InferredHolds>(player_.modifierKeys())) {}
 TerminalInput::~TerminalInput() = default;
 
 void TerminalInput::play() {
   for (const HostKeyEvent& event : events_) {
-    if (const std::optional<PlayedKey> key = playHostKey(event)) holds_->playedEvent(event, *key, keystrokes_);
+    if (const std::optional<PlayedKey> key = player_.play(event)) holds_->playedEvent(event, *key, keystrokes_);
   }
   events_.clear();
 }
@@ -43,7 +42,7 @@ void TerminalInput::releaseHeldKeys() {
 
 void TerminalInput::useKeyboardProtocol() {
   decoder_.setKeyboardProtocol(true);
-  useHoldTracker(std::make_unique<ReportedHolds>());
+  useHoldTracker(std::make_unique<ReportedHolds>(player_.modifierKeys()));
 }
 
 void TerminalInput::useHoldTracker(std::unique_ptr<HoldTracker> tracker) {

@@ -15,6 +15,7 @@
 
 #include "host/keys/control_sequence.h"
 #include "host/keys/host_key_event.h"
+#include "host/keys/key_player.h"
 #include "host/keys/keystroke_pacer.h"
 #include "host/keys/terminal_decoder.h"
 #include "machine/keyboard_side.h"
@@ -69,12 +70,19 @@ class TerminalInput {
   // as reports with their releases, and held keys follow them exactly (reported_holds.h).
   void useKeyboardProtocol();
 
+  // How keys become PC-9801 keys: the keymap and the host layout (pc98 on the us layout
+  // until told), and what the matrix holds (key_player.h).
+  KeyPlayer& player() { return player_; }
+  const KeyPlayer& player() const { return player_; }
+
  private:
   // The keys of what was decoded go to the hold tracker, which hands their keystrokes on.
   void play();
 
   // Before the rest, which hands keystrokes to it.
   KeystrokePacer keystrokes_;
+  // Before the hold trackers, which hold its modifier keys.
+  KeyPlayer player_;
   TerminalDecoder decoder_;
   std::unique_ptr<HoldTracker> holds_;
   std::vector<HostKeyEvent> events_;  // reused: one read's keys

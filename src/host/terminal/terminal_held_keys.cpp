@@ -46,7 +46,14 @@ bool TerminalHeldKeys::choose(os::posix::TerminalSession& keys, host::keys::Term
   host::keys::held::HeldKeyChoice choice = host::keys::held::chooseHeldKeySource(forced, probes);
   for (const std::string& line : choice.log) log.write(line);
   if (choice.source) source_ = std::move(choice.source);
+  prepare(input);
   return true;
+}
+
+void TerminalHeldKeys::prepare(host::keys::TerminalInput& input) {
+  const keymap::HostLayout* layout = source_->layout();
+  input.player().use(*settings_.keymap, layout ? *layout : *settings_.layout, unplayed_);
+  input.player().setMatrix(source_->matrix());
 }
 
 }  // namespace tarv::host::terminal

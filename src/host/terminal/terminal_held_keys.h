@@ -34,6 +34,12 @@ class TerminalHeldKeys {
   // it was made now, which may have read the terminal.
   bool choose(os::posix::TerminalSession& keys, host::keys::TerminalInput& input);
   std::uint8_t sense(int group) { return source_->senseGroup(group); }
+  // Gives `input` the run's keymap, on the layout the source reads from the host or else the
+  // one taken for it, with the matrix the source reads. Done again by the choice.
+  void prepare(host::keys::TerminalInput& input);
+  const host::keys::held::HeldKeySettings& settings() const { return settings_; }
+  // The host keys pressed in the run that its keymap plays no PC-9801 key for.
+  const host::keys::UnplayedKeys& unplayed() const { return unplayed_; }
 
  private:
   enum class Choice : std::uint8_t { Pending, Made };
@@ -44,6 +50,7 @@ class TerminalHeldKeys {
   std::unique_ptr<host::keys::held::HeldKeySource> source_;
   host::keys::kitty::QueryAhead queryAhead_;
   Choice choice_ = Choice::Pending;
+  host::keys::UnplayedKeys unplayed_;
 };
 
 }  // namespace tarv::host::terminal

@@ -46,10 +46,10 @@ std::string chooseGlyphEncoding() {
 
 }  // namespace
 
-TerminalHost::TerminalHost(machine::Machine& machine)
+TerminalHost::TerminalHost(machine::Machine& machine, const keymap::Keymap& keymap, const keymap::HostLayout& layout)
     : unknownCodeset_(chooseGlyphEncoding()),
       impl_(std::make_unique<Impl>(machine, os::posix::steadyClock(), STDIN_FILENO, STDOUT_FILENO,
-                                   host::keys::held::HeldKeySettings::fromEnvironment(),
+                                   host::keys::held::HeldKeySettings::fromEnvironment(keymap, layout),
                                    os::posix::openKeyboardTerminal(), true, stepBoundaryPumpFlag())) {}
 
 TerminalHost::TerminalHost(machine::Machine& machine, os::posix::HostClock& clock, int inputFd, int outputFd,

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "host/keys/held/held_key_settings.h"
+#include "keymap/host_layout.h"
+#include "keymap/keymap.h"
 #include "machine/machine.h"
 #include "os/posix/host_clock.h"
 #include "platform/run/host.h"
@@ -22,7 +24,9 @@ class TerminalHost : public platform::run::Host {
   // a terminal, the controlling terminal is the keyboard (openKeyboardTerminal).
   // The screens go out in the locale's encoding: UTF-8, Shift-JIS or EUC-JP, and UTF-8 for
   // any other (see endOfRunNotice).
-  explicit TerminalHost(machine::Machine& machine);
+  // Host keys become PC-9801 keys by `keymap`, on the host's layout where a held-key source
+  // reads it, else on `layout`; both outlive the host.
+  TerminalHost(machine::Machine& machine, const keymap::Keymap& keymap, const keymap::HostLayout& layout);
   // Any pair of descriptors, e.g. both ends of a pseudo-terminal in tests, and any clock
   // for the host's deadlines and waits; the screens' encoding is left as it is. The host
   // does not close the descriptors. Held keys come from the terminal's bytes alone unless

@@ -40,6 +40,7 @@ TerminalReader::TerminalReader(machine::Machine& machine, os::posix::HostClock& 
     keyboardTerminal_ = std::make_unique<os::posix::TerminalSession>(keyboardFd, keyboardFd);
   }
   signals_.alsoRaise(stepBoundaryPumpDue_);
+  heldKeys_.prepare(*input_);
 }
 
 TerminalReader::~TerminalReader() {
@@ -234,6 +235,7 @@ void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
   keysReadable_ = false;
   input_->releaseHeldKeys();
   input_ = std::make_unique<host::keys::TerminalInput>(machine_.keyboard);  // drops a half-read sequence
+  heldKeys_.prepare(*input_);
   machine_.keyboard.buffer().clear();
   std::array<std::uint8_t, 256> buffer;
   while (ending_ == Ending::None) {

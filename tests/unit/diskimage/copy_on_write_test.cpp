@@ -49,6 +49,10 @@ std::vector<Scenario> scenarios() {
   floppy2hd.sectorSize = 1024;
   floppy2hd.totalSectors = 1232;
   floppy2hd.rootEntries = 192;
+  testing::FatFormat fat32;
+  fat32.fat32 = true;
+  fat32.reservedSectors = 8;
+  fat32.totalSectors = 4208;  // whole cylinders of 16 sectors
   const testing::Geometry g2hd = testing::k2hd;
   // The D88 image's sector places do not move when sectors are written.
   const auto d88Starts = std::make_shared<std::vector<std::uint64_t>>();
@@ -71,6 +75,23 @@ std::vector<Scenario> scenarios() {
        [=](const Bytes& image) { return testing::flatDisk({image, *d88Starts, {}}, 1024); }, "GAME\\PLV_KEY.DAT", false},
       {"a new file, its entry the switch", [=] { return testing::keyVolume(straddling); }, fdi, fromFdi,
        "GAME\\NEW.DAT", true},
+      {"FAT32, FSInfo's count marked unknown until the write is whole",
+       [=] { return testing::keyVolume(fat32); }, fdi, fromFdi, "GAME\\PLV_KEY.DAT", false},
+      {"a new file in FAT32's full root directory, which grows",
+       [=] {
+         FatBuilder v = testing::keyVolume(fat32);
+         for (int i = 0; i < 14; ++i) v.file("F" + std::to_string(i) + ".DAT", "");
+         return v;
+       },
+       fdi, fromFdi, "NEW.DAT", true},
+      {"a new file in a full subdirectory, which grows by a cluster first",
+       [=] {
+         FatBuilder v = testing::keyVolume(straddling);
+         v.directory("FULL");
+         for (int i = 0; i < 14; ++i) v.file("FULL\\F" + std::to_string(i) + ".DAT", "");
+         return v;
+       },
+       fdi, fromFdi, "FULL\\NEW.DAT", true},
   };
 }
 
@@ -124,6 +145,9 @@ TEST(CopyOnWrite, StoppedAfterAnyStepTheFileIsOldOrNew) {
             faults[1] == "  Using first FAT.") {
           faults.erase(faults.begin(), faults.begin() + 2);
         }
+        // Stopped before its end, a FAT32 write leaves FSInfo's count unknown, as it marked
+        // it, for the next reader to count.
+        if (n < steps) std::erase_if(faults, [](const std::string& f) { return f.starts_with("Free cluster summary uninitialized"); });
         EXPECT_EQ(faults, std::vector<std::string>{}) << where;
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fat_tools.h"
 #include "image_test_kit.h"
 
 namespace tarv::diskimage {
@@ -40,6 +41,23 @@ struct Image {
   MemoryDevice device;
   DiskImage disk;
 };
+
+// A hard disk of 40 cylinders of 68 sectors, in an NHD image: two partitions of 600
+// sectors, from cylinders 1 and 20.
+constexpr testing::Geometry kHardDisk{40, 4, 17, 512};
+
+FatBuilder partitionVolume() {
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  return FatBuilder(format);
+}
+
+Bytes twoPartitions(const FatBuilder& first, const FatBuilder& second, const std::string& firstName = "A",
+                    const std::string& secondName = "B") {
+  return testing::withNhdHeader(
+      testing::pc98HardDisk(kHardDisk, {{1, 19, firstName, first.bytes()}, {20, 39, secondName, second.bytes()}}),
+      kHardDisk);
+}
 
 void putEntryBytes(Bytes& volume, std::uint64_t at, std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), volume.begin() + static_cast<std::ptrdiff_t>(at));
@@ -219,9 +237,9 @@ TEST(DiskImage, CreatesAMissingFileInAnExistingDirectory) {
 TEST(DiskImage, ANewFileInTheEndingEntryKeepsWhatFollowsOutOfTheDirectory) {
   FatBuilder volume = testing::keyVolume();
   Bytes bytes = volume.bytes();
-  // Bytes after the entry that ends the directory, which DOS never reads.
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, std::string(32, '\0'));
-  putEntryBytes(bytes, volume.rootOffset() + 32 * 4, "GHOST   DAT");
+  // An entry right after the one that ends the directory (the third, where the new file
+  // goes), which DOS never reads.
+  putEntryBytes(bytes, volume.rootOffset() + 32 * 3, "GHOST   DAT");
   const testing::Geometry g = testing::floppyOf(128, 512);
   MemoryDevice device(testing::withFdiHeader(bytes, g));
   DiskImage disk;
@@ -280,6 +298,66 @@ TEST(DiskImage, RefusesAChainOrADirectoryThatDoesNotHoldTogether) {
   EXPECT_NE(e.message.find("directory \"GAME\\SUB\\BACK\" leads to cluster"), std::string::npos) << e.message;
 }
 
+// An image that counts how often each of its bytes is read.
+class CountingDevice : public BlockDevice {
+ public:
+  explicit CountingDevice(const Bytes& bytes) : memory_(bytes), reads_(bytes.size(), 0) {}
+  std::uint64_t size() const override { return memory_.size(); }
+  DiskError read(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    for (std::size_t i = 0; i < into.size(); ++i) ++reads_[offset + i];
+    return memory_.read(offset, into);
+  }
+  DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override { return memory_.write(offset, bytes); }
+  DiskError flush() override { return {}; }
+  // The bytes read more than once, past the first `from` (the header and the partition
+  // table) and outside the boot sectors at `volumes`, which recognising the image and its
+  // volumes each read.
+  std::vector<std::uint64_t> readTwice(std::uint64_t from, const std::vector<std::uint64_t>& volumes) const {
+    std::vector<std::uint64_t> twice;
+    for (std::uint64_t i = from; i < reads_.size(); ++i) {
+      const bool bootSector = std::any_of(volumes.begin(), volumes.end(), [&](auto v) { return i >= v && i < v + 512; });
+      if (reads_[i] > 1 && !bootSector) twice.push_back(i);
+    }
+    return twice;
+  }
+
+ private:
+  MemoryDevice memory_;
+  std::vector<int> reads_;
+};
+
+// A read and a write each open the image once: in that open each FAT sector and each
+// directory is read once at most, however often the search, the path's look-up on each
+// partition, the read and the check of every chain come back to them.
+TEST(DiskImage, AnOpenReadsEachFatSectorAndDirectoryOnce) {
+  FatBuilder first = partitionVolume();
+  first.directory("GAME").file("README.TXT", "first");
+  FatBuilder second = partitionVolume();
+  second.directory("GAME").directory("GAME\\SAVE").file("GAME\\PLV_KEY.DAT", kOldKeys);
+  second.file("GAME\\SAVE\\DATA.BIN", std::string(2000, 'd'));
+  const Bytes image = twoPartitions(first, second);
+  const std::uint64_t header = 0x200;  // the NHD header before the disk
+  const std::uint64_t cylinder = std::uint64_t{kHardDisk.heads} * kHardDisk.sectors * kHardDisk.sectorSize;
+  const std::vector<std::uint64_t> volumes{header + cylinder, header + 20 * cylinder};
+  {
+    CountingDevice device(image);
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device));
+    std::vector<FoundFile> found;
+    ASSERT_FALSE(disk.findFiles("PLV_KEY.DAT", found));
+    ASSERT_EQ(found.size(), 1u);
+    std::string bytes;
+    ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
+    EXPECT_EQ(bytes, kOldKeys);
+    EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the read's open";
+  }
+  CountingDevice device(image);
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  ASSERT_FALSE(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(device.readTwice(header + 1024, volumes), std::vector<std::uint64_t>{}) << "the write's open";
+}
+
 // Two chains that share a cluster: the save would free the key file's clusters that
 // another file still holds, and the next one would write over that file. Reading goes on;
 // no write changes a byte.
@@ -312,7 +390,7 @@ TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
     std::string content;
     EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content)) << k.why << ": reading still works";
     const Bytes before = device.bytes();
-    for (const DiskError e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
+    for (const DiskError& e : {disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten),
                               disk.createFile("GAME\\NEW.DAT", kNewKeys, kWritten)}) {
       EXPECT_EQ(e.number, errors::kBadDisk) << k.why << ": " << e.message;
       EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
@@ -322,15 +400,11 @@ TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
 }
 
 TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) {
-  const testing::Geometry g{40, 4, 17, 512};
-  testing::FatFormat format;
-  format.totalSectors = 600;
-  FatBuilder first(format);
+  FatBuilder first = partitionVolume();
   first.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
-  FatBuilder second(format);
+  FatBuilder second = partitionVolume();
   second.directory("GAME").file("GAME\\PLV_KEY.DAT", "second").file("ONLY.DAT", "only");
-  MemoryDevice device(testing::withNhdHeader(
-      testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g));
+  MemoryDevice device(twoPartitions(first, second));
   DiskImage disk;
   ASSERT_FALSE(disk.open(device));
   std::string bytes;
@@ -353,6 +427,131 @@ TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) 
   EXPECT_EQ(bytes, "first");
   EXPECT_FALSE(disk.readFile("NEW.DAT", bytes));
   EXPECT_EQ(bytes, "x");
+}
+
+// Partitions named by their number or name: blanks around either are left out, a name's
+// Shift-JIS characters are never folded as letters, and a path missing everywhere gives
+// the number of the nearest miss, whatever the partitions' order: a missing file (53)
+// where its directory is on some partition, else a missing directory (76).
+TEST(DiskImage, APartitionPrefixAndAMissOnEveryPartitionReadTheSameInAnyOrder) {
+  FatBuilder plain = partitionVolume();
+  plain.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
+  FatBuilder only2 = partitionVolume();
+  only2.directory("ONLY2").file("ONLY2\\KEEP.DAT", "kept");
+  for (const bool only2First : {false, true}) {
+    const std::string only2Number = only2First ? "1" : "2";
+    const std::string order = only2First ? "ONLY2 on partition 1" : "ONLY2 on partition 2";
+    // Named "ア" (83 41) and "ヂ" (83 61), which differ by the case of a Shift-JIS trail byte.
+    MemoryDevice device(only2First ? twoPartitions(only2, plain, "\x83\x61", "\x83\x41")
+                                   : twoPartitions(plain, only2, "\x83\x41", "\x83\x61"));
+    DiskImage disk;
+    ASSERT_FALSE(disk.open(device)) << order;
+    std::string bytes;
+    EXPECT_FALSE(disk.readFile(" " + only2Number + " :ONLY2\\KEEP.DAT", bytes)) << order << ": blanks around a number";
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_FALSE(disk.readFile(" \x83\x61 :ONLY2\\KEEP.DAT", bytes)) << order << ": a name whose second byte is a";
+    EXPECT_EQ(bytes, "kept") << order << ": \"\\x83\\x61\" is not \"\\x83\\x41\"";
+    EXPECT_EQ(disk.readFile("ONLY2\\PLV_KEY.DAT", bytes).number, errors::kFileNotFound) << order;
+    EXPECT_EQ(disk.readFile("NONE\\PLV_KEY.DAT", bytes).number, errors::kPathNotFound) << order;
+    ASSERT_FALSE(disk.createFile("ONLY2\\PLV_KEY.DAT", "new", kWritten)) << order << ": where its directory is";
+    EXPECT_FALSE(disk.readFile(only2Number + ":ONLY2\\PLV_KEY.DAT", bytes)) << order;
+    EXPECT_EQ(bytes, "new");
+  }
+}
+
+// A subdirectory with no free entry gets one cluster more, as DOS gives it: zeroed and
+// chained, and the new file in its first entry; fsck.fat finds the volume sound. FAT12's
+// and FAT16's root directory cannot grow.
+TEST(DiskImage, AFullSubdirectoryGrowsByAClusterForANewFile) {
+  FatBuilder volume = testing::keyVolume();
+  volume.directory("FULL");
+  // 16 entries a cluster of 512 bytes: "." and ".." and 14 files.
+  for (int i = 0; i < 14; ++i) volume.file("FULL\\F" + std::to_string(i) + ".DAT", "");
+  volume.file("AFTER.DAT", std::string(600, 'a'));  // the cluster after FULL's is taken
+  Image image(volume);
+  ASSERT_FALSE(image.disk.createFile("FULL\\PLV_KEY.DAT", kNewKeys, kWritten));
+  EXPECT_EQ(image.read("FULL\\PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(image.read("FULL\\F13.DAT"), "");
+  EXPECT_EQ(image.read("AFTER.DAT"), std::string(600, 'a'));
+  ASSERT_FALSE(image.disk.createFile("FULL\\SECOND.DAT", "2", kWritten)) << "the new cluster's next entry";
+  EXPECT_EQ(image.read("FULL\\SECOND.DAT"), "2");
+  std::vector<FoundFile> all;
+  ASSERT_FALSE(image.disk.listTree(all));
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const FoundFile& f) { return f.path.starts_with("FULL\\"); }), 16);
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, image.volume()), std::vector<std::string>{});
+  }
+}
+
+// FAT32: the root directory a chain that grows as a subdirectory does, 28-bit entries,
+// the first cluster's high word in the entry (the key file here past cluster 65535), and
+// FSInfo's count of free clusters and next-free hint kept right by every write.
+TEST(DiskImage, Fat32FilesAreReadReplacedAndCreatedWithFsInfoKeptRight) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 32;
+  format.totalSectors = 70000;
+  FatBuilder volume(format);
+  volume.directory("GAME").skipClusters(66000).file("GAME\\PLV_KEY.DAT", kOldKeys);
+  for (int i = 0; i < 15; ++i) volume.file("F" + std::to_string(i) + ".DAT", "");  // the root's one cluster full
+  ASSERT_GT(volume.firstCluster("GAME\\PLV_KEY.DAT"), 65535u);
+  const auto freeCount = [](const Bytes& v) { return v[512 + 488] | v[513 + 488] << 8 | v[514 + 488] << 16 | v[515 + 488] << 24; };
+  const std::uint32_t freeBefore = freeCount(volume.bytes());
+  Image image(volume);
+  EXPECT_EQ(image.disk.volumes().front().fatBits, 32);
+  EXPECT_EQ(image.read("game\\plv_key.dat"), kOldKeys);
+
+  const std::string longer = kNewKeys + std::string(600, '#');  // two clusters
+  ASSERT_FALSE(image.disk.replaceFile("GAME\\PLV_KEY.DAT", longer, kWritten));
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), longer);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 1) << "one cluster freed, two taken";
+  ASSERT_FALSE(image.disk.createFile("PLV_KEY.DAT", kNewKeys, kWritten)) << "the full root grows";
+  EXPECT_EQ(image.read("PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 3) << "the root's new cluster and the file's";
+  EXPECT_EQ(image.read("F14.DAT"), "");
+  const Bytes after = image.volume();
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + 512, volume.bytes().begin())) << "the boot sector";
+  EXPECT_TRUE(std::equal(after.begin() + 6 * 512, after.begin() + 7 * 512, volume.bytes().begin() + 6 * 512))
+      << "the backup boot sector";
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, after), std::vector<std::string>{});
+  }
+}
+
+// FAT32's flags may say that one FAT copy alone is in use (bit 7, its number in bits 0 to
+// 3): that copy is read and written, and the other left as it was.
+TEST(DiskImage, Fat32WithOneCopyInUseReadsAndWritesThatCopyAlone) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 8;
+  format.totalSectors = 4208;
+  FatBuilder volume = testing::keyVolume(format);
+  Bytes bytes = volume.bytes();
+  bytes[0x28] = 0x81;  // the second copy in use
+  const std::uint64_t firstCopy = volume.fatOffset(0);
+  const std::uint64_t secondCopy = volume.fatOffset(1);
+  const std::uint64_t copyBytes = secondCopy - firstCopy;
+  // The first copy, not in use, says the key file's chain is broken: it must not be read.
+  bytes[firstCopy + 4 * volume.firstCluster("GAME\\PLV_KEY.DAT")] = 0;
+  MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(4208, 512)));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  std::string content;
+  ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content));
+  EXPECT_EQ(content, kOldKeys);
+  ASSERT_FALSE(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten));
+  ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content));
+  EXPECT_EQ(content, kNewKeys);
+  const Bytes after(device.bytes().begin() + 4096, device.bytes().end());
+  EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(firstCopy),
+                         after.begin() + static_cast<std::ptrdiff_t>(secondCopy), bytes.begin() + static_cast<std::ptrdiff_t>(firstCopy)))
+      << "the copy not in use is left as it was";
+  EXPECT_FALSE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(secondCopy),
+                          after.begin() + static_cast<std::ptrdiff_t>(secondCopy + copyBytes),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(secondCopy)))
+      << "the copy in use is written";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 namespace tarv::host::keys::evdev {
 
 held::HeldKeyOffer EvdevHeldKeySource::open(const std::string& directory, bool overSsh, bool forced,
-                                      const machine::KeyboardSide& keyboard, std::unique_ptr<InputDevices> devices) {
+                                            const machine::KeyboardSide& keyboard, const keymap::Keymap& keymap,
+                                            const keymap::HostLayout& layout, std::unique_ptr<InputDevices> devices) {
   if (overSsh && !forced) {
     return {nullptr, "tarv is reached over ssh, so this machine's keyboards are not the ones typed on"};
   }
@@ -15,13 +16,20 @@ held::HeldKeyOffer EvdevHeldKeySource::open(const std::string& directory, bool o
     return {nullptr, why + ")"};
   }
   const std::string how = std::to_string(scan.keyboards.size()) + " keyboard" +
-                          (scan.keyboards.size() == 1 ? "" : "s") + " in " + directory;
-  return {std::make_unique<EvdevHeldKeySource>(std::move(devices), std::move(scan.keyboards), keyboard), how};
+                          (scan.keyboards.size() == 1 ? "" : "s") + " in " + directory + ", read as the " +
+                          std::string(layout.name()) + " layout";
+  return {std::make_unique<EvdevHeldKeySource>(std::move(devices), std::move(scan.keyboards), keyboard, keymap, layout),
+          how};
 }
 
 EvdevHeldKeySource::EvdevHeldKeySource(std::unique_ptr<InputDevices> devices, std::vector<int> keyboards,
-                                       const machine::KeyboardSide& keyboard)
-    : devices_(std::move(devices)), keyboards_(std::move(keyboards)), keyboard_(keyboard) {}
+                                       const machine::KeyboardSide& keyboard, const keymap::Keymap& keymap,
+                                       const keymap::HostLayout& layout)
+    : devices_(std::move(devices)),
+      keyboards_(std::move(keyboards)),
+      keyboard_(keyboard),
+      keymap_(keymap),
+      layout_(layout) {}
 
 EvdevHeldKeySource::~EvdevHeldKeySource() {
   for (int fd : keyboards_) devices_->close(fd);
@@ -37,14 +45,17 @@ std::uint8_t EvdevHeldKeySource::senseGroup(int group) {
       keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
-    addGroupsFromKeyBitmap(held, real);
+    addGroupsFromKeyBitmap(held, keymap_, layout_, real);
     ++i;
   }
-  if (keyboards_.empty()) return bytes.group(group);
-  const bool keyHeld = held::holdsAnyKey(real);
-  return held::groupWithStandIns(
-      real, bytes, group, [keyHeld](const held::TypedKey&) { return keyHeld; },
-      [](const held::TypedKey& key) { return key.code; });
+  // With no keyboard left the terminal's bytes are all there is: each key stands in, and the
+  // modifiers they prove are held.
+  const bool none = keyboards_.empty();
+  const bool keyHeld = !none && held::holdsAnyKey(real);
+  const std::uint8_t modifiers = none && group == machine::groupOf(machine::key::kShift) ? bytes.group(group) : 0;
+  return modifiers | held::groupWithStandIns(
+                         real, bytes, group, [keyHeld](const held::TypedKey&) { return keyHeld; },
+                         [this](const held::TypedKey& key) { return held::standInOnLayout(key, keymap_, layout_); });
 }
 
 }  // namespace tarv::host::keys::evdev

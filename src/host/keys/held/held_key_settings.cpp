@@ -15,9 +15,11 @@ std::optional<std::string> variable(const char* name) {
 
 }  // namespace
 
-HeldKeySettings HeldKeySettings::fromEnvironment() {
+HeldKeySettings HeldKeySettings::fromEnvironment(const keymap::Keymap& keymap, const keymap::HostLayout& layout) {
   HeldKeySettings s;
   s.probe = true;
+  s.keymap = &keymap;
+  s.layout = &layout;
   s.forced = variable("TARV_HELD_KEYS");
   s.logPath = variable("TARV_LOG");
   s.x11.display = variable("DISPLAY");

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "keymap/host_layout.h"
+#include "keymap/keymap.h"
+
 namespace tarv::host::keys::held {
 
 struct X11Surroundings {
@@ -23,9 +26,14 @@ struct HeldKeySettings {
   std::optional<std::string> logPath;  // TARV_LOG
   X11Surroundings x11;
   std::string inputDeviceDirectory = "/dev/input";
+  // How host keys become PC-9801 keys (the player's emulator's keymap), and the layout taken
+  // for the host's where a source knows none. Both outlive the run.
+  const keymap::Keymap* keymap = &keymap::pc98Keymap();
+  const keymap::HostLayout* layout = &keymap::usLayout();
 
-  // The settings tarv runs with: probing on, the rest from the environment.
-  static HeldKeySettings fromEnvironment();
+  // The settings tarv runs with: probing on, the keymap and layout given, the rest from the
+  // environment.
+  static HeldKeySettings fromEnvironment(const keymap::Keymap& keymap, const keymap::HostLayout& layout);
 };
 
 }  // namespace tarv::host::keys::held

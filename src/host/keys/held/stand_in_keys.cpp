@@ -12,4 +12,17 @@ bool holdsAnyKey(const KeyGroups& groups) {
   return false;
 }
 
+machine::KeyCode standInOnLayout(const TypedKey& key, const keymap::Keymap& keymap, const keymap::HostLayout& layout) {
+  if (key.character) {
+    const std::optional<keymap::TypedOn> typed = layout.keyTyping(*key.character);
+    if (!typed) return key.code;
+    keymap::HostKeyState state;
+    state.shift = typed->shifted;
+    return keymap.pc98KeyFor(typed->key, state);
+  }
+  const std::optional<keymap::Place> place = keymap::placeOfPc98Key(key.code);
+  if (!place) return key.code;
+  return keymap.pc98KeyFor(layout.keyAt(*place), keymap::HostKeyState{});
+}
+
 }  // namespace tarv::host::keys::held

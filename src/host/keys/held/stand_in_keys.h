@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "host/keys/jis_key_layout.h"
+#include "keymap/host_layout.h"
+#include "keymap/jis_key_layout.h"
+#include "keymap/keymap.h"
 #include "machine/key_codes.h"
 #include "machine/key_matrix.h"
 
@@ -49,9 +51,14 @@ void forEachTypedKey(const machine::KeyMatrix& bytes, F&& f) {
   for (int c = 0; c < 0x80; ++c) {
     const auto code = static_cast<machine::KeyCode>(c);
     if (isModifierKey(code) || !bytes.isHeld(code)) continue;
-    f(TypedKey{code, jisCharacterOf(code, shifted)});
+    f(TypedKey{code, keymap::jisCharacterOf(code, shifted)});
   }
 }
+
+// The key `keymap` plays for the keystroke whose bytes prove `key`, for a source that knows
+// no layout of its own: the key of `layout` that types its character, or for a key that types
+// none, the key in the JIS key's place.
+machine::KeyCode standInOnLayout(const TypedKey& key, const keymap::Keymap& keymap, const keymap::HostLayout& layout);
 
 // What a source that reads the real keyboard senses for group g: what it holds (`real`), and
 // for each key of `bytes` that `sentByHeldKey` says no key held now sent, the key

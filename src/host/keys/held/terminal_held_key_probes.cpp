@@ -15,10 +15,10 @@ HeldKeyOffer TerminalHeldKeyProbes::probe(HeldKeySourceKind kind) {
   switch (kind) {
     case HeldKeySourceKind::Kitty: return kitty();
     case HeldKeySourceKind::X11:
-      return x11::X11HeldKeySource::open(settings_.x11, forced(kind), keyboard_);
+      return x11::X11HeldKeySource::open(settings_.x11, forced(kind), keyboard_, *settings_.keymap);
     case HeldKeySourceKind::Evdev:
       return evdev::EvdevHeldKeySource::open(settings_.inputDeviceDirectory, settings_.x11.overSsh, forced(kind),
-                                             keyboard_);
+                                             keyboard_, *settings_.keymap, *settings_.layout);
     case HeldKeySourceKind::Inferred:
       return {std::make_unique<MatrixHeldKeySource>(keyboard_),
               "the keys the terminal's bytes prove, each held until the next key arrives"};

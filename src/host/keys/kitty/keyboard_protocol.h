@@ -21,11 +21,13 @@ namespace tarv::host::keys::kitty {
 
 // The keyboard protocol's flags, then a primary device attributes request.
 inline constexpr std::string_view kQuery = "\x1b[?u\x1b[c";
-// Disambiguate (1), report event types (2), report all keys as escape codes (8): every key,
-// the modifier keys alone included, arrives as a report with its press, repeats and release.
+// Disambiguate (1), report event types (2), report alternate keys (4), report all keys as
+// escape codes (8): every key, the modifier keys alone included, arrives as a report with
+// its press, repeats and release, and a text key with its place where its layout types
+// another character there than a US one.
 inline constexpr unsigned kEventTypes = 2;
-inline constexpr unsigned kFlags = 1 | kEventTypes | 8;
-inline constexpr std::string_view kPush = "\x1b[>11u";
+inline constexpr unsigned kFlags = 1 | kEventTypes | 4 | 8;
+inline constexpr std::string_view kPush = "\x1b[>15u";
 // Back to the flags the terminal had before the push.
 inline constexpr std::string_view kPop = "\x1b[<u";
 // How long the query may wait for the terminal's answer.

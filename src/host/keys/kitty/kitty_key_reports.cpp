@@ -103,7 +103,14 @@ std::optional<HostKeyEvent> keyFromKittyReport(const ControlSequence& s) {
   const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
   if (control || surrogate || code > 0x10FFFF) return std::nullopt;
-  return event(Reported{HostKey::Character, static_cast<char32_t>(code)}, s);
+  std::optional<HostKeyEvent> text = event(Reported{HostKey::Character, static_cast<char32_t>(code)}, s);
+  // With the alternate keys asked for, the key's place comes as its third sub-parameter.
+  if (text) {
+    const std::uint32_t base = s.parameter(0, 2, 0);
+    const bool baseIsText = base >= 0x20 && base < 0x7F;
+    if (baseIsText && base != code) text->baseKey = static_cast<char32_t>(base);
+  }
+  return text;
 }
 
 }  // namespace tarv::host::keys::kitty

@@ -1,10 +1,8 @@
 #include "host/keys/x11/x11_held_keys.h"
 
-#include <algorithm>
 #include <atomic>
 
 #include "host/keys/held/held_key_log.h"
-#include "host/keys/x11/x11_keysyms.h"
 
 namespace tarv::host::keys::x11 {
 
@@ -46,7 +44,7 @@ std::optional<std::string> reasonAgainstX11(const held::X11Surroundings& s, bool
 }
 
 held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundings, bool forced,
-                                          const machine::KeyboardSide& keyboard) {
+                                          const machine::KeyboardSide& keyboard, const keymap::Keymap& keys) {
   if (std::optional<std::string> against = reasonAgainstX11(surroundings, forced)) return {nullptr, *against};
   std::string why;
   std::unique_ptr<XlibCalls> xlib = loadXlib(why);
@@ -58,7 +56,7 @@ held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundi
   xlib->setIOErrorHandler(noteLostDisplay);
   xlib->setIOErrorExitHandler(display, stayAlive, nullptr);
 
-  X11Keymap keymap;
+  X11Keymap keymap(keys);
   int minKeycode = 0, maxKeycode = 0, perKeycode = 0;
   xlib->displayKeycodes(display, &minKeycode, &maxKeycode);
   if (minKeycode >= 0 && maxKeycode <= 255 && minKeycode <= maxKeycode) {
@@ -68,37 +66,39 @@ held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundi
     if (keysyms != nullptr && perKeycode > 0) {
       keymap = X11Keymap(
           std::span<const KeySym>(keysyms, static_cast<std::size_t>(count) * static_cast<std::size_t>(perKeycode)),
-          minKeycode, perKeycode);
+          minKeycode, perKeycode, keys);
     }
     if (keysyms != nullptr) xlib->free(keysyms);
   }
-  const KeycodeTable& table = keymap.keys();
-  const auto mapped = std::count_if(table.begin(), table.end(), [](machine::KeyCode c) { return c < 0x80; });
+  const int mapped = keymap.mappedKeycodes();
   if (gDisplayLost.load() || mapped == 0) {
     if (!gDisplayLost.load()) xlib->closeDisplay(display);
     return {nullptr, "display " + shownDisplay + " gives no keyboard mapping"};
   }
   std::string how = surroundings.windowId ? "the terminal names its X window on display "
                                           : "tarv runs in the local X session of display ";
-  how += shownDisplay + "; " + std::to_string(mapped) + " keycodes play PC-9801 keys";
+  how += shownDisplay + "; " + std::to_string(mapped) + " keycodes play PC-9801 keys (" + std::string(keys.name()) + ")";
   return {std::make_unique<X11HeldKeySource>(std::move(xlib), display, keymap, keyboard), how};
 }
 
 X11HeldKeySource::X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
                                    const machine::KeyboardSide& keyboard)
-    : xlib_(std::move(xlib)), display_(display), keymap_(keymap), keyboard_(keyboard) {}
+    : xlib_(std::move(xlib)), display_(display), keymap_(keymap), layout_(keymap.layout()), keyboard_(keyboard) {}
 
 X11HeldKeySource::~X11HeldKeySource() {
   if (!gDisplayLost.load()) xlib_->closeDisplay(display_);
 }
 
 std::uint8_t X11HeldKeySource::senseGroup(int group) {
-  // Without the display the terminal's bytes are all there is, modifiers and all.
   const machine::KeyMatrix& bytes = keyboard_.matrix();
-  if (gDisplayLost.load()) return bytes.group(group);
   KeymapBits keymap{};
-  xlib_->queryKeymap(display_, keymap.data());
-  if (gDisplayLost.load()) return bytes.group(group);
+  if (!gDisplayLost.load()) xlib_->queryKeymap(display_, keymap.data());
+  // Without the display the terminal's bytes are all there is: each key stands in, and the
+  // modifiers they prove are held.
+  if (gDisplayLost.load()) {
+    const std::uint8_t modifiers = group == machine::groupOf(machine::key::kShift) ? bytes.group(group) : 0;
+    return modifiers | sensedGroup(keymap_, KeymapBits{}, bytes, group);
+  }
   return sensedGroup(keymap_, keymap, bytes, group);
 }
 

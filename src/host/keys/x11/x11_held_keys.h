@@ -1,7 +1,8 @@
 #pragma once
 // Held keys from the X server: the keyboard state it keeps (XQueryKeymap), read at the
-// moment of sensing, with each X keycode mapped once at start to the PC-9801 key its keysyms
-// name. Used when the terminal is an X client on the display tarv can open.
+// moment of sensing, each X keycode played through the run's keymap as the host key it is
+// (its place and keysyms, x11_keymap.h). Used when the terminal is an X client on the display
+// tarv can open. X's layout is the layout the terminal's bytes are read on too.
 //
 // X sees the real keyboard, so two keys held together and the modifier keys alone sense as
 // on a PC-9801, and only what X holds counts: a modifier only while it is down, the key X
@@ -11,7 +12,7 @@
 // (stand_in_keys.h). So the key whose key string was just taken is always sensed.
 //
 // Should the display go away during the run, the source goes on with the terminal's bytes
-// alone; Xlib is kept from ending the process.
+// alone, each key standing in; Xlib is kept from ending the process.
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,7 @@ class X11HeldKeySource : public held::HeldKeySource {
  public:
   // Opens the display and maps its keycodes; the offer says why when it cannot.
   static held::HeldKeyOffer open(const held::X11Surroundings& surroundings, bool forced,
-                                 const machine::KeyboardSide& keyboard);
+                                 const machine::KeyboardSide& keyboard, const keymap::Keymap& keymap);
 
   X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
                    const machine::KeyboardSide& keyboard);
@@ -46,11 +47,14 @@ class X11HeldKeySource : public held::HeldKeySource {
 
   std::string_view name() const override { return "x11"; }
   std::uint8_t senseGroup(int group) override;
+  KeyPlayer::Matrix matrix() const override { return KeyPlayer::Matrix::JisReading; }
+  const keymap::HostLayout* layout() const override { return &layout_; }
 
  private:
   std::unique_ptr<XlibCalls> xlib_;
   Display* display_;
   X11Keymap keymap_;
+  keymap::HostLayout layout_;
   const machine::KeyboardSide& keyboard_;
 };
 

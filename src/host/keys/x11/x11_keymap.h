@@ -1,14 +1,16 @@
 #pragma once
-// An X server's keyboard mapping as the X11 source reads it, once at start: the PC-9801 key
-// each keycode plays (x11_keysyms.h), and what a terminal sends for each of its keysyms, so
-// that the key a keystroke's bytes prove can be matched with the keys X holds at the sense.
+// An X server's keyboard mapping as the X11 source reads it, once at start: each keycode as
+// the host key it is (its place, keycode less 8, with the keysyms X gives it), played through
+// the run's keymap at the sense; the host layout it makes, for the terminal's bytes; and what
+// a terminal sends for each of its keysyms, so that the key a keystroke's bytes prove can be
+// matched with the keys X holds at the sense.
 //
 // X names a key by its keysyms, the terminal's bytes by the character they type, read on the
 // JIS layout. On a US layout the `=` key types `=`, which JIS types with SHIFT on the `-` key:
-// X holds the `=` key, and it plays the ^ key standing in its place. So the bytes' key is
-// matched with X's by what was typed: a held keycode that types the bytes' character (at any
-// of its levels) sent them, and for a quick tap, up before the sense, the key X names for that
-// character stands in.
+// X holds the `=` key, and the keymap plays for it the key standing in its place. So the bytes'
+// key is matched with X's by what was typed: a held keycode that types the bytes' character
+// (at any of its levels) sent them, and for a quick tap, up before the sense, the keycode that
+// types that character stands in, played through the keymap.
 
 #include <array>
 #include <cstdint>
@@ -16,18 +18,14 @@
 
 #include "host/keys/held/stand_in_keys.h"
 #include "host/keys/x11/x11_keysyms.h"
+#include "keymap/host_layout.h"
+#include "keymap/keymap.h"
 #include "machine/key_codes.h"
 
 namespace tarv::host::keys::x11 {
 
-// The PC-9801 key of each X keycode 0-255; key::kNone where it plays none.
-using KeycodeTable = std::array<machine::KeyCode, 256>;
 // An XQueryKeymap answer: bit k of byte k/8 set while keycode k is down.
 using KeymapBits = std::array<char, 32>;
-
-// The table for a keyboard mapping as XGetKeyboardMapping gives it: `perKeycode` keysyms
-// for each keycode from `minKeycode` on.
-KeycodeTable keycodeTableFrom(std::span<const KeySym> keysyms, int minKeycode, int perKeycode);
 
 class X11Keymap {
  public:
@@ -35,25 +33,33 @@ class X11Keymap {
   // groups and levels), enough for every layout's characters.
   static constexpr std::size_t kKeysymsKept = 8;
 
-  X11Keymap() { keys_.fill(machine::key::kNone); }
-  X11Keymap(std::span<const KeySym> keysyms, int minKeycode, int perKeycode);
+  // A mapping as XGetKeyboardMapping gives it: `perKeycode` keysyms for each keycode from
+  // `minKeycode` on. `keymap` outlives this.
+  X11Keymap(std::span<const KeySym> keysyms, int minKeycode, int perKeycode, const keymap::Keymap& keymap);
+  explicit X11Keymap(const keymap::Keymap& keymap) : keymap_(&keymap) {}
 
-  const KeycodeTable& keys() const { return keys_; }
-  // Every group X holds, as PC-9801 keys.
+  // The keycodes the keymap plays a PC-9801 key for, with nothing held.
+  int mappedKeycodes() const;
+  // The PC-9801 key of `keycode` with nothing held; kNone for none.
+  machine::KeyCode keyOf(std::size_t keycode) const;
+  // Every group X holds, as the keymap plays the keys.
   held::KeyGroups held(const KeymapBits& keymap) const;
-  // A keycode down in `keymap` that plays a PC-9801 key sent `key`'s bytes: it types the
-  // character they typed, or, for a key that types none, sends that key.
+  // A keycode down in `keymap` sent `key`'s bytes: it types the character they typed, or,
+  // for a key that types none, sends that key.
   bool sentByHeldKey(const held::TypedKey& key, const KeymapBits& keymap) const;
-  // The key X names for the keystroke whose bytes prove `key`, once it is up: the key whose
-  // keycode types that character first in X's order (plain before shifted, the lower keycode
-  // first), or the bytes' own key where that is one of the keys that type it. `key`'s own
-  // code when it types no character or no keycode types it.
+  // The key the keymap plays for the keystroke whose bytes prove `key`, once it is up: that of
+  // the keycode that types that character first in X's order (plain before shifted, the lower
+  // keycode first), or sends that key; `key`'s own code when no keycode does.
   machine::KeyCode standInFor(const held::TypedKey& key) const;
+  // The layout X gives the places, for what the terminal types.
+  keymap::HostLayout layout() const;
 
  private:
   bool sends(std::size_t keycode, const held::TypedKey& key) const;
+  keymap::HostKeyState stateOf(const KeymapBits& keymap) const;
 
-  KeycodeTable keys_;
+  const keymap::Keymap* keymap_;
+  std::array<keymap::HostKey, 256> hostKeys_{};
   std::array<std::array<TerminalSends, kKeysymsKept>, 256> sends_{};
 };
 

@@ -30,7 +30,6 @@ using machine::KeyCode;
 constexpr KeyCode kNone = machine::key::kNone;
 namespace fs = std::filesystem;
 
-std::string describe(KeyCode code) { return code == kNone ? "nothing" : machine::describeKeyCode(code); }
 
 // Hex bytes, # comments to the end of a line.
 KeyBitmap bitmapFromHex(std::istream& in) {
@@ -54,47 +53,9 @@ KeyBitmap fixtureBitmap() {
   return bitmapFromHex(in);
 }
 
-TEST(EvdevKeys, KeyCodesPlayTheKeyInTheSamePlace) {
-  struct Row {
-    unsigned evdev;
-    KeyCode expected;
-    const char* why;
-  };
-  const std::vector<Row> rows = {
-      {KEY_A, 0x1D, "a letter"},
-      {KEY_LEFTSHIFT, 0x70, "both Shift keys are SHIFT"},
-      {KEY_RIGHTSHIFT, 0x70, "both Shift keys are SHIFT"},
-      {KEY_RIGHTALT, 0x73, "Alt is GRPH"},
-      {KEY_RIGHTCTRL, 0x74, "both Ctrl keys are CTRL"},
-      {KEY_CAPSLOCK, 0x71, "CAPS"},
-      {KEY_KATAKANAHIRAGANA, 0x72, "カナ"},
-      {KEY_HENKAN, 0x35, "XFER"},
-      {KEY_MUHENKAN, 0x51, "NFER"},
-      {KEY_YEN, 0x0D, "the ¥ key"},
-      {KEY_RO, 0x33, "the ro key: by its key code, which X and kitty cannot tell from ¥"},
-      {KEY_LEFTBRACE, 0x1A, "JIS @ stands where US [ is"},
-      {KEY_BACKSLASH, 0x28, "JIS ] stands left of Enter"},
-      {KEY_PAGEDOWN, 0x36, "ROLL UP"},
-      {KEY_END, 0x3F, "HELP"},
-      {KEY_PAUSE, 0x60, "STOP"},
-      {KEY_SYSRQ, 0x61, "Print Screen is COPY"},
-      {KEY_F13, 0x54, "vf·3"},
-      {KEY_KPENTER, 0x1C, "keypad Enter is RETURN"},
-      {KEY_KPJPCOMMA, 0x4F, "KP ,"},
-      {KEY_KP5, 0x47, "keypad keys whatever Num Lock does"},
-      {KEY_LEFTMETA, kNone, "no PC-9801 key"},
-      {KEY_GRAVE, kNone, "the Zenkaku/Hankaku key has no PC-9801 key"},
-      {KEY_MAX, kNone, "the last code"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(describe(pc98KeyForEvdev(row.evdev).value_or(kNone)), describe(row.expected))
-        << "evdev " << row.evdev << ": " << row.why;
-  }
-}
-
 TEST(EvdevKeys, AnEviocgkeyAnswerSensesItsKeysByGroup) {
   held::KeyGroups groups{};
-  addGroupsFromKeyBitmap(fixtureBitmap(), groups);
+  addGroupsFromKeyBitmap(fixtureBitmap(), keymap::pc98Keymap(), keymap::usLayout(), groups);
   const held::KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3; two Shift keys are one SHIFT bit";
 }
@@ -178,7 +139,7 @@ TEST_F(EvdevScanTest, KeepsTheKeyboardsAmongTheEventDevicesAndSensesThemAll) {
   ASSERT_EQ(scan.keyboards.size(), 2u);
   EXPECT_EQ(files->openNow, 2) << "what is no keyboard is closed again";
 
-  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
+  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard, keymap::pc98Keymap(), keymap::usLayout());
   EXPECT_EQ(source.senseGroup(3), 32) << "A on the first keyboard";
   EXPECT_EQ(source.senseGroup(14), 1) << "SHIFT on the other";
   keyboard.matrix().press(0x1E);
@@ -193,7 +154,7 @@ TEST_F(EvdevScanTest, AKeyboardThatGoesAwayIsDroppedAndTheRestStillSense) {
   FileDevices* files = devices.get();
   const KeyboardScan scan = scanKeyboards(dir.path(), *devices);
   ASSERT_EQ(scan.keyboards.size(), 2u);
-  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard);
+  EvdevHeldKeySource source(std::move(devices), scan.keyboards, keyboard, keymap::pc98Keymap(), keymap::usLayout());
   EXPECT_EQ(source.senseGroup(3), 32);
   EXPECT_EQ(files->openNow, 1) << "the keyboard that could not answer was closed";
 }
@@ -217,7 +178,7 @@ TEST_F(EvdevScanTest, KeysOfTheSameReadAreNotSensedBeforeTheirTurnUnlessReallyHe
     TerminalInput input(side);
     auto devices = std::make_unique<FileDevices>();
     const KeyboardScan scan = scanKeyboards(dir.path(), *devices);
-    EvdevHeldKeySource source(std::move(devices), scan.keyboards, side);
+    EvdevHeldKeySource source(std::move(devices), scan.keyboards, side, keymap::pc98Keymap(), keymap::usLayout());
     const auto now = std::chrono::steady_clock::now();
     input.feed(std::vector<std::uint8_t>{'a', 0x1b, '[', '2', '3', '~'}, now);
     input.handOver(platform::run::Host::PumpPoint::PollKey);
@@ -261,9 +222,9 @@ TEST(EvdevKeys, ACaptureSensesTheKeysTheKeyboardHoldsWithTheBytesOnlyForATap) {
     std::set<KeyCode> sensed;
   };
   namespace key = machine::key;
-  constexpr KeyCode kMinus = 0x0B, kCaret = 0x0C, kAt = 0x1A, kBracket = 0x1B, kSemicolon = 0x26, kColon = 0x27,
+  constexpr KeyCode kCaret = 0x0C, kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B, kSemicolon = 0x26, kColon = 0x27,
                     kCloseBracket = 0x28, kKpMinus = 0x40, kKpSlash = 0x41, kKp8 = 0x43, kKpStar = 0x45,
-                    kKpPlus = 0x49, kKpEqual = 0x4D, kKpComma = 0x4F, kKpDot = 0x50;
+                    kKpPlus = 0x49, kKpEqual = 0x4D, kKpDot = 0x50;
   const std::vector<Case> cases = {
       {"KP *", "2a", {KEY_KPASTERISK}, {kKpStar}},
       {"Shift+KP *", "2a", {KEY_LEFTSHIFT, KEY_KPASTERISK}, {key::kShift, kKpStar}},
@@ -277,36 +238,40 @@ TEST(EvdevKeys, ACaptureSensesTheKeysTheKeyboardHoldsWithTheBytesOnlyForATap) {
       {"Shift+KP =", "3d", {KEY_LEFTSHIFT, KEY_KPEQUAL}, {key::kShift, kKpEqual}},
       {"KP .", "2e", {KEY_KPDOT}, {kKpDot}},
       {"Shift+KP . (Delete)", "1b 5b 33 7e", {KEY_LEFTSHIFT, KEY_KPDOT}, {key::kShift, kKpDot}},
-      {"KP , (X's default keymap types . on it)", "2e", {KEY_KPCOMMA}, {kKpComma}},
-      {"Shift+KP ,", "2e", {KEY_LEFTSHIFT, KEY_KPCOMMA}, {key::kShift, kKpComma}},
+      {"KP , (X's default us layout names it KP_Decimal, . )", "2e", {KEY_KPCOMMA}, {kKpDot}},
+      {"Shift+KP ,", "2e", {KEY_LEFTSHIFT, KEY_KPCOMMA}, {key::kShift, kKpDot}},
       {"KP 8 with Num Lock off: Up", "1b 5b 41", {KEY_KP8}, {kKp8}},
-      // US keys whose legends differ from JIS: the JIS key in the same place.
+      // US keys whose legends differ from JIS: read on the US layout taken for the keyboard,
+      // each plays the PC-9801 key of the sign it types, as X's keysyms name them.
       {"US =", "3d", {KEY_EQUAL}, {kCaret}},
       {"US Shift+= (+)", "2b", {KEY_LEFTSHIFT, KEY_EQUAL}, {key::kShift, kCaret}},
       {"US '", "27", {KEY_APOSTROPHE}, {kColon}},
       {"US Shift+' (\")", "22", {KEY_LEFTSHIFT, KEY_APOSTROPHE}, {key::kShift, kColon}},
-      {"US `: 半角/全角's place, no PC-9801 key: the bytes' ^, without their SHIFT", "60", {KEY_GRAVE}, {kCaret}},
-      {"US Shift+` (~): the bytes' @", "7e", {KEY_LEFTSHIFT, KEY_GRAVE}, {key::kShift, kAt}},
-      {"US [", "5b", {KEY_LEFTBRACE}, {kAt}},
-      {"US Shift+[ ({)", "7b", {KEY_LEFTSHIFT, KEY_LEFTBRACE}, {key::kShift, kAt}},
-      {"US ]", "5d", {KEY_RIGHTBRACE}, {kBracket}},
-      {"US Shift+] (})", "7d", {KEY_LEFTSHIFT, KEY_RIGHTBRACE}, {key::kShift, kBracket}},
-      {"US \\", "5c", {KEY_BACKSLASH}, {kCloseBracket}},
-      {"US Shift+\\ (|)", "7c", {KEY_LEFTSHIFT, KEY_BACKSLASH}, {key::kShift, kCloseBracket}},
+      {"US `: read by position as @", "60", {KEY_GRAVE}, {kAt}},
+      {"US Shift+` (~)", "7e", {KEY_LEFTSHIFT, KEY_GRAVE}, {key::kShift, kAt}},
+      {"US [", "5b", {KEY_LEFTBRACE}, {kBracket}},
+      {"US Shift+[ ({)", "7b", {KEY_LEFTSHIFT, KEY_LEFTBRACE}, {key::kShift, kBracket}},
+      {"US ]", "5d", {KEY_RIGHTBRACE}, {kCloseBracket}},
+      {"US Shift+] (})", "7d", {KEY_LEFTSHIFT, KEY_RIGHTBRACE}, {key::kShift, kCloseBracket}},
+      {"US \\ plays ¥", "5c", {KEY_BACKSLASH}, {kYen}},
+      {"US Shift+\\ (|)", "7c", {KEY_LEFTSHIFT, KEY_BACKSLASH}, {key::kShift, kYen}},
       {"US ;", "3b", {KEY_SEMICOLON}, {kSemicolon}},
       {"US Shift+; (:)", "3a", {KEY_LEFTSHIFT, KEY_SEMICOLON}, {key::kShift, kSemicolon}},
       // Modifiers count while a keyboard holds them, and only then.
       {"Ctrl+A", "01", {KEY_LEFTCTRL, KEY_A}, {key::kCtrl, key::kA}},
       {"Alt+a", "1b 61", {KEY_LEFTALT, KEY_A}, {key::kGrph, key::kA}},
       // A quick tap, up before the sense: the bytes' key stands in, without their modifiers.
-      {"US = tapped: the bytes' own key, -", "3d", {}, {kMinus}},
+      {"US = tapped: the key that types = on the layout stands in", "3d", {}, {kCaret}},
+      {"US ' tapped", "27", {}, {kColon}},
       {"Shift+a tapped, both up", "41", {}, {key::kA}},
       {"Shift+a tapped, SHIFT still down", "41", {KEY_RIGHTSHIFT}, {key::kShift, key::kA}},
       {"a tapped while S is held: the held key is taken for the keystroke's", "61", {KEY_S}, {key::kS}},
   };
   for (const Case& c : cases) {
     testing::TypedWhileHeld rig;
-    EvdevHeldKeySource source(std::make_unique<ScriptedKeyboard>(c.held), {3}, rig.keyboard);
+    EvdevHeldKeySource source(std::make_unique<ScriptedKeyboard>(c.held), {3}, rig.keyboard, keymap::pc98Keymap(),
+                              keymap::usLayout());
+    rig.prepareFor(source);
     EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
     const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
     EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed)
@@ -314,23 +279,57 @@ TEST(EvdevKeys, ACaptureSensesTheKeysTheKeyboardHoldsWithTheBytesOnlyForATap) {
   }
 }
 
+TEST(EvdevKeys, OnAJapaneseLayoutEachPlaceIsTheJisKeyThere) {
+  // A Japanese keyboard, on the jp layout: the keys sit where the PC-9801's do, ro and ¥
+  // apart, though both type a backslash.
+  struct Case {
+    const char* what;
+    const char* bytes;  // what a terminal sends for it on the jp layout
+    std::vector<unsigned> held;
+    std::set<KeyCode> sensed;
+  };
+  constexpr KeyCode kYen = 0x0D, kAt = 0x1A, kBracket = 0x1B, kColon = 0x27, kCloseBracket = 0x28, kRo = 0x33,
+                    kXfer = 0x35, kNfer = 0x51, kCaret = 0x0C, kZ = 0x29;
+  const std::vector<Case> cases = {
+      {"@", "40", {KEY_LEFTBRACE}, {kAt}},
+      {"[", "5b", {KEY_RIGHTBRACE}, {kBracket}},
+      {"]", "5d", {KEY_BACKSLASH}, {kCloseBracket}},
+      {":", "3a", {KEY_APOSTROPHE}, {kColon}},
+      {"^", "5e", {KEY_EQUAL}, {kCaret}},
+      {"¥", "5c", {KEY_YEN}, {kYen}},
+      {"ro: a backslash too, but its own key", "5c", {KEY_RO}, {kRo}},
+      {"ro tapped: the ¥ key stands in, as the bytes cannot tell", "5c", {}, {kYen}},
+      {"Henkan held with z", "7a", {KEY_HENKAN, KEY_Z}, {kXfer, kZ}},
+      {"Muhenkan held with z", "7a", {KEY_MUHENKAN, KEY_Z}, {kNfer, kZ}},
+  };
+  for (const Case& c : cases) {
+    testing::TypedWhileHeld rig;
+    EvdevHeldKeySource source(std::make_unique<ScriptedKeyboard>(c.held), {3}, rig.keyboard, keymap::pc98Keymap(),
+                              keymap::jpLayout());
+    rig.prepareFor(source, keymap::pc98Keymap(), keymap::jpLayout());
+    EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
+    const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
+    EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed);
+  }
+}
+
 TEST_F(EvdevScanTest, TheOfferSaysWhyThereIsNoKeyboard) {
   device("event0", "denied\n");
   device("event1", "mouse\n");
-  const held::HeldKeyOffer none = EvdevHeldKeySource::open(dir.path(), false, false, keyboard,
+  const held::HeldKeyOffer none = EvdevHeldKeySource::open(dir.path(), false, false, keyboard, keymap::pc98Keymap(), keymap::usLayout(),
                                                            std::make_unique<FileDevices>());
   EXPECT_EQ(none.source, nullptr);
   EXPECT_NE(none.why.find("2 event devices, 1 not readable"), std::string::npos) << none.why;
 
   device("event2", "keyboard\n");
-  const held::HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.path(), true, false, keyboard,
+  const held::HeldKeyOffer overSsh = EvdevHeldKeySource::open(dir.path(), true, false, keyboard, keymap::pc98Keymap(), keymap::usLayout(),
                                                               std::make_unique<FileDevices>());
   EXPECT_EQ(overSsh.source, nullptr) << "over ssh the machine's keyboards are not the user's";
-  const held::HeldKeyOffer forced = EvdevHeldKeySource::open(dir.path(), true, true, keyboard,
+  const held::HeldKeyOffer forced = EvdevHeldKeySource::open(dir.path(), true, true, keyboard, keymap::pc98Keymap(), keymap::usLayout(),
                                                              std::make_unique<FileDevices>());
   EXPECT_NE(forced.source, nullptr) << "unless the user asks for them";
 
-  const held::HeldKeyOffer missing = EvdevHeldKeySource::open(dir / "none", false, false, keyboard,
+  const held::HeldKeyOffer missing = EvdevHeldKeySource::open(dir / "none", false, false, keyboard, keymap::pc98Keymap(), keymap::usLayout(),
                                                               std::make_unique<FileDevices>());
   EXPECT_EQ(missing.source, nullptr);
   EXPECT_NE(missing.why.find("No such file"), std::string::npos) << missing.why;

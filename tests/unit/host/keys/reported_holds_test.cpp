@@ -36,6 +36,7 @@ class ReportedHoldsTest : public ::testing::Test {
  protected:
   machine::KeyboardSide keyboard;
   TerminalInput input{keyboard};
+  host::keys::UnplayedKeys unplayed;
   int echoSwitches = 0;
 
   void SetUp() override { input.useKeyboardProtocol(); }
@@ -132,12 +133,14 @@ TEST_F(ReportedHoldsTest, EachReportedKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"あ", "e3 81 82", "82 a0", {}, "text from an input method: bytes, no key"},
       {"pasted A", "41", "41", {key::kA},
        "text is held like a tap, without the SHIFT a capital needs: none is reported held"},
-      {"pasted *", "2a", "2a", {kColon}, "the JIS key of *, not its SHIFT"},
+      {"pasted *", "2a", "2a", {kColon}, "on the jp layout, the : key that types *, not its SHIFT"},
       {"& unshifted (AZERTY's 1 key)", "1b 5b 33 38 75", "26", {kSix},
        "a character no JIS key types unshifted plays its JIS key, without the SHIFT JIS needs for it"},
       {"Shift+& (AZERTY's 1 key)", "1b 5b 35 37 34 34 31 75 1b 5b 33 38 3b 32 75", "26", {key::kShift, kSix},
        "SHIFT when it is reported held"},
   };
+  // Text that comes as text is read on the host's layout: here a Japanese one.
+  input.player().use(keymap::pc98Keymap(), keymap::jpLayout(), unplayed);
   for (const Row& row : rows) {
     restart();
     read(row.bytes);

@@ -29,6 +29,10 @@ class TerminalInputTest : public ::testing::Test {
  protected:
   machine::KeyboardSide keyboard;
   TerminalInput input{keyboard};
+  host::keys::UnplayedKeys unplayed;
+
+  // The terminal's characters are read on `layout`, as the host's (pc98 keymap).
+  void onLayout(const keymap::HostLayout& layout) { input.player().use(keymap::pc98Keymap(), layout, unplayed); }
 
   // The bytes in one read, then time enough for a lone ESC to settle, then the pump of a
   // pollKey: the first keystroke that stores bytes, and what comes before it, arrive.
@@ -61,6 +65,8 @@ struct Row {
 };
 
 TEST_F(TerminalInputTest, EachHostKeyPlaysItsPc98KeyWithItsConsoleBytes) {
+  // On a Japanese layout, whose signs sit where the PC-9801's do.
+  onLayout(keymap::jpLayout());
   const std::vector<Row> rows = {
       {"a", "61", "61", {key::kA}, "a letter is its key, unshifted"},
       {"A", "41", "41", {key::kShift, key::kA}, "a capital holds SHIFT"},
@@ -69,7 +75,7 @@ TEST_F(TerminalInputTest, EachHostKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"@", "40", "40", {kAt}, "JIS layout: @ has its own key, no SHIFT"},
       {"_", "5f", "5f", {key::kShift, kRo}, "_ is SHIFT+ro"},
       {"\\", "5c", "5c", {kYen}, "a backslash is the ¥ key"},
-      {"~", "7e", "7e", {key::kShift, kAt}, "~ is SHIFT+@"},
+      {"~", "7e", "7e", {key::kShift, kZero}, "the jp layout's ~ is SHIFT+0"},
       {"0", "30", "30", {kZero}, "digits are the main row"},
       {"space", "20", "20", {key::kSpace}, "SPACE"},
       {"Up", "1b 5b 41", "ff 1e", {key::kUp}, "cursor keys store their 0xFF pair"},
@@ -113,9 +119,37 @@ TEST_F(TerminalInputTest, EachHostKeyPlaysItsPc98KeyWithItsConsoleBytes) {
       {"あ", "e3 81 82", "82 a0", {}, "one Shift-JIS character, no key of its own"},
       {"ｱ", "ef bd b1", "b1", {}, "half-width katakana is one byte"},
       {"¥ as text", "c2 a5", "5c", {kYen}, "JIS X 0201 0x5C, typed by the ¥ key"},
-      {"‾ as text", "e2 80 be", "7e", {key::kShift, kAt}, "JIS X 0201 0x7E"},
+      {"‾ as text", "e2 80 be", "7e", {key::kShift, kAt}, "JIS X 0201 0x7E, on the JIS layout: no host key types it"},
       {"emoji", "f0 9f 98 80", "", {}, "no Shift-JIS form: dropped"},
       {"kitty Pause", "1b 5b 35 37 33 36 32 75", "", {key::kStop}, "Pause is STOP too"},
+  };
+  for (const Row& row : rows) {
+    input.releaseHeldKeys();
+    keyboard.reset();
+    type(hex(row.bytes));
+    EXPECT_EQ(hexOf(drainBuffer()), row.buffered) << row.sent << ": " << row.why;
+    EXPECT_EQ(heldKeys(), row.held) << row.sent << ": " << row.why << "\n  held: " << describeKeys(heldKeys());
+  }
+}
+
+TEST_F(TerminalInputTest, OnAUsLayoutACharacterHoldsTheKeysThatTypeItThere) {
+  // The bytes are the character's own; the keys held are those that type it on the US
+  // layout, as the PC-9801 keys the pc98 keymap lays over them, so that what a capture
+  // stores is what a source that sees the real keys stores for it.
+  onLayout(keymap::usLayout());
+  constexpr KeyCode kColon = 0x27, kMinus = 0x0B, kSix = 0x06, kSemicolon = 0x26;
+  const std::vector<Row> rows = {
+      {"\"", "22", "22", {key::kShift, kColon}, "Shift with the ' key, the : key's place"},
+      {"'", "27", "27", {kColon}, "the ' key alone: no SHIFT, which JIS would need"},
+      {"=", "3d", "3d", {kCaret}, "the = key, where ^ is"},
+      {"`", "60", "60", {kAt}, "the ` key, where @ is"},
+      {"@", "40", "40", {key::kShift, kTwo}, "Shift+2"},
+      {"_", "5f", "5f", {key::kShift, kMinus}, "Shift+-"},
+      {":", "3a", "3a", {key::kShift, kSemicolon}, "Shift+;"},
+      {"~", "7e", "7e", {key::kShift, kAt}, "Shift+`"},
+      {"Ctrl+^", "1e", "1e", {key::kShift, key::kCtrl, kSix}, "Ctrl+Shift+6"},
+      {"\\", "5c", "5c", {kYen}, "the \\ key plays ¥"},
+      {"‾ as text", "e2 80 be", "7e", {key::kShift, kAt}, "no US key types it: read on the JIS layout"},
   };
   for (const Row& row : rows) {
     input.releaseHeldKeys();
@@ -152,7 +186,7 @@ TEST_F(TerminalInputTest, CaptureSensesWhatAPc98ShowsForTheKeyTypedTheUsualWay) 
       {"KP ,, application mode", "1b 4f 6c", {9, 128}, "KP ,"},
       {"Shift+KP *, application mode", "1b 4f 32 6a", {14, 1}, "SHIFT from the sequence's modifier"},
       {"KP 5, Num Lock off", "1b 5b 45", {8, 128}, "CSI E is the keypad's middle key"},
-      {"*, numeric keypad mode", "2a", {14, 1}, "as the main keys' *: SHIFT+: on JIS"},
+      {"*, numeric keypad mode", "2a", {14, 1}, "as the main keys' *: SHIFT+8 on the US layout"},
   };
   for (const Capture& c : captures) {
     input.releaseHeldKeys();

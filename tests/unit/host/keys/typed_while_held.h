@@ -23,6 +23,16 @@ class TypedWhileHeld {
  public:
   machine::KeyboardSide keyboard;
 
+  // Reads the bytes as the terminal host does for `source`: on the layout it reads, for the
+  // matrix it reads, with the pc98 keymap or `keymap`.
+  void prepareFor(const host::keys::held::HeldKeySource& source,
+                  const keymap::Keymap& keymap = keymap::pc98Keymap(),
+                  const keymap::HostLayout& guessed = keymap::usLayout()) {
+    const keymap::HostLayout* layout = source.layout();
+    input_.player().use(keymap, layout ? *layout : guessed, unplayed_);
+    input_.player().setMatrix(source.matrix());
+  }
+
   // One keystroke's bytes in one read, time for a lone ESC to settle, and the take of its key
   // string; returns the key string in hex.
   std::string type(const std::vector<std::uint8_t>& bytes) {
@@ -57,6 +67,7 @@ class TypedWhileHeld {
   }
 
  private:
+  host::keys::UnplayedKeys unplayed_;
   host::keys::TerminalInput input_{keyboard};
 };
 

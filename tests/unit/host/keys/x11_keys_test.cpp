@@ -5,14 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/keys/x11/x11_held_keys.h"
-#include "host/keys/x11/x11_keysyms.h"
 #include "machine/key_legends.h"
+#include "support/recorded_keyboard_mapping.h"
 #include "typed_while_held.h"
 
 namespace tarv::host::keys::x11 {
@@ -23,86 +21,13 @@ constexpr KeyCode kNone = machine::key::kNone;
 
 std::string describe(KeyCode code) { return code == kNone ? "nothing" : machine::describeKeyCode(code); }
 
-// The recorded mapping beside this file, as XGetKeyboardMapping gave it (two keysyms per
-// keycode kept).
-struct RecordedMapping {
-  int minKeycode = 8;
-  std::vector<KeySym> keysyms;  // two per keycode from minKeycode
-};
+using testing::RecordedMapping;
 
-RecordedMapping recordedXvfbMapping() {
-  std::string path = __FILE__;
-  path = path.substr(0, path.rfind('/') + 1) + "xvfb_keyboard_mapping.txt";
-  std::ifstream in(path);
-  EXPECT_TRUE(in.good()) << "cannot read " << path;
-  RecordedMapping m;
-  m.keysyms.assign(2 * (256 - m.minKeycode), 0);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream fields(line);
-    int keycode = 0;
-    KeySym unshifted = 0, shifted = 0;
-    fields >> std::dec >> keycode >> std::hex >> unshifted >> shifted;
-    const auto row = static_cast<std::size_t>(keycode - m.minKeycode);
-    m.keysyms[2 * row] = unshifted;
-    m.keysyms[2 * row + 1] = shifted;
-  }
-  return m;
-}
-
-TEST(X11Keys, KeysymsPlayTheirPc98Keys) {
-  struct Row {
-    KeySym unshifted, shifted;
-    KeyCode expected;
-    const char* why;
-  };
-  const std::vector<Row> rows = {
-      {0x61, 0x41, 0x1D, "a letter by its small keysym"},
-      {0xffe1, 0, 0x70, "Shift_L"},
-      {0xffe2, 0, 0x70, "Shift_R: one SHIFT for both"},
-      {0xffe9, 0xffe7, 0x73, "Alt_L is GRPH"},
-      {0xffe8, 0, 0x73, "Meta_R is GRPH too"},
-      {0xfe03, 0, 0x73, "AltGr is GRPH"},
-      {0xffe4, 0, 0x74, "Control_R"},
-      {0xffe5, 0, 0x71, "Caps_Lock"},
-      {0xff30, 0xffe5, 0x71, "a Japanese layout's Eisu_toggle is the CAPS key"},
-      {0xff27, 0, 0x72, "Hiragana_Katakana is カナ"},
-      {0xff23, 0, 0x35, "Henkan_Mode is XFER"},
-      {0xff22, 0, 0x51, "Muhenkan is NFER"},
-      {0xff56, 0, 0x36, "Next (Page Down) is ROLL UP"},
-      {0xff55, 0, 0x37, "Prior (Page Up) is ROLL DOWN"},
-      {0xff57, 0, 0x3F, "End is HELP"},
-      {0xff13, 0xff6b, 0x60, "Pause is STOP"},
-      {0xff61, 0xff15, 0x61, "Print is COPY"},
-      {0xffc8, 0, 0x52, "F11 is vf·1"},
-      {0xffcc, 0, 0x56, "F15 is vf·5"},
-      {0xff95, 0xffb7, 0x42, "KP_Home, the 7 key with Num Lock off"},
-      {0xffac, 0, 0x4F, "KP_Separator is KP ,"},
-      {0xff8d, 0, 0x1C, "KP_Enter is RETURN"},
-      {0x5c, 0x7c, 0x0D, "backslash with bar: the ¥ key"},
-      {0x5c, 0x5f, 0x33, "backslash with underscore: a Japanese layout's ro key"},
-      {0xa5, 0x7c, 0x0D, "the yen keysym"},
-      {0x40, 0x60, 0x1A, "a Japanese layout's @ key"},
-      {0x3a, 0x2a, 0x27, "a Japanese layout's : key"},
-      {0x5e, 0x7e, 0x0C, "a Japanese layout's ^ key"},
-      {0x3d, 0x2b, 0x0C, "a US layout's = key stands where ^ is"},
-      {0x60, 0x7e, 0x1A, "a US layout's ` key, read as @"},
-      {0x27, 0x22, 0x27, "a US layout's ' key stands where : is"},
-      {0x20, 0, 0x34, "space"},
-      {0xffeb, 0, kNone, "Super_L: no such PC-9801 key"},
-      {0x3c, 0x3e, kNone, "< is typed unshifted by no PC-9801 key"},
-      {0x1008ff12, 0, kNone, "a media keysym"},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(describe(pc98KeyForKeysyms(row.unshifted, row.shifted).value_or(kNone)), describe(row.expected))
-        << std::hex << row.unshifted << " " << row.shifted << ": " << row.why;
-  }
-}
+RecordedMapping recordedXvfbMapping() { return testing::recordedKeyboardMapping("us"); }
 
 TEST(X11Keys, XvfbsKeyboardMappingPlaysTheKeysOfThePcKeyboard) {
   const RecordedMapping m = recordedXvfbMapping();
-  const KeycodeTable table = keycodeTableFrom(m.keysyms, m.minKeycode, 2);
+  const X11Keymap keys(m.keysyms, m.minKeycode, 2, keymap::pc98Keymap());
   struct Row {
     int keycode;
     KeyCode expected;
@@ -125,11 +50,11 @@ TEST(X11Keys, XvfbsKeyboardMappingPlaysTheKeysOfThePcKeyboard) {
       {49, 0x1A, "US `"},
       {102, 0x51, "Muhenkan, also in the us layout"},
       {133, kNone, "Super_L"},
-      {94, kNone, "the 102nd key's < >"},
+      {94, 0x30, "the 102nd key's < >: the , key, which types < with SHIFT"},
       {121, kNone, "a media key"},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(describe(table[static_cast<std::size_t>(row.keycode)]), describe(row.expected))
+    EXPECT_EQ(describe(keys.keyOf(static_cast<std::size_t>(row.keycode))), describe(row.expected))
         << "keycode " << row.keycode << ": " << row.why;
   }
 }
@@ -139,7 +64,7 @@ TEST(X11Keys, ARecordedKeymapSensesTheHeldKeys) {
   const KeymapBits keymap{0, 0, 0, 0, 0x40, 0, 0x04, 0, 0, 0, 0, 0, 0, 0x01};
   const RecordedMapping m = recordedXvfbMapping();
   const held::KeyGroups expected{0, 0, 0, 32 | 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-  const held::KeyGroups groups = X11Keymap(m.keysyms, m.minKeycode, 2).held(keymap);
+  const held::KeyGroups groups = X11Keymap(m.keysyms, m.minKeycode, 2, keymap::pc98Keymap()).held(keymap);
   EXPECT_EQ(groups, expected) << "A and RETURN in group 3, SHIFT in group 14, nothing else";
 }
 
@@ -221,17 +146,18 @@ TEST(X11Keys, ACaptureSensesTheKeysXHoldsWithTheBytesOnlyForATap) {
       {"KP * tapped: KP_Multiply types * unshifted, the 8 key only shifted", "2a", {}, {kKpStar}},
       {"Up tapped", "1b 5b 41", {}, {key::kUp}},
       {"a tapped while S is held", "61", {xvfb::kS}, {key::kS, key::kA}},
-      {"< on the 102nd key, which plays no PC-9801 key: the key X names for < stands in", "3c", {94}, {kComma}},
+      {"< on the 102nd key: the , key, which types < with SHIFT", "3c", {94}, {kComma}},
   };
   const RecordedMapping m = recordedXvfbMapping();
-  const X11Keymap keymap(m.keysyms, m.minKeycode, 2);
+  const X11Keymap xvfb(m.keysyms, m.minKeycode, 2, keymap::pc98Keymap());
   for (const Case& c : cases) {
     testing::TypedWhileHeld rig;
     gHeldKeycodes.fill(0);
     for (int keycode : c.held) {
       gHeldKeycodes[static_cast<std::size_t>(keycode / 8)] |= static_cast<char>(1 << (keycode % 8));
     }
-    X11HeldKeySource source(standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes), keymap, rig.keyboard);
+    X11HeldKeySource source(standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes), xvfb, rig.keyboard);
+    rig.prepareFor(source);
     EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
     const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
     EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed)

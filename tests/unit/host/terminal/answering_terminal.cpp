@@ -18,7 +18,7 @@ void AnsweringTerminal::answer() {
     const std::size_t next = std::min(flags, attributes);
     if (next == std::string::npos) break;
     if (next == flags) {
-      const bool pushed = written_.rfind("\x1b[>11u", flags) != std::string::npos;
+      const bool pushed = written_.rfind("\x1b[>15u", flags) != std::string::npos;
       if (answers_ == Answers::ProtocolAndAttributes) reply += pushed ? "\x1b[?11u" : "\x1b[?0u";
       if (answers_ == Answers::KeepsNoEventTypes) reply += pushed ? "\x1b[?9u" : "\x1b[?0u";
       scanned_ = flags + 4;

@@ -146,7 +146,7 @@ TEST_F(KeyboardProtocolTest, TheQueryWaitsOnlyAsLongAsTheTerminalTakesToAnswer) 
   };
   const std::vector<Row> rows = {
       {Answers::ProtocolAndAttributes, true, 0ms, "using kitty", "both answers: no waiting"},
-      {Answers::KeepsNoEventTypes, false, 0ms, "reports no key releases (its flags were 0; 11 pushed, 9 in force)",
+      {Answers::KeepsNoEventTypes, false, 0ms, "reports no key releases (its flags were 0; 15 pushed, 9 in force)",
        "a terminal that would report presses but no releases is not used: keys would stay held"},
       {Answers::AttributesOnly, false, 0ms, "answered the device attributes query but not",
        "a terminal without the protocol is known by its attributes answer"},

@@ -2,13 +2,13 @@
 // character, and a key's character is found on that key, so that no entry of one table
 // can go wrong without the other showing it.
 
-#include "host/keys/jis_key_layout.h"
+#include "keymap/jis_key_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tarv::host::keys {
+namespace tarv::keymap {
 namespace {
 
 using machine::KeyCode;
@@ -20,7 +20,7 @@ std::string shown(char32_t c) {
 
 TEST(JisKeyLayoutTest, EveryPrintableCharacterHasAKeyThatTypesIt) {
   for (char32_t c = 0x20; c < 0x7F; ++c) {
-    const std::optional<LayoutKey> key = jisKeyFor(c);
+    const std::optional<JisKey> key = jisKeyFor(c);
     ASSERT_TRUE(key) << shown(c) << " is on the JIS keyboard";
     EXPECT_EQ(jisCharacterOf(key->keyCode, key->shifted), c) << shown(c);
   }
@@ -31,7 +31,7 @@ TEST(JisKeyLayoutTest, WhatAKeyTypesLeadsBackToAKeyThatTypesTheSame) {
     for (const bool shift : {false, true}) {
       const std::optional<std::uint8_t> typed = jisCharacterOf(static_cast<KeyCode>(code), shift);
       if (!typed) continue;
-      const std::optional<LayoutKey> key = jisKeyFor(*typed);
+      const std::optional<JisKey> key = jisKeyFor(*typed);
       ASSERT_TRUE(key) << "key " << code << " types " << shown(*typed);
       EXPECT_EQ(jisCharacterOf(key->keyCode, key->shifted), typed) << "key " << code;
       // Only the keypad's and the 0 key's characters are also typed elsewhere, or both ways.
@@ -93,4 +93,4 @@ TEST(JisKeyLayoutTest, NothingOutsideTheLayoutHasAKeyOrACharacter) {
 }
 
 }  // namespace
-}  // namespace tarv::host::keys
+}  // namespace tarv::keymap

@@ -8,16 +8,16 @@
 
 #include "machine/key_codes.h"
 
-namespace tarv::host::keys {
+namespace tarv::keymap {
 
-struct LayoutKey {
+struct JisKey {
   machine::KeyCode keyCode;
   bool shifted;  // the character is typed with SHIFT held
 };
 
 // The main-keyboard key that types the ASCII character c; nothing for a character no key
 // types. A backslash is the ¥ key: the PC-9801 shows 0x5C as ¥.
-std::optional<LayoutKey> jisKeyFor(char32_t c);
+std::optional<JisKey> jisKeyFor(char32_t c);
 
 // The main-keyboard key named by what it types unshifted on the host's own layout, as the
 // kitty protocol and X11 keysyms name keys: the JIS layout's unshifted characters, capital
@@ -33,4 +33,4 @@ std::optional<machine::KeyCode> keypadKeyFor(char32_t c);
 // unshifted, keys that are not character keys).
 std::optional<std::uint8_t> jisCharacterOf(machine::KeyCode code, bool shift);
 
-}  // namespace tarv::host::keys
+}  // namespace tarv::keymap

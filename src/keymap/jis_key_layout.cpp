@@ -1,8 +1,8 @@
-#include "host/keys/jis_key_layout.h"
+#include "keymap/jis_key_layout.h"
 
 #include <array>
 
-namespace tarv::host::keys {
+namespace tarv::keymap {
 
 namespace {
 
@@ -45,14 +45,14 @@ constexpr std::size_t kAscii = 0x80;
 
 struct CharacterKey {
   bool found = false;
-  LayoutKey key{};
+  JisKey key{};
 };
 
 constexpr std::array<CharacterKey, kAscii> characterKeys() {
   std::array<CharacterKey, kAscii> keys{};
   const auto take = [&keys](char c, KeyCode code, bool shifted) {
     CharacterKey& k = keys[static_cast<unsigned char>(c)];
-    if (c != 0 && !k.found) k = CharacterKey{true, LayoutKey{code, shifted}};
+    if (c != 0 && !k.found) k = CharacterKey{true, JisKey{code, shifted}};
   };
   for (std::size_t i = 0; i < kLetters.size(); ++i) {
     take(static_cast<char>('a' + i), kLetters[i], false);
@@ -116,7 +116,7 @@ static_assert(kUnshiftedKeys['\\'] == kYenKey, "a backslash is the ¥ key");
 
 }  // namespace
 
-std::optional<LayoutKey> jisKeyFor(char32_t c) {
+std::optional<JisKey> jisKeyFor(char32_t c) {
   if (c >= kAscii || !kCharacterKeys[c].found) return std::nullopt;
   return kCharacterKeys[c].key;
 }
@@ -139,4 +139,4 @@ std::optional<std::uint8_t> jisCharacterOf(KeyCode code, bool shift) {
   return c;
 }
 
-}  // namespace tarv::host::keys
+}  // namespace tarv::keymap
