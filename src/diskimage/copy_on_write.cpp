@@ -65,10 +65,10 @@ DiskError switchEntry(OpenVolume& volume, const DirectoryEntry& entry) {
 
 // What fails once the file's entry is written, `what` not done: the file holds its new
 // content all the same.
-DiskError afterTheSwitch(DiskError failed, const std::string& what) {
+DiskError afterTheSwitch(DiskError failed, std::string_view what) {
   if (!failed) return failed;
   failed.contentInPlace = true;
-  failed.message = what + ": " + failed.message;
+  failed.message = std::string(what) + ": " + failed.message;
   return failed;
 }
 
@@ -78,6 +78,9 @@ DiskError switchTo(OpenVolume& volume, const DirectoryEntry& entry) {
   return afterTheSwitch(volume.fat().flush(),
                         "its new directory entry could not be flushed, so a crash of the machine could still lose it");
 }
+
+// What a failed last step leaves.
+constexpr std::string_view kCountNotSettled = "the volume's count of free clusters is not brought up to date";
 
 // The last step: FSInfo's count of free clusters, flushed.
 DiskError settle(OpenVolume& volume) {
@@ -124,8 +127,8 @@ DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, co
     if (!freed) freed = volume.table().set(c, 0);
   }
   if (!freed) freed = writeFatAndFlush(volume);
-  if (!freed) freed = settle(volume);
-  return afterTheSwitch(std::move(freed), "its old clusters stay taken (chkdsk frees them)");
+  if (freed) return afterTheSwitch(std::move(freed), "its old clusters stay taken (chkdsk frees them)");
+  return afterTheSwitch(settle(volume), kCountNotSettled);
 }
 
 DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const PackedName& name, std::string_view bytes,
@@ -168,7 +171,7 @@ DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const Pac
   put16(entry.bytes, 18, written.date);  // last accessed
   entry.setContent(clusters.empty() ? 0 : clusters.front(), static_cast<std::uint32_t>(bytes.size()), written);
   if (DiskError e = switchTo(volume, entry)) return e;
-  return afterTheSwitch(settle(volume), "the volume's count of free clusters is not brought up to date");
+  return afterTheSwitch(settle(volume), kCountNotSettled);
 }
 
 }  // namespace tarv::diskimage
