@@ -57,7 +57,9 @@ tarv_headers(tarv_error_numbers errors/error_numbers.h)
 tarv_library(tarv_machine       FOLDER machine)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
-tarv_library(tarv_keymap        FOLDER keymap PUBLIC tarv_machine)
+# Its config/ reads the emulators' config files (MAME's XML through expat, a system library).
+find_package(EXPAT REQUIRED)
+tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
 tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 
