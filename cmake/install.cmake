@@ -105,12 +105,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # tarv reads the X server's keymap through libX11 when it is there, and does without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libx11-6)
-# The shared libraries the binaries use (libc, and the C++ runtime) are found by
+# The shared libraries the binaries use (libc, the C++ runtime, expat) are found by
 # dpkg-shlibdeps when it is there; otherwise they are named here.
 find_program(TARV_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TARV_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1, libexpat1")
 endif()
 include(CPack)

@@ -10,7 +10,7 @@ import unittest
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "install-deps")
 
-RUN_SET = ["cmake", "ninja-build", "g++", "make", "gzip"]
+RUN_SET = ["cmake", "ninja-build", "g++", "make", "gzip", "libexpat1-dev"]
 
 
 def wanted(purpose):
@@ -83,7 +83,7 @@ class InstallDepsTest(unittest.TestCase):
     def test_it_installs_exactly_what_is_missing(self):
         everything = wanted("all")
         cases = [
-            ("run", ["make", "gzip"], True, ["cmake", "ninja-build", "g++"], "", "as root: apt-get itself"),
+            ("run", ["make", "gzip"], True, ["cmake", "ninja-build", "g++", "libexpat1-dev"], "", "as root: apt-get itself"),
             ("run", [], False, RUN_SET, "sudo ", "another user: through sudo"),
             ("test", [p for p in everything if p not in ("tmux", "python3-pyte")], True,
              ["tmux", "python3-pyte"], "", "the tests' own packages"),
@@ -104,7 +104,7 @@ class InstallDepsTest(unittest.TestCase):
 
     def test_each_purpose_asks_only_for_what_it_needs(self):
         run, test, everything = wanted("run"), wanted("test"), wanted("all")
-        self.assertEqual(run, RUN_SET, "running needs the compiler and the build, no test library")
+        self.assertEqual(run, RUN_SET, "running needs the compiler, the build and the XML library, no test library")
         self.assertEqual(test[:len(run)], run, "the tests need what running needs")
         for package in ("libgtest-dev", "tmux", "python3-pyte", "xvfb", "kitty"):
             self.assertIn(package, test)
@@ -116,8 +116,8 @@ class InstallDepsTest(unittest.TestCase):
     def test_without_root_or_sudo_it_says_what_to_install_and_fails(self):
         result = run_script("run", installed=["make", "gzip"], root=False, sudo=False)
         self.assertEqual(result.code, 1)
-        self.assertEqual(result.err, "install-deps: building and running tarv needs: cmake ninja-build g++\n"
-                                     "install-deps: as root, run: apt-get install cmake ninja-build g++\n")
+        self.assertEqual(result.err, "install-deps: building and running tarv needs: cmake ninja-build g++ libexpat1-dev\n"
+                                     "install-deps: as root, run: apt-get install cmake ninja-build g++ libexpat1-dev\n")
         self.assertEqual([c for c in result.calls if c.startswith("apt-get ")], [])
 
     def test_a_system_without_debian_package_tools_is_left_alone(self):

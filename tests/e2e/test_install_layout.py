@@ -215,6 +215,14 @@ class DebianPackageTest(unittest.TestCase):
             self.assertIn("[libstdc++.so.6]", dynamic, f"{binary} links the C++ runtime as Debian's packages do")
         self.assertRegex(self.field("Depends"), r"(^|, )libstdc\+\+6( |,|$)")
 
+    def test_the_package_depends_on_the_xml_library_a_tool_links(self):
+        linking = [binary for binary in ("tarv", "plvkey")
+                   if "[libexpat.so.1]" in run(["readelf", "-d", os.path.join(self.root, "usr", "bin", binary)])
+                   .stdout.decode()]
+        if linking:
+            self.assertRegex(self.field("Depends"), r"(^|, )libexpat1( |,|$)",
+                             f"{', '.join(linking)} read MAME's cfg files through expat")
+
     def test_contents_install_under_usr_and_run(self):
         contents = run(["dpkg-deb", "-c", self.deb]).stdout.decode()
         for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",
