@@ -151,7 +151,7 @@ TerminalReader::InputState TerminalReader::takeArrivals() {
 
 TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
                                            std::optional<os::posix::HostClock::TimePoint> deadline) {
-  std::array<pollfd, 3> fds{};
+  std::array<pollfd, 4> fds{};
   std::size_t count = 0;
   const auto watch = [&](int fd) {
     if (fd < 0) return fds.size();
@@ -159,6 +159,7 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
     return count++;
   };
   const std::size_t signalSlot = watch(signals_.fd());
+  const std::size_t stopSlot = watch(signals_.stopFd());
   const std::size_t keysSlot = watch(keysFd);
   const std::size_t standardInputSlot = watch(standardInputFd);
   const auto found = [&](std::size_t slot) { return slot < count && fds[slot].revents != 0; };
@@ -169,6 +170,7 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
     return woken;  // nothing could ever wake this wait
   } else if (clock_.waitFor(std::span(fds.data(), count), deadline) > 0) {
     if (found(signalSlot)) signals_.drain();
+    if (found(stopSlot)) signals_.stopArrived();
     woken.keys = found(keysSlot);
     woken.standardInput = found(standardInputSlot);
   }
