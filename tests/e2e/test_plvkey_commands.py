@@ -121,7 +121,8 @@ class ShowTest(PlvkeyTestCase):
                 self.assertEqual(done.returncode, 3, done.stderr)
                 self.assertEqual(done.stdout, b"", "nothing of the file is shown")
                 self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): "
-                                                       "open of the key file failed: Permission denied\n")
+                                                       "open of the key file failed: another user's link in a "
+                                                       "world-writable sticky directory is not followed\n")
                 self.assertEqual(self.read("root-only"), ODD_FILE)
 
 
