@@ -6,6 +6,7 @@
 #include <array>
 
 #include "host/keys/keystroke_pacer.h"
+#include "host/keys/kitty/keyboard_protocol.h"
 #include "machine/key_codes.h"
 #include "os/posix/fd_io.h"
 
@@ -233,7 +234,10 @@ void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
   if (!session_.inputIsTerminal() || ending_ == Ending::HungUp) return;
   // What comes during the pause stays in the terminal, to be thrown away with the rest.
   clock_.pause(pause);
-  heldKeys_.settle(session_, *input_);  // its answer would end the wait as a key
+  // What has come of the query's answer is read with the rest that came before the wait;
+  // one that comes later is no key, and is passed over below. Waiting for it here would
+  // throw away the keys pressed meanwhile, after the pause.
+  heldKeys_.settleArrived(session_, *input_);
   const bool wasRaw = session_.rawMode();
   // The key awaited is any key: with the keyboard protocol's flags still pushed, the
   // release of the key that led here would end the wait at once.
@@ -253,8 +257,11 @@ void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
     // The whole of what one key sent (an escape sequence comes in one piece).
     const long n = os::posix::readSome(session_.inputFd(), buffer);
     if (n == -1) continue;
-    if (n <= 0) ending_ = Ending::HungUp;
-    break;
+    if (n <= 0) {
+      ending_ = Ending::HungUp;
+      break;
+    }
+    if (!host::keys::kitty::onlyTerminalReplies(std::span(buffer.data(), static_cast<std::size_t>(n)))) break;
   }
   if (!wasRaw) session_.leaveRawMode();
   raiseStepBoundaryPump();
