@@ -109,10 +109,11 @@ class Run:
             run = PtyRun(["/bin/sh", "-c", 'exec 2> err.txt; exec "$@"', "sh", *self.argv], cwd=self.directory,
                          env=env, stdout=stdout)
         try:
-            tarv = self.child_of(run.proc.pid)
             end = run.proc.poll
+            tarv = self.child_of(run.proc.pid, "tarv", end)
             # Its output is a file: the report, if the load fails, needs no key.
-            wait_until(lambda: end() is not None or self.waiting(tarv), "tarv to wait for a key", 10.0)
+            wait_until(lambda: end() is not None or self.waiting(tarv), "tarv to wait for a key", 10.0,
+                       describe=lambda: self.state(tarv))
             if end() is None:
                 wait_until_waiting_for_input(tarv, "tarv's wait for a key", 10.0)
                 run.type(keys)
@@ -131,18 +132,42 @@ class Run:
         return done.returncode, done.stdout, done.stderr.decode()
 
     @staticmethod
-    def child_of(pid):
-        children = []
+    def child_of(pid, name, end):
+        """The program `name` that strace (`pid`) runs, by its process id; `pid` itself once
+        both have ended (`end()`). strace also starts children of its own, to try what the
+        kernel can do."""
+        found = []
 
         def started():
             try:
                 with open(f"/proc/{pid}/task/{pid}/children") as f:
-                    children[:] = f.read().split()
+                    children = f.read().split()
             except OSError:
                 return True
-            return bool(children)
-        wait_until(started, "strace to start its program", 10.0)
-        return int(children[0]) if children else pid
+            for child in children:
+                try:
+                    with open(f"/proc/{child}/comm") as f:
+                        if f.read().strip() == name:
+                            found.append(int(child))
+                            return True
+                except OSError:
+                    pass
+            return end() is not None
+        wait_until(started, f"strace to start {name}", 10.0)
+        return found[0] if found else pid
+
+    def state(self, pid):
+        """What the process is doing, and the last calls strace saw, for a failure's message."""
+        seen = []
+        for name in ("stat", "wchan", "syscall"):
+            try:
+                with open(f"/proc/{pid}/{name}") as f:
+                    seen.append(f"{name}: {f.read().strip()}")
+            except OSError as e:
+                seen.append(f"{name}: {e}")
+        with open(self.log, encoding="utf-8", errors="replace") as f:
+            seen += f.readlines()[-5:]
+        return "\n".join(seen)
 
     @staticmethod
     def waiting(pid):
