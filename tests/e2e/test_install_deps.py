@@ -117,7 +117,11 @@ class InstallDepsTest(unittest.TestCase):
                 self.assertIn(" ".join(missing), result.err, "it says what it installs")
 
     def test_each_purpose_asks_only_for_what_it_needs(self):
-        run, test, everything = wanted("run"), wanted("test"), wanted("all")
+        run, deb, test, everything = wanted("run"), wanted("deb"), wanted("test"), wanted("all")
+        self.assertEqual(deb[:len(run)], run, "the package needs what running needs")
+        self.assertEqual(set(deb) - set(run), {"dpkg-dev", "file", "binutils", "lintian"},
+                         "and its tools, none of the tests' (no X server, no terminals, no test libraries)")
+        self.assertLessEqual(set(deb), set(test), "the tests install the package's files too")
         self.assertEqual(run, RUN_SET, "running needs the compiler, the build and the XML library, no test library")
         self.assertEqual(test[:len(run)], run, "the tests need what running needs")
         for package in ("libgtest-dev", "tmux", "python3-pyte", "xvfb", "kitty"):
