@@ -228,7 +228,8 @@ class DebianPackageTest(unittest.TestCase):
         for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",
                      "./usr/share/man/man1/plvkey.1", "./usr/share/doc/tarv/copyright",
                      "./usr/share/doc/tarv/changelog.Debian.gz",
-                     "./usr/share/bash-completion/completions/plvkey"):
+                     "./usr/share/bash-completion/completions/plvkey",
+                     "./usr/share/bash-completion/completions/tarv"):
             self.assertIn(path, contents)
         version = run([os.path.join(self.root, "usr", "bin", "plvkey"), "--version"])
         self.assertEqual(version.returncode, 0, "the packaged binary runs")
