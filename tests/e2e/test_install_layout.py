@@ -63,8 +63,8 @@ def relative_links(markdown_path):
     return [t.split("#", 1)[0] for t in targets if not re.match(r"^[a-z]+:|^#", t)]
 
 
-def render_man(page_path):
-    env = dict(os.environ, MANWIDTH="80", LANG="C.UTF-8", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+def render_man(page_path, locale="C.UTF-8"):
+    env = dict(os.environ, MANWIDTH="80", LANG=locale, LC_ALL=locale, MAN_KEEP_FORMATTING="")
     return run(["man", "--warnings=w", "-l", page_path], env=env)
 
 
@@ -151,6 +151,22 @@ class InstallTest(unittest.TestCase):
                 text = done.stdout.decode("utf-8")
                 for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "SEE ALSO"):
                     self.assertIn("\n" + section + "\n", "\n" + text)
+                too_wide = [line for line in text.splitlines() if len(line) > 80]
+                self.assertEqual(too_wide, [], "every line fits MANWIDTH=80")
+
+    def test_installed_pages_read_in_the_c_locale(self):
+        # Formatted for ASCII, where no Japanese can be shown: each Japanese character is a
+        # "?", the page says so once, and groff has nothing to warn of.
+        for page in PAGES:
+            with self.subTest(page=page):
+                (path,) = glob.glob(os.path.join(self.prefix, "share", "man", "man1", page + ".1*"))
+                done = render_man(path, locale="C")
+                self.assertEqual(done.stderr.decode(), "", "no groff warnings")
+                text = done.stdout.decode("ascii")
+                self.assertIn("This terminal cannot show Japanese", " ".join(text.split()))
+                self.assertIn("(ERR=53)", text)
+                self.assertNotIn("This terminal cannot show Japanese", render_man(path).stdout.decode("utf-8"),
+                                 "only where Japanese cannot be shown")
                 too_wide = [line for line in text.splitlines() if len(line) > 80]
                 self.assertEqual(too_wide, [], "every line fits MANWIDTH=80")
 
