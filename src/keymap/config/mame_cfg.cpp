@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "keymap/config/ascii_text.h"
+
 namespace tarv::keymap::config {
 
 namespace {
@@ -72,6 +74,7 @@ class CfgReader {
       : systems_(systems), problems_(problems) {}
 
   MameCfg read(std::string_view text) {
+    const std::size_t lines = lineCount(text);
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
                                                                               &XML_ParserFree);
     if (!parser) {
@@ -90,7 +93,8 @@ class CfgReader {
       text.remove_prefix(piece);
     } while (ok && !text.empty());
     if (!ok) {
-      const std::size_t line = XML_GetCurrentLineNumber(parser_);
+      // expat counts the end of a text that ends with a line end as a line of its own.
+      const std::size_t line = std::min<std::size_t>(XML_GetCurrentLineNumber(parser_), lines);
       problems_.push_back({line, std::string("MAME ignores this file: it is no well-formed XML (") +
                                      XML_ErrorString(XML_GetErrorCode(parser_)) + ")"});
       return {};
