@@ -68,6 +68,9 @@ tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 # file's stores and plvkey use it.
 tarv_library(tarv_os_posix      FOLDER os/posix)
 tarv_library(tarv_os_files      FOLDER os/files PRIVATE tarv_os_posix tarv_error_numbers)
+# The player's emulator and its keymap, with the player's own mapping from its config files,
+# read through os/files: what tarv and plvkey choose their keymap with.
+tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_files PRIVATE tarv_os_posix)
 
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
@@ -106,6 +109,6 @@ tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam t
 # folders of their own. It reads and writes the key file with tarv's own key file code and
 # needs no terminal host.
 tarv_library(tarv_plvkey        FOLDER plvkey RECURSE EXCLUDE "/plvkey/main\\.cpp$"
-             PUBLIC tarv_keyfile tarv_keystore tarv_os_files tarv_machine
+             PUBLIC tarv_keyfile tarv_keystore tarv_os_files tarv_machine tarv_keymap tarv_emulators
              PRIVATE tarv_state tarv_errors tarv_encoding tarv_os_posix)
 target_compile_definitions(tarv_plvkey PRIVATE TARV_VERSION="${PROJECT_VERSION}")

@@ -13,8 +13,10 @@
 
 #include "app/tool.h"
 #include "app/tool_arguments.h"
+#include "emulators/emulator_keys.h"
 #include "encoding/terminal_safe_text.h"
 #include "host/terminal/terminal_host.h"
+#include "keymap/host_key_names.h"
 #include "machine/machine.h"
 #include "os/posix/descriptor_output.h"
 #include "os/posix/fd_io.h"
@@ -23,18 +25,40 @@
 
 namespace {
 
+// The lines for standard error once the run is over: the host's about the locale, and the
+// host keys the keymap played nothing for.
+struct RunNotices {
+  std::string locale;
+  std::vector<std::string> unplayed;  // labels
+};
+
 // The run, on the terminal; the terminal is the user's again once this returns.
-// `notice`: the host's line about the locale, if it has one.
-tarv::platform::run::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments, std::string& notice) {
+tarv::platform::run::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments,
+                                              const tarv::emulators::EmulatorKeys& keys, RunNotices& notices) {
   tarv::machine::Machine machine;
-  tarv::host::terminal::TerminalHost host(machine, tarv::keymap::pc98Keymap(), tarv::keymap::usLayout());
+  tarv::host::terminal::TerminalHost host(machine, keys.keymap(), *keys.layout);
   tarv::platform::run::PlatformSession session(machine, host);
   try {
     tarv::app::runTool(arguments);
   } catch (tarv::platform::run::ProgramEnd& end) {
-    notice = host.endOfRunNotice();
+    notices.locale = host.endOfRunNotice();
+    for (const tarv::keymap::HostKey& key : host.unplayedKeys()) notices.unplayed.push_back(tarv::keymap::hostKeyLabel(key));
     return std::move(end);
   }
+}
+
+void writeLine(const std::string& text) {
+  tarv::os::posix::writeStandardErrorLine("tarv: " + tarv::encoding::escapeForTerminal(text));
+}
+
+// "F11, Henkan and Pause".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    text += i == 0 ? "" : (i + 1 == items.size() ? " and " : ", ");
+    text += items[i];
+  }
+  return text;
 }
 
 constexpr int kUsageExitCode = 2;
@@ -66,14 +90,35 @@ int main(int argc, char** argv) {
   }
   const tarv::app::ToolArguments& arguments = std::get<tarv::app::ToolArguments>(parsed);
   using Action = tarv::app::ToolArguments::Action;
-  if (arguments.action == Action::kHelp) return printText(tarv::app::toolHelpText());
   if (arguments.action == Action::kVersion) return printText(tarv::app::toolVersionText());
   try {
-    std::string notice;
-    const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, notice);
+    auto chosen = tarv::emulators::emulatorKeys(arguments.emulator, tarv::emulators::systemSurroundings());
+    const auto* unknown = std::get_if<tarv::emulators::UnknownEmulator>(&chosen);
+    // The help wins over anything else, and says which keys a capture would store.
+    if (arguments.action == Action::kHelp) {
+      return printText(tarv::app::toolHelpText(
+          unknown ? tarv::encoding::escapeForTerminal(tarv::emulators::unknownEmulatorMessage(*unknown))
+                  : tarv::encoding::escapeForTerminal(std::get<tarv::emulators::EmulatorKeys>(chosen).choiceLine())));
+    }
+    if (unknown) {
+      writeLine(tarv::emulators::unknownEmulatorMessage(*unknown));
+      tarv::os::posix::writeStandardErrorLine(tarv::app::kToolHelpPointer);
+      return kUsageExitCode;
+    }
+    const tarv::emulators::EmulatorKeys& keys = std::get<tarv::emulators::EmulatorKeys>(chosen);
+    RunNotices notices;
+    const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, keys, notices);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::os::posix::writeStandardErrorLine(end.failure);
-    if (!notice.empty()) tarv::os::posix::writeStandardErrorLine(notice);
+    if (!notices.locale.empty()) tarv::os::posix::writeStandardErrorLine(notices.locale);
+    // Which keys a capture stored, when it was not a PC-9801's by default, and what the
+    // emulator's files said that could not be read.
+    if (keys.by != tarv::emulators::ChosenBy::Default) writeLine(keys.choiceLine());
+    for (const std::string& problem : keys.problems) writeLine(problem);
+    if (!notices.unplayed.empty()) {
+      writeLine(keys.emulator + " sends no PC-9801 key for " + listed(notices.unplayed) +
+                ": pressed, they played nothing and were not stored");
+    }
     return end.exitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the

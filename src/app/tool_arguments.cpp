@@ -5,7 +5,7 @@ namespace tarv::app {
 namespace {
 
 constexpr std::string_view kHelp =
-    "Usage: tarv [--image IMAGE [--path PATH]]\n"
+    "Usage: tarv [--image IMAGE [--path PATH]] [--emulator NAME]\n"
     "Binds the eight actions of the game's two players to PC-9801 keys, on the PC-9801's\n"
     "screens in this terminal, and keeps them in the key file plv_key.dat of the current\n"
     "directory, which the game reads.\n"
@@ -16,6 +16,11 @@ constexpr std::string_view kHelp =
     "                 image. Close the emulator, or eject the disk, first.\n"
     "  --path PATH    the key file's DOS path in the image, with \\ or /, in any case:\n"
     "                 GAME\\PLV_KEY.DAT; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"
+    "  --emulator NAME  the emulator the game runs in, so that a capture stores the\n"
+    "                 PC-9801 key it sends for the key pressed: pc98 (a PC-9801 keyboard\n"
+    "                 laid over this one), np2kai, xnp2kai, dosbox-x or mame; also\n"
+    "                 TARV_EMULATOR, or `emulator = NAME` in ~/.config/tarv/tarv.conf;\n"
+    "                 else the one of them whose settings are in your home\n"
     "  -h, --help     this help\n"
     "  --version      the version\n"
     "\n"
@@ -26,7 +31,9 @@ constexpr std::string_view kHelp =
     "key file could not be read or written: standard error says why); 2 the command line\n"
     "was wrong; 3 the image holds no PLV_KEY.DAT, or several, and --path names none; 70\n"
     "tarv itself failed.\n"
-    "See tarv(1), and plvkey(1) for the key file from a shell.\n";
+    "See tarv(1), and plvkey(1) for the key file from a shell.\n"
+    "\n"
+    "Now: ";
 
 bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
@@ -73,7 +80,8 @@ std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector
       continue;
     }
     bool taken = false;
-    for (const auto& [name, into] : {std::pair{"--image", &parsed.image}, std::pair{"--path", &parsed.path}}) {
+    for (const auto& [name, into] : {std::pair{"--image", &parsed.image}, std::pair{"--path", &parsed.path},
+                                     std::pair{"--emulator", &parsed.emulator}}) {
       const auto value = optionsEnded ? std::nullopt : optionValue(name, args, i);
       if (!value) continue;
       if (const auto* refused = std::get_if<ToolUsageError>(&*value)) return *refused;
@@ -91,7 +99,7 @@ std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector
   return parsed;
 }
 
-std::string_view toolHelpText() { return kHelp; }
+std::string toolHelpText(std::string_view keys) { return std::string(kHelp).append(keys).append(".\n"); }
 
 std::string_view toolVersionText() { return "tarv " TARV_VERSION "\n"; }
 

@@ -16,6 +16,7 @@ struct ToolArguments {
   Action action = Action::kRun;
   std::optional<std::string> image;  // --image IMAGE: the disk image file
   std::optional<std::string> path;   // --path PATH: the key file's DOS path in it
+  std::optional<std::string> emulator;  // --emulator NAME: the keymap of the player's emulator
 };
 
 struct ToolUsageError {
@@ -26,7 +27,8 @@ struct ToolUsageError {
 // anything else, as in plvkey.
 std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector<std::string>& args);
 
-std::string_view toolHelpText();
+// `keys`: the line that says which keys a capture stores, as tarv would run now.
+std::string toolHelpText(std::string_view keys);
 std::string_view toolVersionText();
 // What follows a usage error's line: the pointer to the help.
 inline constexpr std::string_view kToolHelpPointer = "Try 'tarv --help'.";

@@ -96,7 +96,10 @@ constexpr std::pair<Place, KeyCode> kPlaces[] = {
 class Pc98Keymap final : public Keymap {
  public:
   std::string_view name() const override { return "pc98"; }
-  KeyCode pc98KeyFor(const HostKey& key, const HostKeyState&) const override {
+  Pc98Keys pc98KeysFor(const HostKey& key, const HostKeyState&) const override { return Pc98Keys::of(code(key)); }
+
+ private:
+  static KeyCode code(const HostKey& key) {
     const Keysym sym = key.symbol;
     if (sym == kNoSymbol) return pc98KeyInPlace(key.place);
     // A Japanese layout gives the ro key a backslash too; its Shift gives `_`.

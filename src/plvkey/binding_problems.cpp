@@ -14,6 +14,16 @@ namespace tarv::plvkey {
 
 namespace {
 
+Problem problemOf(ProblemKind kind, std::vector<BindingRef> bindings, std::vector<machine::KeyCode> keys,
+                  float value = 0.0f) {
+  Problem problem;
+  problem.kind = kind;
+  problem.bindings = std::move(bindings);
+  problem.keys = std::move(keys);
+  problem.value = value;
+  return problem;
+}
+
 std::string refName(const BindingRef& ref) {
   return std::string(playerName(ref.player)) + " " + std::string(state::actionOfRow(ref.row).name);
 }
@@ -53,10 +63,32 @@ void addShared(std::vector<Problem>& out, ProblemKind kind,
     if (same != grouped.end()) {
       same->keys.push_back(code);
     } else {
-      grouped.push_back(Problem{kind, refs, {code}, 0.0f});
+      grouped.push_back(problemOf(kind, refs, {code}));
     }
   }
   out.insert(out.end(), grouped.begin(), grouped.end());
+}
+
+// The keys of a binding that no host key reaches in the emulator, and what to choose
+// instead where the host key a PC-9801 keyboard has for one plays another key there.
+void addUnreachable(std::vector<Problem>& out, const BindingRef& ref, const BindingKeys& keys,
+                    const EmulatorReach& reach) {
+  Problem problem = problemOf(ProblemKind::kUnreachable, {ref}, {});
+  problem.emulator = reach.emulator();
+  std::vector<std::string> instead;
+  for (const machine::KeyCode code : keys.keys) {
+    if (reach.reaches(code)) continue;
+    problem.keys.push_back(code);
+    const std::optional<EmulatorReach::Instead> other = reach.insteadFor(code);
+    if (other && other->sends) {
+      instead.push_back(std::string(machine::keyLegend(*other->sends)) + " (" + other->hostKey + " plays it there)");
+    } else if (other) {
+      instead.push_back("a key " + reach.emulator() + " sends (" + other->hostKey + " plays nothing there)");
+    }
+  }
+  if (problem.keys.empty()) return;
+  if (!instead.empty()) problem.instead = "choose " + joinedList(instead) + " instead";
+  out.push_back(problem);
 }
 
 }  // namespace
@@ -69,7 +101,7 @@ keyfile::KeyBinding& bindingAt(keyfile::KeyFileContents& contents, const Binding
   return (ref.player == 1 ? contents.player1 : contents.player2)[static_cast<std::size_t>(ref.row - 1)];
 }
 
-std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents) {
+std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents, const EmulatorReach* reach) {
   std::vector<Problem> out;
   std::array<std::map<machine::KeyCode, std::vector<BindingRef>>, 2> usersByPlayer;
   std::map<machine::KeyCode, std::vector<BindingRef>> usersOfBoth;
@@ -78,11 +110,12 @@ std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents) {
       const BindingRef ref{player, row};
       const keyfile::KeyBinding& binding = bindingAt(contents, ref);
       const BindingKeys keys = bindingKeys(binding);
-      if (!keys.wholeGroup) out.push_back(Problem{ProblemKind::kNotAGroup, {ref}, {}, binding.group});
-      if (!keys.wholeMask) out.push_back(Problem{ProblemKind::kNotAMask, {ref}, {}, binding.mask});
+      if (!keys.wholeGroup) out.push_back(problemOf(ProblemKind::kNotAGroup, {ref}, {}, binding.group));
+      if (!keys.wholeMask) out.push_back(problemOf(ProblemKind::kNotAMask, {ref}, {}, binding.mask));
       if (!keys.wellFormed()) continue;
-      if (keys.mask == 0) out.push_back(Problem{ProblemKind::kNoKey, {ref}, {}, 0.0f});
-      if (!keys.keyless.empty()) out.push_back(Problem{ProblemKind::kKeylessBits, {ref}, keys.keyless, 0.0f});
+      if (keys.mask == 0) out.push_back(problemOf(ProblemKind::kNoKey, {ref}, {}));
+      if (!keys.keyless.empty()) out.push_back(problemOf(ProblemKind::kKeylessBits, {ref}, keys.keyless));
+      if (reach) addUnreachable(out, ref, keys, *reach);
       for (machine::KeyCode code : keys.keys) {
         usersByPlayer[static_cast<std::size_t>(player - 1)][code].push_back(ref);
         usersOfBoth[code].push_back(ref);
@@ -124,6 +157,9 @@ std::string describeProblem(const Problem& problem) {
       return who + " share " + keyList(problem.keys);
     case ProblemKind::kBothPlayers:
       return who + " share " + keyList(problem.keys) + " between the two players";
+    case ProblemKind::kUnreachable:
+      return who + ": no key reaches " + keyList(problem.keys) + " in " + problem.emulator +
+             (problem.instead.empty() ? "" : "; " + problem.instead);
   }
   return who;
 }
@@ -136,6 +172,7 @@ std::string_view problemKindName(ProblemKind kind) {
     case ProblemKind::kKeylessBits: return "keyless-bits";
     case ProblemKind::kSharedKey: return "shared-key";
     case ProblemKind::kBothPlayers: return "both-players";
+    case ProblemKind::kUnreachable: return "unreachable";
   }
   return "unknown";
 }

@@ -8,6 +8,7 @@
 
 #include "keyfile/key_bindings.h"
 #include "machine/key_codes.h"
+#include "plvkey/emulator_reach.h"
 
 namespace tarv::plvkey {
 
@@ -24,20 +25,26 @@ enum class ProblemKind {
   kKeylessBits,   // some mask bits stand for codes that belong to no key
   kSharedKey,     // one player bound the same key(s) to two or more actions
   kBothPlayers,   // a note, not a problem: both players bound the same key(s)
+  kUnreachable,   // no key of the host reaches the bound key(s) in the player's emulator
 };
 
 struct Problem {
-  ProblemKind kind;
+  ProblemKind kind = ProblemKind::kNoKey;
   std::vector<BindingRef> bindings;     // the bindings concerned, in player and row order
   std::vector<machine::KeyCode> keys;   // the shared keys, or the keyless codes
   float value = 0.0f;                   // the odd number, for kNotAGroup and kNotAMask
+  // kUnreachable: the emulator's name, and what to choose instead, where something can be
+  // ("Print Screen plays f·1 there").
+  std::string emulator;
+  std::string instead;
 
   bool isNote() const { return kind == ProblemKind::kBothPlayers; }
 };
 
 // Every problem and note, those of single bindings first (1P rows 1-8, then 2P), then the
-// shared keys in key code order.
-std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents);
+// shared keys in key code order; with `reach`, the keys the emulator's keymap reaches with no
+// host key, with the single bindings.
+std::vector<Problem> findProblems(const keyfile::KeyFileContents& contents, const EmulatorReach* reach = nullptr);
 
 bool hasProblems(const std::vector<Problem>& found);
 

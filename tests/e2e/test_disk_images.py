@@ -222,7 +222,7 @@ class CommandLineTest(unittest.TestCase):
     def test_help_version_and_usage_errors_touch_no_terminal(self):
         code, output, same = self.run_on_a_terminal("--help")
         self.assertEqual(code, 0)
-        self.assertTrue(output.startswith("Usage: tarv [--image IMAGE [--path PATH]]\r\n"), output)
+        self.assertTrue(output.startswith("Usage: tarv [--image IMAGE [--path PATH]] [--emulator NAME]\r\n"), output)
         self.assertTrue(same, "the terminal's modes")
         self.assertNotIn("\x1b", output, "no control sequence")
         code, output, same = self.run_on_a_terminal("--version")

@@ -9,31 +9,10 @@ waited for, tarv runs in a tmux pane inside the xterm (the status line off, so t
 The X rig and the captures every terminal on X must get right are x_rig.py's.
 """
 
-import os
 import subprocess
 import unittest
 
-from rig_common import shell_quote
-from x_rig import ROW_CONFIRMATION, TarvWindow, XCaptureCases, XServer, need, wait_until
-
-
-class XtermTarv(TarvWindow):
-    """xterm running tmux running tarv: tmux shows the screen (capture-pane)."""
-
-    def start(self):
-        need("xterm")
-        need("tmux")
-        self.socket = os.path.join(self.directory, "tmux.sock")
-        env = " ".join(f"{name}={shell_quote(value)}" for name, value in self.tarv_env().items())
-        pane = f"cd {shell_quote(self.directory)} && exec env {env} {shell_quote(self.binary)}"
-        tmux = ["tmux", "-S", self.socket, "-f", "/dev/null", "new-session", pane, ";", "set", "-g", "status", "off"]
-        self.proc = subprocess.Popen(
-            ["xterm", "-geometry", "80x25+0+0", "-u8", "-fa", "DejaVu Sans Mono", "-e", *tmux],
-            env=self.server.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-    def screen_rows(self):
-        result = subprocess.run(["tmux", "-S", self.socket, "capture-pane", "-p"], capture_output=True, text=True)
-        return result.stdout.split("\n") if result.returncode == 0 else []
+from x_rig import ROW_CONFIRMATION, XCaptureCases, XServer, XtermTarv, wait_until
 
 
 class XtermHeldKeysTest(XCaptureCases, unittest.TestCase):

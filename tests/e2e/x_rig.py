@@ -17,7 +17,7 @@ import time
 import unittest
 
 import rig_common
-from rig_common import DISTINCT_LINES, key_file_lines_in, tarv_binary, text_of, tool_directory
+from rig_common import DISTINCT_LINES, key_file_lines_in, shell_quote, tarv_binary, text_of, tool_directory
 
 DEADLINE = 15.0
 # How long a user's finger keeps a key down before the next key or letting it go. A duration
@@ -220,6 +220,34 @@ class TarvWindow:
         self.wait_row(1, ROW_CONFIRMATION, "the confirmation")
         keys.tap("x")
         self.wait_selection()
+
+
+class XtermTarv(TarvWindow):
+    """xterm running tmux running tarv: tmux shows the screen (capture-pane)."""
+
+    def start(self):
+        need("xterm")
+        need("tmux")
+        self.socket = os.path.join(self.directory, "tmux.sock")
+        env = " ".join(f"{name}={shell_quote(value)}" for name, value in self.tarv_env().items())
+        # What tarv writes to standard error goes to a file, read once it has ended.
+        pane = (f"cd {shell_quote(self.directory)} && exec env {env} {shell_quote(self.binary)} "
+                f"2>{shell_quote(self.stderr_path)}")
+        tmux = ["tmux", "-S", self.socket, "-f", "/dev/null", "new-session", pane, ";", "set", "-g", "status", "off"]
+        self.proc = subprocess.Popen(
+            ["xterm", "-geometry", "80x25+0+0", "-u8", "-fa", "DejaVu Sans Mono", "-e", *tmux],
+            env=self.server.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    @property
+    def stderr_path(self):
+        return os.path.join(self.directory, "tarv.stderr")
+
+    def stderr(self):
+        return text_of(self.stderr_path)
+
+    def screen_rows(self):
+        result = subprocess.run(["tmux", "-S", self.socket, "capture-pane", "-p"], capture_output=True, text=True)
+        return result.stdout.split("\n") if result.returncode == 0 else []
 
 
 class XCaptureCases:

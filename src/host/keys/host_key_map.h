@@ -3,6 +3,7 @@
 // the bytes the PC-9801 console puts in its key buffer for that press. docs/host-keys.md
 // has the whole table.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,10 @@ struct PlayedKey {
   machine::Keystroke press;
   // The modifier keys held with it, as shift-status bits (SHIFT, GRPH, CTRL).
   std::uint8_t modifiers = 0;
+  // Keys the keymap plays along with it for the one host key (a player's own mapping may give
+  // one key several), down before it and up with it.
+  std::array<machine::KeyCode, 2> alsoHeld{};
+  std::uint8_t alsoHeldCount = 0;
 };
 
 // The PC-9801 key `event` plays on the JIS layout, with its console bytes; nothing when it

@@ -7,6 +7,10 @@ void InferredHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePac
   if (type == KeyEventType::Release) return;
   releaseHeld(keystrokes);
   if (key.modifiers != 0) pressModifiers(key.modifiers, keystrokes);
+  for (std::size_t i = 0; i < key.alsoHeldCount; ++i) {
+    keystrokes.arrive(machine::Keystroke::press(key.alsoHeld[i]));
+    held_[heldCount_++] = key.alsoHeld[i];
+  }
   keystrokes.arrive(key.press);
   if (key.press.keyCode < 0x80) held_[heldCount_++] = key.press.keyCode;
 }

@@ -37,8 +37,9 @@ class InferredHolds final : public HoldTracker {
   void pressModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
 
   const ModifierKeys& modifiers_;
-  // The key codes this tracker holds: the modifiers in press order, then the key.
-  std::array<machine::KeyCode, 4> held_{};
+  // The key codes this tracker holds: the modifiers in press order, the keys played along
+  // with the key, then the key.
+  std::array<machine::KeyCode, 6> held_{};
   std::size_t heldCount_ = 0;
 };
 

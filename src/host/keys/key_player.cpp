@@ -70,13 +70,16 @@ std::optional<PlayedKey> KeyPlayer::mapped(const HostKeyEvent& event, PlayedKey 
   // host key to play: it is read on the JIS layout, as it was typed.
   const std::optional<keymap::TypedOn> typed = hostKeyOf(event, *layout_);
   if (!typed) return played;
-  const KeyCode code = keymap_->pc98KeyFor(typed->key, hostKeyStateOf(event, *typed));
-  if (code == key::kNone) {
+  const keymap::Pc98Keys keys = keymap_->pc98KeysFor(typed->key, hostKeyStateOf(event, *typed));
+  if (keys.empty()) {
     if (note == Note::Unplayed) unplayed_->note(typed->key);
     return std::nullopt;
   }
   if (matrix_ == Matrix::JisReading) return played;
-  played.press.keyCode = code;
+  played.press.keyCode = keys.last();
+  for (const KeyCode also : keys) {
+    if (also != keys.last()) played.alsoHeld[played.alsoHeldCount++] = also;
+  }
   // The modifiers held with it are those of the host keys: the report's, and Shift where the
   // layout types the character with it.
   played.modifiers = modifierKeysOf(event.modifiers);

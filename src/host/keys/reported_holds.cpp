@@ -9,8 +9,10 @@ void ReportedHolds::played(const PlayedKey& key, KeyEventType type, KeystrokePac
   // The modifiers a character would need on the JIS layout (SHIFT for `*`) were reported
   // held or they were not: the tap adds none.
   const machine::KeyCode code = key.press.keyCode;
+  for (std::size_t i = 0; i < key.alsoHeldCount; ++i) keystrokes.arrive(machine::Keystroke::press(key.alsoHeld[i]));
   keystrokes.arrive(key.press);
   if (code < 0x80 && !holds(code)) keystrokes.arrive(machine::Keystroke::release(code));
+  for (std::size_t i = key.alsoHeldCount; i > 0; --i) releaseIfFree(key.alsoHeld[i - 1], keystrokes);
 }
 
 void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key, KeystrokePacer& keystrokes) {
@@ -29,16 +31,18 @@ void ReportedHolds::playedEvent(const HostKeyEvent& event, const PlayedKey& key,
   // modifiers it plays with, only those the report says are held count.
   const std::uint8_t proven = pressUnheldModifiers(key.modifiers & modifierKeysOf(event.modifiers), keystrokes);
   const machine::KeyCode code = key.press.keyCode;
+  const Hold now{event.key, event.character, code, key.alsoHeld, key.alsoHeldCount};
   if (Hold* held = find(event.key, event.character)) {
     if (held->code != code) {
       // The same host key now plays another key (its modifiers changed between repeats).
-      const machine::KeyCode before = held->code;
-      held->code = code;
-      releaseIfFree(before, keystrokes);
+      const Hold before = *held;
+      *held = now;
+      releaseHold(before, keystrokes);
     }
   } else {
-    add(Hold{event.key, event.character, code}, keystrokes);
+    add(now, keystrokes);
   }
+  for (std::size_t i = 0; i < key.alsoHeldCount; ++i) keystrokes.arrive(machine::Keystroke::press(key.alsoHeld[i]));
   keystrokes.arrive(key.press);
   releaseModifiers(proven, keystrokes);
 }
@@ -55,8 +59,10 @@ ReportedHolds::Hold* ReportedHolds::find(HostKey hostKey, char32_t character) {
 }
 
 bool ReportedHolds::holds(machine::KeyCode code) const {
-  return std::any_of(holds_.begin(), holds_.begin() + static_cast<std::ptrdiff_t>(count_),
-                     [code](const Hold& h) { return h.code == code; });
+  return std::any_of(holds_.begin(), holds_.begin() + static_cast<std::ptrdiff_t>(count_), [code](const Hold& h) {
+    return h.code == code || std::find(h.alsoHeld.begin(), h.alsoHeld.begin() + h.alsoHeldCount, code) !=
+                                 h.alsoHeld.begin() + h.alsoHeldCount;
+  });
 }
 
 void ReportedHolds::add(const Hold& hold, KeystrokePacer& keystrokes) {
@@ -66,11 +72,16 @@ void ReportedHolds::add(const Hold& hold, KeystrokePacer& keystrokes) {
 }
 
 void ReportedHolds::remove(std::size_t index, KeystrokePacer& keystrokes) {
-  const machine::KeyCode code = holds_[index].code;
+  const Hold hold = holds_[index];
   std::copy(holds_.begin() + static_cast<std::ptrdiff_t>(index) + 1,
             holds_.begin() + static_cast<std::ptrdiff_t>(count_), holds_.begin() + static_cast<std::ptrdiff_t>(index));
   --count_;
-  releaseIfFree(code, keystrokes);
+  releaseHold(hold, keystrokes);
+}
+
+void ReportedHolds::releaseHold(const Hold& hold, KeystrokePacer& keystrokes) {
+  releaseIfFree(hold.code, keystrokes);
+  for (std::size_t i = hold.alsoHeldCount; i > 0; --i) releaseIfFree(hold.alsoHeld[i - 1], keystrokes);
 }
 
 bool ReportedHolds::holdsHostModifier(std::uint8_t bit) const {

@@ -42,6 +42,9 @@ class ReportedHolds : public HoldTracker {
     HostKey key = HostKey::Character;
     char32_t character = 0;
     machine::KeyCode code = machine::key::kNone;
+    // Keys the keymap plays along with it for this host key.
+    std::array<machine::KeyCode, 2> alsoHeld{};
+    std::uint8_t alsoHeldCount = 0;
   };
 
   Hold* find(HostKey key, char32_t character);
@@ -55,6 +58,7 @@ class ReportedHolds : public HoldTracker {
   std::uint8_t pressUnheldModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
   void releaseModifiers(std::uint8_t modifiers, KeystrokePacer& keystrokes);
   void releaseIfFree(machine::KeyCode code, KeystrokePacer& keystrokes);
+  void releaseHold(const Hold& hold, KeystrokePacer& keystrokes);
 
   const ModifierKeys& modifiers_;
   std::array<Hold, kMaxHolds> holds_{};

@@ -106,4 +106,6 @@ std::string TerminalHost::endOfRunNotice() const {
          os::posix::characterLocaleVariable() + "=C.UTF-8";
 }
 
+std::span<const keymap::HostKey> TerminalHost::unplayedKeys() const { return impl_->reader.unplayedKeys().keys(); }
+
 }  // namespace tarv::host::terminal

@@ -6,6 +6,7 @@
 // pumpInput and in waits. The destructor gives the terminal back on every path.
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "host/keys/held/held_key_settings.h"
@@ -59,6 +60,8 @@ class TerminalHost : public platform::run::Host {
   // screens went to a terminal in UTF-8 because the locale's encoding was neither UTF-8 nor
   // Japanese, that the locale is not UTF-8 and how to run tarv in a UTF-8 one; else empty.
   std::string endOfRunNotice() const;
+  // The host keys pressed in the run that its keymap plays no PC-9801 key for (at most a few).
+  std::span<const keymap::HostKey> unplayedKeys() const;
 
  private:
   struct Impl;

@@ -12,6 +12,9 @@
 namespace tarv::host::terminal {
 
 namespace {
+// xterm's metaSendsEscape (1036) and altSendsEscape (1039): saved, then on; restored at the end.
+constexpr std::string_view kMetaSendsEscape = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr std::string_view kMetaSettingsBack = "\x1b[?1036;1039r";
 // As much as a terminal's line discipline holds.
 constexpr std::size_t kReadChunk = 4096;
 }  // namespace
@@ -59,6 +62,9 @@ bool TerminalReader::start() {
     chooseHeldKeys();
     return false;
   }
+  // xterm's Alt (its Meta) sends 8-bit characters unless told to send ESC and the key, as
+  // other terminals do: told so for the run (its settings saved and given back).
+  if (heldKeys_.settings().xterm) session_.useKeyModes(kMetaSendsEscape, kMetaSettingsBack);
   session_.enterRawMode();
   heldKeys_.askAhead(session_, ahead_);
   return true;

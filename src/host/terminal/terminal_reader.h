@@ -78,6 +78,8 @@ class TerminalReader {
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
   std::uint8_t senseKeyGroup(int group);
+  // The host keys pressed that the run's keymap plays no PC-9801 key for.
+  const host::keys::UnplayedKeys& unplayedKeys() const { return heldKeys_.unplayed(); }
   void pauseAndWaitForKey(os::posix::HostClock::Duration pause);
 
  private:

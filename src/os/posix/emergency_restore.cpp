@@ -45,6 +45,7 @@ termios gModes{};
 std::atomic<int> gModesFd{-1};
 Restore gDisplay;
 Restore gProtocol;
+Restore gKeyModes;
 std::atomic<bool> gInstalled{false};
 
 void onCrash(int signal) {
@@ -57,6 +58,7 @@ void onCrash(int signal) {
   const int modesFd = gModesFd.exchange(-1);
   if (modesFd >= 0) ::tcsetattr(modesFd, TCSANOW, &gModes);
   gProtocol.write();
+  gKeyModes.write();
   gDisplay.write();
   // SA_RESETHAND made the action the default one again; the signal is blocked while this
   // handler runs, so it is delivered, with its default effect, as soon as the handler returns.
@@ -110,5 +112,12 @@ void keepKeyboardProtocol(int fd, std::string_view pop) {
 }
 
 void forgetKeyboardProtocol() { gProtocol.fd.store(-1); }
+
+void keepKeyModes(int fd, std::string_view reset) {
+  installOnce();
+  gKeyModes.keep(fd, reset);
+}
+
+void forgetKeyModes() { gKeyModes.fd.store(-1); }
 
 }  // namespace tarv::os::posix

@@ -24,5 +24,9 @@ void forgetDisplay();
 // lives for the whole run) pops them.
 void keepKeyboardProtocol(int fd, std::string_view pop);
 void forgetKeyboardProtocol();
+// The input terminal was told to send other keys than its own settings say (xterm's Meta as
+// ESC); `reset` (text that lives for the whole run) gives it its settings back.
+void keepKeyModes(int fd, std::string_view reset);
+void forgetKeyModes();
 
 }  // namespace tarv::os::posix

@@ -93,6 +93,7 @@ bool TerminalSession::enterRawMode() {
   raw_ = true;
   applyRaw();
   if (protocolInUse_) pushKeyboardProtocol();
+  setKeyModes();
   return true;
 }
 
@@ -103,6 +104,7 @@ void TerminalSession::resumeRawMode() {
 void TerminalSession::leaveRawMode() {
   if (!raw_) return;
   popKeyboardProtocol();
+  resetKeyModes();
   setModesEvenInBackground(inputFd_, saved_);
   os::posix::forgetModes();
   raw_ = false;
@@ -119,6 +121,27 @@ void TerminalSession::useKeyboardProtocol(std::string_view push, std::string_vie
 void TerminalSession::dropKeyboardProtocol() {
   popKeyboardProtocol();
   protocolInUse_ = false;
+}
+
+void TerminalSession::useKeyModes(std::string_view set, std::string_view reset) {
+  if (!outputIsTerminal_) return;
+  keyModesSetText_ = set;
+  keyModesReset_ = reset;
+  if (raw_) setKeyModes();
+}
+
+void TerminalSession::setKeyModes() {
+  if (keyModesSet_ || keyModesSetText_.empty()) return;
+  os::posix::keepKeyModes(outputFd_, keyModesReset_);
+  keyModesSet_ = true;
+  writeAll(outputFd_, keyModesSetText_);
+}
+
+void TerminalSession::resetKeyModes() {
+  if (!keyModesSet_) return;
+  keyModesSet_ = false;
+  writeAll(outputFd_, keyModesReset_);
+  os::posix::forgetKeyModes();
 }
 
 void TerminalSession::pushKeyboardProtocol() {

@@ -62,6 +62,9 @@ class TerminalSession {
   void useKeyboardProtocol(std::string_view push, std::string_view pop);
   // Pops the flags now, and no raw mode pushes them again.
   void dropKeyboardProtocol();
+  // Key modes the terminal is told to use with raw mode from now on, `set` when raw mode
+  // comes and `reset` when it goes (and on a crash): text that lives for the whole run.
+  void useKeyModes(std::string_view set, std::string_view reset);
 
   // Whether a line feed written to the output terminal reaches it as it is (no output
   // processing turns it into CR LF), as raw mode leaves a terminal that is also the input.
@@ -74,6 +77,8 @@ class TerminalSession {
   void applyRaw();
   void pushKeyboardProtocol();
   void popKeyboardProtocol();
+  void setKeyModes();
+  void resetKeyModes();
 
   int inputFd_;
   int outputFd_;
@@ -84,6 +89,9 @@ class TerminalSession {
   bool protocolPushed_ = false;
   std::string_view protocolPush_;
   std::string_view protocolPop_;
+  bool keyModesSet_ = false;
+  std::string_view keyModesSetText_;
+  std::string_view keyModesReset_;
   termios saved_{};
 };
 

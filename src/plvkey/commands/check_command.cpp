@@ -9,12 +9,13 @@
 
 namespace tarv::plvkey::commands {
 
-int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int runCheck(const CommandLine& line, std::ostream& out, std::ostream& err, const EmulatorReach* reach) {
   const auto store = keyFileStoreOf(line);
   keyfile::KeyFileContents contents;
   if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
-  const std::vector<Problem> problems = findProblems(contents);
+  const std::vector<Problem> problems = findProblems(contents, reach);
   const bool bad = hasProblems(problems);
+  if (reach) out << output::escapeForTerminal(reach->description()) << "\n";
   out << output::escapeForTerminal(store->name()) << (bad ? ": problems found\n" : ": no problems\n");
   const std::string listed = output::problemList(problems);
   if (!listed.empty()) out << "\n" << listed;

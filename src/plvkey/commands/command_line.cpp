@@ -12,6 +12,7 @@ struct CommandRule {
   bool takesFile;      // FILE as its one operand, or --file, or --image and --path
   bool takesViews;     // --json, --keyboard, --svg
   bool takesForce;
+  bool takesEmulator;
   std::size_t minOperands;  // besides FILE
   std::size_t maxOperands;
 };
@@ -19,12 +20,12 @@ struct CommandRule {
 constexpr std::size_t kMany = 1000;
 
 constexpr std::array<CommandRule, 6> kRules = {{
-    {Command::kShow, "show", true, true, false, 0, 0},
-    {Command::kCheck, "check", true, false, false, 0, 0},
-    {Command::kSet, "set", true, false, false, 3, kMany},
-    {Command::kInit, "init", true, false, true, 0, 0},
-    {Command::kKeys, "keys", false, false, false, 0, 0},
-    {Command::kHelp, "help", false, false, false, 0, 1},
+    {Command::kShow, "show", true, true, false, true, 0, 0},
+    {Command::kCheck, "check", true, false, false, true, 0, 0},
+    {Command::kSet, "set", true, false, false, true, 3, kMany},
+    {Command::kInit, "init", true, false, true, false, 0, 0},
+    {Command::kKeys, "keys", false, false, false, true, 0, 0},
+    {Command::kHelp, "help", false, false, false, false, 0, 1},
 }};
 
 const CommandRule& ruleOf(Command command) {
@@ -43,19 +44,19 @@ UsageError error(Command command, std::string message) { return UsageError{comma
 // is another option; an error when the value is missing or empty.
 std::optional<std::variant<std::string, UsageError>> optionValue(Command command, std::string_view name,
                                                                 const std::vector<std::string>& args,
-                                                                std::size_t& i) {
+                                                                std::size_t& i, std::string_view what = "a file name") {
   const std::string& arg = args[i];
   const std::string joined = std::string(name) + "=";
   std::string value;
   if (arg == name) {
-    if (i + 1 == args.size()) return error(command, std::string(name) + " needs a file name");
+    if (i + 1 == args.size()) return error(command, std::string(name) + " needs " + std::string(what));
     value = args[++i];
   } else if (arg.rfind(joined, 0) == 0) {
     value = arg.substr(joined.size());
   } else {
     return std::nullopt;
   }
-  if (value.empty()) return error(command, std::string(name) + " needs a file name, not an empty one");
+  if (value.empty()) return error(command, std::string(name) + " needs " + std::string(what) + ", not an empty one");
   return value;
 }
 
@@ -97,6 +98,11 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
       if (const auto* refused = std::get_if<UsageError>(&*svg)) return *refused;
       if (line.svg) return error(line.command, "--svg is given twice");
       line.svg = std::get<std::string>(*svg);
+    } else if (const auto emulator = rule.takesEmulator ? optionValue(line.command, "--emulator", args, i, "a name")
+                                                        : std::nullopt) {
+      if (const auto* refused = std::get_if<UsageError>(&*emulator)) return *refused;
+      if (line.emulator) return error(line.command, "--emulator is given twice");
+      line.emulator = std::get<std::string>(*emulator);
     } else if (rule.takesViews && arg == "--keyboard") {
       line.keyboard = true;
     } else if (rule.takesViews && arg == "--json") {

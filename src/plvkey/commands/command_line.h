@@ -24,6 +24,8 @@ struct CommandLine {
   bool keyboard = false;  // show --keyboard
   std::optional<std::string> svg;  // show --svg FILE: where the SVG picture goes ("-": standard output)
   bool force = false;    // init --force
+  // --emulator NAME: the player's emulator, whose keymap show, check, set and keys ask.
+  std::optional<std::string> emulator;
   bool help = false;     // -h / --help: print the command's help and do nothing else
   bool version = false;  // --version
 };

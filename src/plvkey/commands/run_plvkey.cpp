@@ -1,5 +1,6 @@
 #include <variant>
 
+#include "emulators/emulator_keys.h"
 #include "encoding/terminal_encoding.h"
 #include "os/files/file_errors.h"
 #include "plvkey/commands/commands.h"
@@ -30,7 +31,13 @@ int runHelp(const CommandLine& line, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, const output::OutputTerminal& output) {
+bool asksTheEmulator(Command command) {
+  return command == Command::kShow || command == Command::kCheck || command == Command::kSet ||
+         command == Command::kKeys;
+}
+
+int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, const output::OutputTerminal& output,
+             const emulators::Surroundings& surroundings) {
   if (line.version) {
     out << versionText();
     return kExitOk;
@@ -39,12 +46,25 @@ int dispatch(const CommandLine& line, std::ostream& out, std::ostream& err, cons
     out << helpText(line.command);
     return kExitOk;
   }
+  std::optional<EmulatorReach> reach;
+  if (asksTheEmulator(line.command)) {
+    auto chosen = emulators::emulatorKeys(line.emulator, surroundings);
+    if (const auto* unknown = std::get_if<emulators::UnknownEmulator>(&chosen)) {
+      return reportUsageError(line.command, emulators::unknownEmulatorMessage(*unknown), err);
+    }
+    const emulators::EmulatorKeys& keys = std::get<emulators::EmulatorKeys>(chosen);
+    for (const std::string& problem : keys.problems) err << "plvkey: " << output::escapeForTerminal(problem) << "\n";
+    if (keys.by != emulators::ChosenBy::Default) {
+      reach.emplace(keys.emulator, keys.choiceLine(), keys.keymap(), *keys.layout);
+    }
+  }
+  const EmulatorReach* emulator = reach ? &*reach : nullptr;
   switch (line.command) {
-    case Command::kShow: return runShow(line, out, err, output);
-    case Command::kCheck: return runCheck(line, out, err);
-    case Command::kSet: return runSet(line, out, err);
+    case Command::kShow: return runShow(line, out, err, output, emulator);
+    case Command::kCheck: return runCheck(line, out, err, emulator);
+    case Command::kSet: return runSet(line, out, err, emulator);
     case Command::kInit: return runInit(line, out, err);
-    case Command::kKeys: return runKeys(line, out, err);
+    case Command::kKeys: return runKeys(line, out, err, emulator);
     case Command::kHelp: return runHelp(line, out, err);
     case Command::kNone: break;
   }
@@ -58,22 +78,24 @@ bool writesUtf8Document(const CommandLine& line) {
          (line.json || (line.svg && *line.svg == "-"));
 }
 
-int run(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err, const output::OutputTerminal& output) {
+int run(const ParsedCommandLine& parsed, std::ostream& out, std::ostream& err, const output::OutputTerminal& output,
+        const emulators::Surroundings& surroundings) {
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     return reportUsageError(usage->command, usage->message, err);
   }
-  return dispatch(std::get<CommandLine>(parsed), out, err, output);
+  return dispatch(std::get<CommandLine>(parsed), out, err, output, surroundings);
 }
 
 }  // namespace
 
 int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-              const output::OutputTerminal& output, const OutputFailure& outputFailure) {
+              const output::OutputTerminal& output, const OutputFailure& outputFailure,
+              const emulators::Surroundings& surroundings) {
   const ParsedCommandLine parsed = parseCommandLine(args);
   const encoding::TerminalCodeset codeset = encoding::terminalCodesetOf(output.codeset);
   int code = kExitOk;
   if (codeset.encoding == encoding::TerminalEncoding::Utf8) {
-    code = run(parsed, out, err, output);
+    code = run(parsed, out, err, output, surroundings);
   } else {
     // Text in the terminal's Japanese encoding; a JSON or SVG document stays UTF-8.
     output::EncodedOutputBuffer encodedOut(out, codeset);
@@ -81,7 +103,7 @@ int runPlvkey(const std::vector<std::string>& args, std::ostream& out, std::ostr
     std::ostream textOut(&encodedOut);
     std::ostream textErr(&encodedErr);
     const auto* line = std::get_if<CommandLine>(&parsed);
-    code = run(parsed, line && writesUtf8Document(*line) ? out : textOut, textErr, output);
+    code = run(parsed, line && writesUtf8Document(*line) ? out : textOut, textErr, output, surroundings);
     textOut.flush();
     textErr.flush();
   }

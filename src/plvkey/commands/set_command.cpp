@@ -15,7 +15,7 @@
 
 namespace tarv::plvkey::commands {
 
-int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
+int runSet(const CommandLine& line, std::ostream& out, std::ostream& err, const EmulatorReach* reach) {
   const std::optional<int> player = findPlayer(line.operands[0]);
   if (!player) {
     return reportUsageError(Command::kSet, "unknown player '" + line.operands[0] + "': use 1p or 2p (or 1, 2)", err);
@@ -50,9 +50,12 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err) {
       << shownNumber(binding.mask) << ")\n";
   // The binding is written either way, as tarv's capture would store it; what it now
   // shares is worth knowing.
-  for (const Problem& problem : findProblems(contents)) {
+  for (const Problem& problem : findProblems(contents, reach)) {
     if (std::find(problem.bindings.begin(), problem.bindings.end(), ref) == problem.bindings.end()) continue;
-    if (problem.kind != ProblemKind::kSharedKey && problem.kind != ProblemKind::kBothPlayers) continue;
+    if (problem.kind != ProblemKind::kSharedKey && problem.kind != ProblemKind::kBothPlayers &&
+        problem.kind != ProblemKind::kUnreachable) {
+      continue;
+    }
     err << "plvkey: " << (problem.isNote() ? "note: " : "warning: ") << describeProblem(problem) << "\n";
   }
   if (binding.group == 0.0f) {

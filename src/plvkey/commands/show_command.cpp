@@ -40,7 +40,8 @@ int writeSvg(const CommandLine& line, const std::string& svg, std::ostream& out,
 
 }  // namespace
 
-int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const output::OutputTerminal& output) {
+int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const output::OutputTerminal& output,
+            const EmulatorReach* reach) {
   const auto store = keyFileStoreOf(line);
   // The SVG replaces whatever file it is told to: never the key file itself, by any name.
   if (line.svg && *line.svg != kStandardOutput && store->keptAt(*line.svg)) {
@@ -52,14 +53,14 @@ int runShow(const CommandLine& line, std::ostream& out, std::ostream& err, const
   keyfile::KeyFileContents contents;
   if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
   const std::string name = store->name();
-  const std::vector<Problem> problems = findProblems(contents);
+  const std::vector<Problem> problems = findProblems(contents, reach);
   if (line.svg) return writeSvg(line, picture::keyboardSvg(name, contents, problems), out, err);
   if (line.keyboard) {
     const picture::TextPictureOptions options{output::outputColumns(output), output::outputInColour(output)};
     out << picture::keyboardTextPicture(name, contents, problems, options);
   } else {
-    out << (line.json ? output::bindingsJson(name, contents, problems)
-                      : output::bindingsTable(name, contents, problems));
+    out << (line.json ? output::bindingsJson(name, contents, problems, reach)
+                      : output::bindingsTable(name, contents, problems, reach));
   }
   return kExitOk;
 }

@@ -8,13 +8,15 @@
 
 #include "keyfile/key_bindings.h"
 #include "plvkey/binding_problems.h"
+#include "plvkey/emulator_reach.h"
 
 namespace tarv::plvkey::output {
 
 inline constexpr int kJsonFormat = 1;
 
-// One JSON object, UTF-8, ended by a line feed.
+// One JSON object, UTF-8, ended by a line feed. With `reach`, "emulator" names the player's
+// emulator, and each binding's keys carry "hostKeys", the host keys that play each there.
 std::string bindingsJson(std::string_view fileName, const keyfile::KeyFileContents& contents,
-                         const std::vector<Problem>& problems);
+                         const std::vector<Problem>& problems, const EmulatorReach* reach = nullptr);
 
 }  // namespace tarv::plvkey::output

@@ -32,8 +32,45 @@ bool flaggedBy(const std::vector<Problem>& problems, const BindingRef& ref) {
 
 }  // namespace
 
+std::string hostKeysToPress(const BindingKeys& keys, const EmulatorReach& reach) {
+  if (!keys.namesKeys()) return "";
+  std::string text;
+  for (const machine::KeyCode code : keys.keys) {
+    const std::vector<std::string>& hostKeys = reach.hostKeysFor(code);
+    text += (text.empty() ? "" : " + ") + (hostKeys.empty() ? std::string("(no key)") : hostKeys.front());
+  }
+  return text;
+}
+
+namespace {
+
+// Which keys to press for each binding in the emulator, row by row as the table above.
+std::string pressTable(const keyfile::KeyFileContents& contents, const EmulatorReach& reach) {
+  std::array<std::array<std::string, state::kActionCount>, 2> cells;
+  int width = 2;
+  for (int player = 1; player <= 2; ++player) {
+    for (int row = 1; row <= state::kActionCount; ++row) {
+      std::string& cell = cells[static_cast<std::size_t>(player - 1)][static_cast<std::size_t>(row - 1)];
+      cell = escapeForTerminal(hostKeysToPress(bindingKeys(bindingAt(contents, BindingRef{player, row})), reach));
+      width = std::max(width, displayWidth(cell));
+    }
+  }
+  std::string out = escapeForTerminal(reach.description()) + ". To press there:\n";
+  out += withoutTrailingBlanks("row  " + padded("action", 18) + padded("1P", width + 3) + "2P") + "\n";
+  for (int row = 1; row <= state::kActionCount; ++row) {
+    const state::Action& action = state::actionOfRow(row);
+    const auto r = static_cast<std::size_t>(row - 1);
+    out += withoutTrailingBlanks("  " + std::to_string(row) + "  " + padded(action.label, 10) + padded(action.name, 8) +
+                                 padded(cells[0][r], width + 3) + cells[1][r]) +
+           "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileContents& contents,
-                          const std::vector<Problem>& problems) {
+                          const std::vector<Problem>& problems, const EmulatorReach* reach) {
   std::array<std::array<Cell, state::kActionCount>, 2> cells;
   std::array<int, 2> keysWidth{};
   std::array<int, 2> numbersWidth{};
@@ -66,6 +103,7 @@ std::string bindingsTable(std::string_view fileName, const keyfile::KeyFileConte
     out += withoutTrailingBlanks(line) + "\n";
   }
   out += "\nspacer (line 9): " + shownNumber(contents.spacer) + "\n";
+  if (reach) out += "\n" + pressTable(contents, *reach);
   const std::string listed = problemList(problems);
   if (!listed.empty()) out += "\n" + listed;
   return out;

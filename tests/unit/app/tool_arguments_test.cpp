@@ -70,11 +70,13 @@ TEST(ToolArguments, Refused) {
 }
 
 TEST(ToolArguments, TheHelpNamesEveryOptionAndTheVersionTheTool) {
-  const std::string help(toolHelpText());
-  EXPECT_EQ(help.rfind("Usage: tarv [--image IMAGE [--path PATH]]\n", 0), 0u);
-  for (const char* option : {"--image IMAGE", "--path PATH", "-h, --help", "--version"}) {
+  const std::string help(toolHelpText("keys as mame sends them (named by --emulator)"));
+  EXPECT_EQ(help.rfind("Usage: tarv [--image IMAGE [--path PATH]] [--emulator NAME]\n", 0), 0u);
+  for (const char* option : {"--image IMAGE", "--path PATH", "--emulator NAME", "-h, --help", "--version"}) {
     EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
   }
+  EXPECT_NE(help.find("\nNow: keys as mame sends them (named by --emulator).\n"), std::string::npos)
+      << "the help ends with the keys a capture would store";
   EXPECT_EQ(std::string(toolVersionText()).rfind("tarv ", 0), 0u);
 }
 

@@ -386,7 +386,8 @@ TEST(PlvkeyOutput, OutputThatCannotBeWrittenHasItsOwnExitCodeAndTheSystemsReason
     RefusingOutput refusing;
     std::ostream out(&refusing);
     std::ostringstream err;
-    const int code = commands::runPlvkey(c.args, out, err, {}, [&c] { return c.reason; });
+    const int code =
+        commands::runPlvkey(c.args, out, err, {}, [&c] { return c.reason; }, tarv::testing::StandInSurroundings{});
     EXPECT_EQ(code, c.code) << c.why;
     EXPECT_EQ(err.str(), c.err) << c.why;
   }

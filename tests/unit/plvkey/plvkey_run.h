@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plvkey/commands/commands.h"
+#include "support/stand_in_surroundings.h"
 
 namespace tarv::plvkey::testing {
 
@@ -15,9 +16,11 @@ struct Outcome {
   std::string err;
 };
 
-inline Outcome plvkey(const std::vector<std::string>& args, const output::OutputTerminal& output = {}) {
+// By default in a home with no emulator's settings, whatever the machine running the tests has.
+inline Outcome plvkey(const std::vector<std::string>& args, const output::OutputTerminal& output = {},
+                      const emulators::Surroundings& surroundings = tarv::testing::StandInSurroundings{}) {
   std::ostringstream out, err;
-  const int code = commands::runPlvkey(args, out, err, output);
+  const int code = commands::runPlvkey(args, out, err, output, {}, surroundings);
   return {code, out.str(), err.str()};
 }
 

@@ -1,6 +1,5 @@
 #include "host/keys/evdev/evdev_keys.h"
 
-#include "keymap/keysyms.h"
 #include "keymap/places.h"
 
 namespace tarv::host::keys::evdev {
@@ -15,7 +14,7 @@ void addGroupsFromKeyBitmap(std::span<const std::uint8_t, kKeyBitmapBytes> held,
     for (unsigned bit = 0; bit < 8; ++bit) {
       const auto p = static_cast<keymap::Place>(byte * 8 + bit);
       if (p == keymap::kUnknownPlace || !down(p)) continue;
-      held::addKey(groups, keymap.pc98KeyFor(layout.keyAt(p), state));
+      for (const machine::KeyCode code : keymap.pc98KeysFor(layout.keyAt(p), state)) held::addKey(groups, code);
     }
   }
 }

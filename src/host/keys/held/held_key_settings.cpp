@@ -26,6 +26,8 @@ HeldKeySettings HeldKeySettings::fromEnvironment(const keymap::Keymap& keymap, c
   s.x11.windowId = variable("WINDOWID");
   s.x11.waylandDisplay = variable("WAYLAND_DISPLAY");
   s.x11.overSsh = variable("SSH_CONNECTION") || variable("SSH_CLIENT") || variable("SSH_TTY");
+  const std::optional<std::string> term = variable("TERM");
+  s.xterm = variable("XTERM_VERSION") && term && term->rfind("xterm", 0) == 0;
   return s;
 }
 

@@ -26,6 +26,9 @@ struct HeldKeySettings {
   std::optional<std::string> logPath;  // TARV_LOG
   X11Surroundings x11;
   std::string inputDeviceDirectory = "/dev/input";
+  // The terminal is xterm itself (XTERM_VERSION is set and TERM names an xterm), whose Meta
+  // sends 8-bit characters unless told to send ESC first.
+  bool xterm = false;
   // How host keys become PC-9801 keys (the player's emulator's keymap), and the layout taken
   // for the host's where a source knows none. Both outlive the run.
   const keymap::Keymap* keymap = &keymap::pc98Keymap();

@@ -68,7 +68,7 @@ held::KeyGroups X11Keymap::held(const KeymapBits& keymap) const {
     if (!isDown(keymap, keycode)) continue;
     const keymap::HostKey& key = hostKeys_[keycode];
     if (key.symbol == keymap::kNoSymbol && key.shiftedSymbol == keymap::kNoSymbol) continue;
-    held::addKey(groups, keymap_->pc98KeyFor(key, state));
+    for (const machine::KeyCode code : keymap_->pc98KeysFor(key, state)) held::addKey(groups, code);
   }
   return groups;
 }
