@@ -20,14 +20,6 @@ constexpr std::size_t kSequenceTextBytes = 4096;
 // expat takes its input in pieces of an int's size at most.
 constexpr std::size_t kPieceBytes = 1 << 20;
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isCSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isCSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // An attribute as MAME reads a number: $hex, 0xhex, #decimal or decimal, through a C++
 // stream (leading blanks skipped, the rest after the number ignored); `fallback` when it
 // is missing or no number.
@@ -180,7 +172,7 @@ class CfgReader {
     if (open_.empty()) return;
     if (open_.back() == Element::StandardSeq && !cfg_.ports.empty()) {
       // A newseq with no text changes nothing: an earlier one's stays.
-      if (const std::string_view value = trimmed(text_); !value.empty()) {
+      if (const std::string_view value = trimmedOfCSpace(text_); !value.empty()) {
         if (textCut_) {
           problems_.push_back({line(), "tarv reads only the first 4096 bytes of this sequence"});
         }
