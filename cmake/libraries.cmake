@@ -52,8 +52,9 @@ endfunction()
 # The bottom: no library of the tool below them.
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
-# The error numbers alone, for the libraries that give one and need no text.
-tarv_headers(tarv_error_numbers errors/error_numbers.h)
+# The error numbers and the failing operations' table alone, for the libraries that give
+# them and need no text.
+tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
 tarv_library(tarv_machine       FOLDER machine)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
@@ -67,7 +68,7 @@ tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
 # files, the key file's safe replace and the errno table among them. The hosts, the key
 # file's stores and plvkey use it.
 tarv_library(tarv_os_posix      FOLDER os/posix)
-tarv_library(tarv_os_files      FOLDER os/files PRIVATE tarv_os_posix tarv_error_numbers)
+tarv_library(tarv_os_files      FOLDER os/files PUBLIC tarv_error_numbers PRIVATE tarv_os_posix)
 # The player's emulator and its keymap, with the player's own mapping from its config files,
 # read through os/files: what tarv and plvkey choose their keymap with.
 tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_files PRIVATE tarv_os_posix)
@@ -81,7 +82,7 @@ tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 # The platform layer: the run (the session, the seam, the end, the fatal report), then the
 # console and the keyboard on it. The seam alone is what the host sees of it.
 tarv_headers(tarv_platform_seam platform/run/host.h)
-tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine PRIVATE tarv_encoding tarv_errors)
+tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine tarv_error_numbers PRIVATE tarv_encoding tarv_errors)
 tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding
              PRIVATE tarv_error_numbers)
 tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run tarv_machine

@@ -7,6 +7,7 @@
 #include "keystore/load_and_save.h"
 #include "platform/keyboard/step_boundary.h"
 #include "platform/run/fatal_error.h"
+#include "platform/run/program_end.h"
 
 namespace tarv::app {
 
@@ -20,7 +21,8 @@ namespace {
   // A key file the user has to name is a wrong command line more than a failed run: tarv
   // then ends as plvkey does, with exit status 3.
   const int exitCode = failure.error.keyFileNotChosen ? kKeyFileNotChosenExitCode : platform::run::kFailedExitCode;
-  platform::run::raiseFatalError(failure.error.number, {name, reason, advice, exitCode}, failure.site);
+  platform::run::raiseFatalError(failure.error.number, {name, reason, advice, exitCode},
+                                 platform::run::failureLocationOf(failure.error.operation));
 }
 
 }  // namespace
@@ -37,9 +39,16 @@ void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
 }
 
 void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents) {
-  if (const keystore::StepFailure failure = keystore::saveKeyFile(store, contents)) {
-    raiseFailure(store, failure, "not saved: the file holds what it held before");
+  const keystore::StepFailure failure = keystore::saveKeyFile(store, contents);
+  if (!failure) return;
+  // The file holds the new keys: the run goes on to its end as after any save, and says
+  // what failed after the switch once the terminal is given back.
+  if (failure.error.contentInPlace) {
+    platform::run::noteForTheEnd("tarv: " + encoding::escapeForTerminal(store.name()) + ": " +
+                                 encoding::escapeForTerminal(keystore::savedButSentence(failure.error)));
+    return;
   }
+  raiseFailure(store, failure, "not saved: the file holds what it held before");
 }
 
 }  // namespace tarv::app

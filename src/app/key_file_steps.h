@@ -15,7 +15,9 @@ inline constexpr int kKeyFileNotChosenExitCode = 3;
 // Fills `into` from the store; the store notes where it found the file, for the save. The
 // quit key may take effect between the load's steps.
 void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into);
-// One step: no event is acted on until the key file has been replaced.
+// One step: no event is acted on until the key file has been replaced. A failure after the
+// switch (the flush of the directory) ends no run: the keys are saved, and the end of the
+// run says what failed.
 void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents);
 
 }  // namespace tarv::app

@@ -14,7 +14,7 @@ class Owners {
   explicit Owners(OpenVolume& volume)
       : volume_(volume), ownerOf_(std::size_t{volume.layout().lastCluster()} + 1, kNobody) {}
 
-  // The clusters of a directory, which its reading checked to be a chain.
+  // The clusters of a chain, which its reading checked to be one.
   DiskError claim(const std::vector<std::uint32_t>& clusters, const std::string& owner) {
     const auto index = static_cast<std::uint32_t>(names_.size());
     names_.push_back(owner);
@@ -24,29 +24,11 @@ class Owners {
     return {};
   }
 
-  // A file's chain, followed here so that the owners themselves find a loop.
+  // A file's chain, as FatTable::chain checks it.
   DiskError claimChain(std::uint32_t first, const std::string& owner) {
-    const auto index = static_cast<std::uint32_t>(names_.size());
-    names_.push_back(owner);
-    FatTable& table = volume_.table();
-    const std::uint32_t lastCluster = volume_.layout().lastCluster();
-    std::uint32_t cluster = first;
-    for (std::uint32_t steps = 0; steps <= volume_.layout().clusterCount; ++steps) {
-      if (cluster < 2 || cluster > lastCluster) {
-        return diskError(errors::kBadDisk, "the chain of " + owner + " leads to cluster " + std::to_string(cluster) +
-                                               ", outside the volume's clusters 2 to " + std::to_string(lastCluster));
-      }
-      if (DiskError e = take(cluster, index)) return e;
-      std::uint32_t next = 0;
-      if (DiskError e = table.get(cluster, next)) return e;
-      if (table.endsChain(next)) return {};
-      if (!table.leadsOn(next)) {
-        return diskError(errors::kBadDisk, "the chain of " + owner + " meets cluster " + std::to_string(cluster) +
-                                               " marked " + hex(next) + FatTable::markedAs(next));
-      }
-      cluster = next;
-    }
-    return diskError(errors::kBadDisk, "the chain of " + owner + " is longer than the volume has clusters");
+    std::vector<std::uint32_t> clusters;
+    if (DiskError e = volume_.table().chain(first, owner, clusters)) return e;
+    return claim(clusters, owner);
   }
 
  private:
@@ -57,10 +39,6 @@ class Owners {
     if (before == kNobody) {
       ownerOf_[cluster] = index;
       return {};
-    }
-    if (before == index) {
-      return diskError(errors::kBadDisk, "the chain of " + names_[index] + " comes back to its cluster " +
-                                             std::to_string(cluster));
     }
     return diskError(errors::kBadDisk, names_[before] + " and " + names_[index] + " share cluster " +
                                            std::to_string(cluster) +

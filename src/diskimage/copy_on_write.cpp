@@ -57,11 +57,30 @@ DiskError writeNewChain(OpenVolume& volume, std::string_view bytes, const std::v
   return writeFatAndFlush(volume);
 }
 
-// Step 2: one entry's 32 bytes, flushed.
+// One entry's 32 bytes, flushed.
 DiskError switchEntry(OpenVolume& volume, const DirectoryEntry& entry) {
   if (DiskError e = volume.fat().write(entry.location, entry.bytes)) return e;
   return volume.fat().flush();
 }
+
+// What fails once the file's entry is written, `what` not done: the file holds its new
+// content all the same.
+DiskError afterTheSwitch(DiskError failed, std::string_view what) {
+  if (!failed) return failed;
+  failed.contentInPlace = true;
+  failed.message = std::string(what) + ": " + failed.message;
+  return failed;
+}
+
+// Step 2, the switch: the file's entry, then the flush that makes it last.
+DiskError switchTo(OpenVolume& volume, const DirectoryEntry& entry) {
+  if (DiskError e = volume.fat().write(entry.location, entry.bytes)) return e;
+  return afterTheSwitch(volume.fat().flush(),
+                        "its new directory entry could not be flushed, so a crash of the machine could still lose it");
+}
+
+// What a failed last step leaves.
+constexpr std::string_view kCountNotSettled = "the volume's count of free clusters is not brought up to date";
 
 // The last step: FSInfo's count of free clusters, flushed.
 DiskError settle(OpenVolume& volume) {
@@ -101,19 +120,15 @@ DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, co
   DirectoryEntry switched = entry;
   switched.setContent(newClusters.empty() ? 0 : newClusters.front(), static_cast<std::uint32_t>(bytes.size()), written);
   switched.bytes[11] |= attribute::kArchive;  // as DOS marks every file written
-  if (DiskError e = switchEntry(volume, switched)) return e;
+  if (DiskError e = switchTo(volume, switched)) return e;
 
   DiskError freed;
   for (const std::uint32_t c : oldClusters) {
     if (!freed) freed = volume.table().set(c, 0);
   }
   if (!freed) freed = writeFatAndFlush(volume);
-  if (!freed) freed = settle(volume);
-  if (freed) {
-    freed.message = quoted(path) + " holds its new content, but its old clusters stay taken (chkdsk frees them): " +
-                    freed.message;
-  }
-  return freed;
+  if (freed) return afterTheSwitch(std::move(freed), "its old clusters stay taken (chkdsk frees them)");
+  return afterTheSwitch(settle(volume), kCountNotSettled);
 }
 
 DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const PackedName& name, std::string_view bytes,
@@ -155,8 +170,8 @@ DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const Pac
   put16(entry.bytes, 16, written.date);
   put16(entry.bytes, 18, written.date);  // last accessed
   entry.setContent(clusters.empty() ? 0 : clusters.front(), static_cast<std::uint32_t>(bytes.size()), written);
-  if (DiskError e = switchEntry(volume, entry)) return e;
-  return settle(volume);
+  if (DiskError e = switchTo(volume, entry)) return e;
+  return afterTheSwitch(settle(volume), kCountNotSettled);
 }
 
 }  // namespace tarv::diskimage

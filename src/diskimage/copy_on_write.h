@@ -30,7 +30,8 @@ namespace tarv::diskimage {
 // Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
 // Refused before anything is written: errors::kBadPathName for a read-only file, errors::kDiskFull when
 // the free clusters do not hold the new content, errors::kBadDisk for a file, FAT or volume
-// that does not hold together. A failure after the switch says the file holds its new content.
+// that does not hold together. A failure after the switch (the flush of the entry, the
+// freeing of the old clusters) is marked contentInPlace: the file holds its new content.
 DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, const std::string& path,
                              std::string_view bytes, DosTimestamp written);
 

@@ -140,6 +140,8 @@ DiskError FatTable::writeChanges() {
       std::array<std::uint8_t, 4> unknown{};
       put32(unknown, 0, kUnknown);
       if (DiskError e = volume_->write(volume_->sectorOffset(layout().fsInfoSector) + kFreeCountAt, unknown)) return e;
+      // On the disk before any FAT sector that makes the old count wrong.
+      if (DiskError e = volume_->flush()) return e;
       freeCountUnknown_ = true;
     }
   }

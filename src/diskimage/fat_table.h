@@ -41,7 +41,7 @@ class FatTable {
 
   // Writes the sectors set() changed to every FAT copy (or FAT32's one in use), the first
   // copy first, each run of changed sectors in one write; then nothing counts as changed.
-  // Before the first change reaches the volume, FSInfo's count is marked unknown.
+  // Before the first change reaches the volume, FSInfo's count is marked unknown, flushed.
   DiskError writeChanges();
   // After the last change: FSInfo's count of free clusters, less those set() took and
   // plus those it freed, and its hint at the last one taken; unchanged when nothing changed.

@@ -55,7 +55,7 @@ DirectoryKeyStore::Parts DirectoryKeyStore::parts() const {
   return {path_.substr(0, slash + 1), path_.substr(slash + 1)};
 }
 
-StoreError DirectoryKeyStore::findName(StoreOperation operation) {
+StoreError DirectoryKeyStore::findName(errors::Operation operation) {
   if (found_) return {};
   const Parts p = parts();
   if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && os::files::nameTaken(path_))) {
@@ -73,7 +73,7 @@ StoreError DirectoryKeyStore::findName(StoreOperation operation) {
 }
 
 StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
-  if (StoreError e = findName(StoreOperation::kOpenForReading)) return e;
+  if (StoreError e = findName(errors::Operation::kLookUpName)) return e;
   os::files::InputFile file;
   if (const os::files::FileError e = file.open(*found_)) return storeErrorOf(e);
   origin_ = file.origin();
@@ -82,7 +82,7 @@ StoreError DirectoryKeyStore::openForReading(std::unique_ptr<StoredFile>& into) 
 }
 
 StoreError DirectoryKeyStore::replace(std::string_view bytes) {
-  if (StoreError e = findName(StoreOperation::kOpenForWriting)) return e;
+  if (StoreError e = findName(errors::Operation::kLookUpNameToSave)) return e;
   return storeErrorOf(os::files::replaceFileContents(*found_, bytes, origin_ ? &*origin_ : nullptr));
 }
 
@@ -100,12 +100,13 @@ Creation DirectoryKeyStore::create(std::string_view bytes) {
   if (taken.result == os::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};
   if (taken.result == os::files::NewFileResult::kFailed) return {Result::kFailed, storeErrorOf(taken.error), {}};
   // Filled through no link that appeared since.
-  if (const os::files::FileError e = os::files::replaceFileContents(path_, bytes, &taken.origin)) {
+  const os::files::FileError filled = os::files::replaceFileContents(path_, bytes, &taken.origin);
+  if (filled && !filled.contentInPlace) {
     os::files::removeNewFile(path_);
-    return {Result::kFailed, storeErrorOf(e), {}};
+    return {Result::kFailed, storeErrorOf(filled), {}};
   }
   found_ = path_;
-  return {};
+  return {Result::kCreated, storeErrorOf(filled), {}};
 }
 
 bool DirectoryKeyStore::keptAt(const std::string& path) const {

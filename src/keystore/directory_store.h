@@ -49,7 +49,7 @@ class DirectoryKeyStore : public KeyStore {
   Parts parts() const;
   // Finds the key file's name once, as the class comment says; the refusal of two or more
   // names, at `operation`.
-  StoreError findName(StoreOperation operation);
+  StoreError findName(errors::Operation operation);
 
   std::string path_;
   Lookup lookup_;

@@ -17,14 +17,27 @@ diskimage::DiskError diskErrorOf(const os::files::FileError& error, const std::s
 
 }  // namespace
 
+diskimage::DiskError ImageDevice::failure(const os::files::FileError& error, errors::Operation operation,
+                                          const std::string& what) {
+  if (!error) return {};
+  if (failed_ == errors::Operation::kNone) failed_ = operation;
+  return diskErrorOf(error, what);
+}
+
 diskimage::DiskError ImageDevice::read(std::uint64_t offset, std::span<std::uint8_t> into) {
-  return diskErrorOf(file_.readAt(offset, into), "the image could not be read at byte " + std::to_string(offset));
+  const os::files::FileError e = file_.readAt(offset, into);
+  if (!e) return {};
+  return failure(e, readOperation_, "the image could not be read at byte " + std::to_string(offset));
 }
 
 diskimage::DiskError ImageDevice::write(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  return diskErrorOf(file_.writeAt(offset, bytes), "the image could not be written at byte " + std::to_string(offset));
+  const os::files::FileError e = file_.writeAt(offset, bytes);
+  if (!e) return {};
+  return failure(e, errors::Operation::kWriteImage, "the image could not be written at byte " + std::to_string(offset));
 }
 
-diskimage::DiskError ImageDevice::flush() { return diskErrorOf(file_.flush(), "the image could not be flushed to the disk"); }
+diskimage::DiskError ImageDevice::flush() {
+  return failure(file_.flush(), errors::Operation::kFlushImage, "the image could not be flushed to the disk");
+}
 
 }  // namespace tarv::keystore

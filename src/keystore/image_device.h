@@ -6,14 +6,17 @@
 #include <span>
 
 #include "diskimage/block_device.h"
+#include "errors/failing_operations.h"
 #include "os/files/image_file.h"
 
 namespace tarv::keystore {
 
 class ImageDevice : public diskimage::BlockDevice {
  public:
-  // `file` is open, and outlives the device.
-  explicit ImageDevice(const os::files::ImageFile& file) : file_(file) {}
+  // `file` is open, and outlives the device. Its reads are `readOperation`: the load's, or
+  // a save's.
+  ImageDevice(const os::files::ImageFile& file, errors::Operation readOperation)
+      : file_(file), readOperation_(readOperation) {}
 
   std::uint64_t size() const override { return file_.size(); }
   // A refused read or write keeps the tool's number for the system's reason (57 for an
@@ -23,8 +26,15 @@ class ImageDevice : public diskimage::BlockDevice {
   diskimage::DiskError write(std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
   diskimage::DiskError flush() override;
 
+  // The operation of the first read, write or flush that failed; kNone while none did.
+  errors::Operation failedOperation() const { return failed_; }
+
  private:
+  diskimage::DiskError failure(const os::files::FileError& error, errors::Operation operation, const std::string& what);
+
   const os::files::ImageFile& file_;
+  errors::Operation readOperation_;
+  errors::Operation failed_ = errors::Operation::kNone;
 };
 
 }  // namespace tarv::keystore

@@ -42,17 +42,31 @@ diskimage::DosTimestamp localTimeNow() {
                                    local.tm_sec);
 }
 
-// Each operation of the load and of the save has a site of its own, for the fatal error
-// report's address: `load` when `operation` is one of the load's, else `save`. Each
-// caller writes the two on lines of their own.
-std::source_location ofLoadOrSave(StoreOperation operation, std::source_location load, std::source_location save) {
-  return operation == StoreOperation::kOpenForReading || operation == StoreOperation::kReading ? load : save;
+using errors::Operation;
+
+// The operations of one use of the image, a read or a write, that the store itself names.
+struct ImageOperations {
+  Operation open;
+  Operation holders;
+  Operation recognise;
+  Operation find;
+};
+
+constexpr ImageOperations operationsFor(os::files::ImageFile::Access access) {
+  if (access == os::files::ImageFile::Access::Read) {
+    return {Operation::kOpenImage, Operation::kFindHolders, Operation::kRecogniseImage, Operation::kFindInImage};
+  }
+  return {Operation::kOpenImageToWrite, Operation::kFindHoldersToWrite, Operation::kRecogniseImageToWrite,
+          Operation::kFindInImageToWrite};
 }
 
 }  // namespace
 
-// The image file, the device over it and the disk recognised on it, for one operation.
+// The image file, the device over it and the disk recognised on it, for one use.
 struct ImageKeyStore::OpenImage {
+  explicit OpenImage(Access access) : access(access) {}
+
+  Access access;
   os::files::ImageFile file;
   std::optional<ImageDevice> device;
   diskimage::DiskImage disk;
@@ -65,21 +79,23 @@ ImageKeyStore::ImageKeyStore(std::string image, std::optional<std::string> dosPa
 
 std::string ImageKeyStore::name() const { return path_ ? image_ + ": " + shownDosText(*path_) : image_; }
 
-StoreError ImageKeyStore::imageError(const DiskError& error, StoreOperation operation, Site site) const {
+StoreError ImageKeyStore::imageError(const DiskError& error, Operation operation, const OpenImage& image) const {
   if (!error) return {};
-  return {error.number, 0, shownDosText(error.message), operation, site};
+  const Operation failedCall = image.device ? image.device->failedOperation() : Operation::kNone;
+  StoreError failed{error.number, 0, shownDosText(error.message),
+                    failedCall != Operation::kNone ? failedCall : operation};
+  failed.contentInPlace = error.contentInPlace;
+  return failed;
 }
 
 diskimage::DosTimestamp ImageKeyStore::now() const { return options_.clock ? options_.clock() : localTimeNow(); }
 
-StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkHolders, StoreOperation operation) const {
-  if (const os::files::FileError e = image.file.open(image_, access)) {
+StoreError ImageKeyStore::openImage(OpenImage& image, bool checkHolders) const {
+  const ImageOperations operations = operationsFor(image.access);
+  if (const os::files::FileError e = image.file.open(image_, image.access)) {
     StoreError refused = storeErrorOf(e);
     refused.detail = "the image file could not be opened";
-    refused.operation = operation;
-    refused.site = ofLoadOrSave(operation,
-                                Site::current(),
-                                Site::current());
+    refused.operation = operations.open;
     return refused;
   }
   // Nobody else has the image open when the kernel says so: no process to look for.
@@ -90,10 +106,7 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
     if (cutShort && holders.empty()) {
       StoreError refused = storeErrorOf(cutShort);
       refused.detail = "the processes that have the image open could not be looked for";
-      refused.operation = operation;
-      refused.site = ofLoadOrSave(operation,
-                                  Site::current(),
-                                  Site::current());
+      refused.operation = operations.holders;
       return refused;
     }
     if (!holders.empty()) {
@@ -101,33 +114,21 @@ StoreError ImageKeyStore::openImage(OpenImage& image, Access access, bool checkH
       return {errors::kWriteProtected, 0,
               "the image is open in " + std::string(holders.size() == 1 ? "another process, " : "other processes, ") +
                   who + ": close it, or eject the disk, first",
-              operation,
-              ofLoadOrSave(operation,
-                           Site::current(),
-                           Site::current())};
+              operations.holders};
     }
   }
-  image.device.emplace(image.file);
-  if (const DiskError e = image.disk.open(*image.device)) {
-    return imageError(e, operation,
-                      ofLoadOrSave(operation,
-                                   Site::current(),
-                                   Site::current()));
-  }
+  image.device.emplace(image.file, image.access == Access::Read ? Operation::kReadImage : Operation::kReadImageToWrite);
+  if (const DiskError e = image.disk.open(*image.device)) return imageError(e, operations.recognise, image);
   return {};
 }
 
-StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOperation operation) {
+StoreError ImageKeyStore::findKeyFile(const OpenImage& image) {
   if (path_) return {};
+  const Operation operation = operationsFor(image.access).find;
   std::vector<diskimage::FoundFile> found;
-  if (const DiskError e = disk.findFiles(kImageKeyFileName, found)) {
-    return imageError(e, operation,
-                      ofLoadOrSave(operation,
-                                   Site::current(),
-                                   Site::current()));
-  }
+  if (const DiskError e = image.disk.findFiles(kImageKeyFileName, found)) return imageError(e, operation, image);
   if (found.size() == 1) {
-    path_ = disk.pathOf(found.front());
+    path_ = image.disk.pathOf(found.front());
     return {};
   }
   StoreError notChosen;
@@ -135,77 +136,69 @@ StoreError ImageKeyStore::findKeyFile(const diskimage::DiskImage& disk, StoreOpe
     notChosen = {errors::kFileNotFound, 0,
                  "the image holds no file named " + std::string(kImageKeyFileName) +
                      " in any directory: name the key file with --path",
-                 operation,
-                 ofLoadOrSave(operation,
-                              Site::current(),
-                              Site::current())};
+                 operation};
   } else {
     std::string list;
-    for (const diskimage::FoundFile& f : found) list += (list.empty() ? "" : ", ") + shownDosText(disk.pathOf(f));
+    for (const diskimage::FoundFile& f : found) {
+      list += (list.empty() ? "" : ", ") + shownDosText(image.disk.pathOf(f));
+    }
     notChosen = {errors::kBadPathName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
                      "): name the key file with --path",
-                 operation,
-                 ofLoadOrSave(operation,
-                              Site::current(),
-                              Site::current())};
+                 operation};
   }
   notChosen.keyFileNotChosen = true;
   return notChosen;
 }
 
 StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
-  OpenImage image;
-  const StoreError opened = openImage(image, Access::Read, options_.readForSaving, StoreOperation::kOpenForReading);
+  OpenImage image(Access::Read);
+  const StoreError opened = openImage(image, options_.readForSaving);
   imageMissing_ = opened.number == errors::kFileNotFound && opened.reason != 0;
   if (opened) return opened;
   holdersLookedFor_ = options_.readForSaving && options_.saveFollowsAtOnce;
-  if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForReading)) return e;
+  if (StoreError e = findKeyFile(image)) return e;
   std::string bytes;
-  if (const DiskError e = image.disk.readFile(*path_, bytes)) return imageError(e, StoreOperation::kReading);
+  if (const DiskError e = image.disk.readFile(*path_, bytes)) return imageError(e, Operation::kReadFromImage, image);
   into = std::make_unique<ImageStoredFile>(std::move(bytes));
   return {};
 }
 
 StoreError ImageKeyStore::replace(std::string_view bytes) {
   const os::files::WriteIsOneStep oneStep;
-  OpenImage image;
+  OpenImage image(Access::ReadWrite);
   const bool lookForHolders = !std::exchange(holdersLookedFor_, false);
-  if (StoreError e = openImage(image, Access::ReadWrite, lookForHolders, StoreOperation::kOpenForWriting)) return e;
-  if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForWriting)) return e;
+  if (StoreError e = openImage(image, lookForHolders)) return e;
+  if (StoreError e = findKeyFile(image)) return e;
   const diskimage::DosTimestamp written = now();
   const DiskError replaced = image.disk.replaceFile(*path_, bytes, written);
   // A key file gone from the image since it was read is made anew, as a save makes a
   // missing key file.
   if (replaced.number == errors::kFileNotFound) {
-    return imageError(image.disk.createFile(*path_, bytes, written), StoreOperation::kWriting);
+    return imageError(image.disk.createFile(*path_, bytes, written), Operation::kCreateInImage, image);
   }
-  return imageError(replaced, StoreOperation::kWriting);
+  return imageError(replaced, Operation::kReplaceInImage, image);
 }
 
 Creation ImageKeyStore::create(std::string_view bytes) {
   using Result = Creation::Result;
   {
     // Read-only first: a key file that is there already is left alone, and needs no write.
-    OpenImage image;
-    if (StoreError e = openImage(image, Access::Read, false, StoreOperation::kOpenForReading)) {
-      return {Result::kFailed, std::move(e), {}};
-    }
-    if (StoreError e = findKeyFile(image.disk, StoreOperation::kOpenForReading)) return {Result::kFailed, std::move(e), {}};
+    OpenImage image(Access::Read);
+    if (StoreError e = openImage(image, false)) return {Result::kFailed, std::move(e), {}};
+    if (StoreError e = findKeyFile(image)) return {Result::kFailed, std::move(e), {}};
     std::string existing;
     const DiskError read = image.disk.readFile(*path_, existing);
     if (!read) return {Result::kExists, {}, {name()}};
     if (read.number != errors::kFileNotFound) {
-      return {Result::kFailed, imageError(read, StoreOperation::kOpenForReading), {}};
+      return {Result::kFailed, imageError(read, Operation::kReadFromImage, image), {}};
     }
   }
   const os::files::WriteIsOneStep oneStep;
-  OpenImage image;
-  if (StoreError e = openImage(image, Access::ReadWrite, true, StoreOperation::kOpenForWriting)) {
-    return {Result::kFailed, std::move(e), {}};
-  }
+  OpenImage image(Access::ReadWrite);
+  if (StoreError e = openImage(image, true)) return {Result::kFailed, std::move(e), {}};
   if (const DiskError e = image.disk.createFile(*path_, bytes, now())) {
-    return {Result::kFailed, imageError(e, StoreOperation::kWriting), {}};
+    return {e.contentInPlace ? Result::kCreated : Result::kFailed, imageError(e, Operation::kCreateInImage, image), {}};
   }
   return {};
 }

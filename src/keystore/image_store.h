@@ -20,7 +20,6 @@
 
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 
 #include "diskimage/disk_image.h"
@@ -64,18 +63,18 @@ class ImageKeyStore : public KeyStore {
   std::string initCommand() const override;
 
  private:
-  using Site = std::source_location;
   using Access = os::files::ImageFile::Access;
   struct OpenImage;
 
-  // Opens the image file for `access`, refuses it while another process holds it when
-  // `checkHolders`, and recognises the disk; failures at `operation`.
-  StoreError openImage(OpenImage& image, Access access, bool checkHolders, StoreOperation operation) const;
+  // Opens the image file for the image's access, refuses it while another process holds it
+  // when `checkHolders`, and recognises the disk; failures in the operations of a read, or
+  // of a write, as the access says.
+  StoreError openImage(OpenImage& image, bool checkHolders) const;
   // The key file's path in the image: the one given or found before, else the one file
-  // named PLV_KEY.DAT; failures at `operation`.
-  StoreError findKeyFile(const diskimage::DiskImage& disk, StoreOperation operation);
-  StoreError imageError(const diskimage::DiskError& error, StoreOperation operation,
-                        Site site = Site::current()) const;
+  // named PLV_KEY.DAT; failures as openImage's.
+  StoreError findKeyFile(const OpenImage& image);
+  // The image's failure in `operation`, or in the call of the image file that failed.
+  StoreError imageError(const diskimage::DiskError& error, errors::Operation operation, const OpenImage& image) const;
   diskimage::DosTimestamp now() const;
 
   std::string image_;

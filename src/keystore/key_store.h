@@ -29,7 +29,8 @@ class StoredFile : public keyfile::ByteSource {
 struct Creation {
   enum class Result { kCreated, kExists, kFailed };
   Result result = Result::kCreated;
-  StoreError error;                   // for kFailed
+  // For kFailed; for kCreated, a failure after the switch (contentInPlace), or none.
+  StoreError error;
   std::vector<std::string> existing;  // for kExists: the names already there, as named()
 };
 

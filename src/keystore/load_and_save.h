@@ -2,7 +2,6 @@
 // The key file's load and save, in the steps the tool takes them, over any store.
 
 #include <functional>
-#include <source_location>
 #include <string>
 
 #include "keyfile/key_bindings.h"
@@ -10,11 +9,10 @@
 
 namespace tarv::keystore {
 
-// A failed step: what failed, and the site of the operation that failed, for the fatal
-// error report's address. Each operation of the load and of the save has a site of its own.
+// A failed step: what failed, and in which operation, for the fatal error report's address
+// (errors/failing_operations.h). Each operation of the load and of the save has its own.
 struct StepFailure {
   StoreError error;
-  std::source_location site;
 
   explicit operator bool() const { return static_cast<bool>(error); }
 };
@@ -36,8 +34,15 @@ StepFailure loadKeyFile(KeyStore& store, keyfile::KeyFileContents& into,
 StepFailure readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNotes* notes = nullptr);
 
 // The save: the 17 lines of `contents` replace the key file's content, whole. A number
-// without a text (an infinity, a NaN) is refused with 6 before anything is written.
+// without a text (an infinity, a NaN) is refused with 6 before anything is written. A
+// failure of a step after the switch (the flush of the directory, or of the image) comes
+// with contentInPlace: the keys are saved, which savedButSentence says.
 StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents);
+
+// What both tools say of a save whose new content is in place though a step after the
+// switch failed: "the new keys are saved, but fsync of the directory failed: Input/output
+// error; a crash of the machine could still lose them".
+std::string savedButSentence(const StoreError& afterTheSwitch);
 
 // The advice after a failed load, which both tools give: the store's init command and what
 // it does, when the key file was not found and the store has one; else nothing.

@@ -4,31 +4,22 @@
 
 namespace tarv::keystore {
 
-namespace {
-
-StoreOperation operationOf(os::files::FileStep step) {
-  using os::files::FileStep;
-  switch (step) {
-    case FileStep::OpenForReading: return StoreOperation::kOpenForReading;
-    case FileStep::Reading: return StoreOperation::kReading;
-    case FileStep::OpenForWriting: return StoreOperation::kOpenForWriting;
-    case FileStep::Writing: return StoreOperation::kWriting;
-    case FileStep::Replacing: return StoreOperation::kReplacing;
-  }
-  return StoreOperation::kOpenForReading;
-}
-
-}  // namespace
-
 StoreError storeErrorOf(const os::files::FileError& error) {
   if (!error) return {};
-  return {error.number, error.reason, {}, operationOf(error.step)};
+  StoreError refused{error.number, error.reason, {}, error.operation};
+  refused.contentInPlace = error.contentInPlace;
+  return refused;
 }
 
 std::string failureSentence(const StoreError& error) {
-  const std::string_view reason = os::files::reasonText(error.reason);
-  if (error.detail.empty()) return std::string(reason.empty() ? errors::fatalErrorMeaning(error.number) : reason);
-  return reason.empty() ? error.detail : error.detail + ": " + std::string(reason);
+  const std::string reason(os::files::reasonText(error.reason));
+  if (!error.detail.empty()) return reason.empty() ? error.detail : error.detail + ": " + reason;
+  if (reason.empty()) return std::string(errors::fatalErrorMeaning(error.number));
+  // A call's refusal names the call; the refusal of one of the tool's own checks (no write
+  // bit) says it all alone.
+  const errors::OperationRow& row = errors::rowOf(error.operation);
+  if (row.kind == errors::OperationKind::kCheck) return reason;
+  return std::string(row.name) + " failed: " + reason;
 }
 
 }  // namespace tarv::keystore

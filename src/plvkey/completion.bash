@@ -5,7 +5,8 @@
 # an option plvkey gains completes with no change here. An option line of a command's help
 # reads "  --name" or "  --name VALUE" (one blank before VALUE, two or more before the
 # description); an option with a VALUE takes a file name, but --image takes a disk image
-# file and --path a key file's DOS path inside the image the line names.
+# file, --path a key file's DOS path inside the image the line names, and --emulator the
+# name of an emulator.
 
 # The commands, one a line: the words that open the lines under "Commands:".
 _plvkey_commands() {
@@ -112,6 +113,7 @@ _plvkey_value() {
   case $option in
     --image) _plvkey_image_files "$cur" ;;
     --path) _plvkey_path_reply "$program" "$(_plvkey_image_on_line "$@")" "$cur" "" ;;
+    --emulator) mapfile -t COMPREPLY < <(compgen -W "pc98 np2kai xnp2kai dosbox-x mame" -- "$cur") ;;
     *) _plvkey_files "$cur" ;;
   esac
 }

@@ -29,12 +29,18 @@ CYLINDER = DISK_HEADS * DISK_SECTORS * DISK_SECTOR_SIZE
 PARTITION_CYLINDERS = 80
 PARTITION = ("-F", "16", "-S", "1024", "-s", "1", "-h", "68", "-g", "8/17")
 HDI_HEADER = 4096
+FAT32 = ("-F", "32", "-s", "1", "-h", "0")
+FAT32_KB = 33 * 1024
 D88_HEADER = 0x2B0
 
 # What fsck.fat -n prints for a sound volume and for lost clusters, which a stopped
 # copy-on-write leaves.
 _FSCK_FINE = re.compile(r"fsck\.fat .*|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|Leaving filesystem unchanged\.|"
-                        r".*: \d+ files, \d+/\d+ clusters|")
+                        r".*: \d+ files, \d+/\d+ clusters|"
+                        r"")
+_LOST = re.compile(r"Reclaimed \d+ unused clusters?")
+# What a FAT32 write stopped before its end leaves: FSInfo's count marked unknown.
+_FSCK_STOPPED = re.compile(r"Free cluster summary uninitialized \(should be \d+\)")
 
 
 def tools_missing():
@@ -120,6 +126,23 @@ class DiskImage:
         return cls(path, bytes(header) + bytes(disk[:CYLINDER]), HDI_HEADER + CYLINDER, len(partition), "hdi")
 
     @classmethod
+    def fat32(cls, directory, key_file, name="fat32.hdi", extra=None):
+        """An HDI hard disk formatted without partitions, FAT32 by mkfs.fat -F 32 as Windows
+        95 OSR2 and 98 format one, of 512-byte clusters: 33 MB, the fewest clusters FAT32 has
+        (mtools read a FAT32 volume of fewer as FAT16)."""
+        volume = os.path.join(directory, name + ".volume")
+        cls._volume(volume, FAT32, FAT32_KB, _files(key_file, extra))
+        with open(volume, "rb") as f:
+            data = f.read()
+        os.unlink(volume)
+        header = bytearray(HDI_HEADER)
+        struct.pack_into("<8I", header, 0, 0, 0, HDI_HEADER, len(data), 512, 16, 8, len(data) // (512 * 16 * 8))
+        path = os.path.join(directory, name)
+        with open(path, "wb") as f:
+            f.write(bytes(header) + data)
+        return cls(path, bytes(header), HDI_HEADER, len(data), "hdi")
+
+    @classmethod
     def d88(cls, directory, key_file, name="disk.d88", extra=None):
         """A D88 2HD floppy, the sectors of each track in a shuffled order, as some emulators
         write them."""
@@ -187,8 +210,24 @@ class DiskImage:
         finally:
             os.unlink(volume)
 
-    def fsck_faults(self):
-        """What fsck.fat -n finds wrong with the volume beyond lost clusters, one a line.
+    def reclaim_lost_clusters(self):
+        """Whether fsck.fat finds lost clusters; if so, they are given back, as chkdsk /f would."""
+        volume = self._volume_file()
+        try:
+            found = any(_LOST.search(line) for line in _run("fsck.fat", "-n", volume).stdout.decode().splitlines())
+            if found and self.kind != "d88":
+                _run("fsck.fat", "-a", volume)
+                with open(volume, "rb") as f, open(self.path, "r+b") as image:
+                    image.seek(self.volume_offset)
+                    image.write(f.read())
+            return found
+        finally:
+            os.unlink(volume)
+
+    def fsck_faults(self, stopped=False):
+        """What fsck.fat -n finds wrong with the volume beyond lost clusters, one a line;
+        `stopped`: after a write that was stopped, whose FAT32 count of free clusters may be
+        left unknown.
 
         FAT copies that differ are no fault when each copy, taken alone, leaves nothing but
         lost clusters: a write stopped between the copies of one FAT sector leaves them so,
@@ -198,6 +237,8 @@ class DiskImage:
         if faults == _FATS_DIFFER:
             faults = _fsck_faults(_with_second_fat_first(volume))
             faults = [f"with the second FAT copy: {line}" for line in faults]
+        if stopped:
+            faults = [line for line in faults if not _FSCK_STOPPED.fullmatch(line.removeprefix("with the second FAT copy: "))]
         return faults
 
 
@@ -221,6 +262,8 @@ def _with_second_fat_first(volume):
     sector, = struct.unpack_from("<H", volume, 0x0B)
     reserved, = struct.unpack_from("<H", volume, 0x0E)
     fat_sectors, = struct.unpack_from("<H", volume, 0x16)
+    if fat_sectors == 0:  # FAT32's own field
+        fat_sectors, = struct.unpack_from("<I", volume, 0x24)
     first, size = reserved * sector, fat_sectors * sector
     return volume[:first] + volume[first + size:first + 2 * size] + volume[first + size:]
 

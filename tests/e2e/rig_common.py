@@ -133,6 +133,26 @@ def wait_until_waiting_for_input(pid, what, timeout, describe=None):
     wait_until(waiting, what, timeout, describe=describe)
 
 
+def reads_of(pid):
+    """How many reads process `pid` has made (its read system calls, /proc/PID/io's syscr);
+    0 when that cannot be read."""
+    try:
+        with open(f"/proc/{pid}/io") as f:
+            for line in f:
+                if line.startswith("syscr:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    return 0
+
+
+def wait_until_read_and_waiting(pid, reads_before, what, timeout, describe=None):
+    """Waits until process `pid` has read something since it had made `reads_before` reads,
+    and waits for input again: it has taken what was sent and acted on it."""
+    wait_until(lambda: reads_of(pid) > reads_before, what + " (a read)", timeout, describe=describe)
+    wait_until_waiting_for_input(pid, what, timeout, describe=describe)
+
+
 def wait_until(condition, what, timeout, interval=0.02, describe=None):
     """Polls `condition` until it holds, or fails after `timeout` seconds saying `what` was
     awaited and, when given, what `describe()` shows then."""

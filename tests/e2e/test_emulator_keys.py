@@ -11,7 +11,7 @@ import os
 import unittest
 
 from rig_common import DISTINCT_LINES
-from x_rig import ROW_CONFIRMATION, XServer, XKeys, XtermTarv, wait_until
+from x_rig import ROW_CONFIRMATION, XServer, XKeys, XtermDirectTarv, XtermTarv
 
 
 def write(path, text):
@@ -96,6 +96,33 @@ class EmulatorKeysTest(unittest.TestCase):
         expected[0] = "10,4"
         self.assertEqual(self.saved(window, keys), expected)
         self.assertIn("the one emulator with settings here: ~/.config/sdlnp21kai/np21kai.cfg", window.stderr())
+
+
+class XtermAltTest(unittest.TestCase):
+    """Alt with a key in xterm itself, whose Meta sends 8-bit characters unless told to send
+    ESC first: tarv tells it for the run, so Alt+x is GRPH with x."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = XServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def test_alt_with_a_key_is_grph_with_it(self):
+        window = XtermDirectTarv(self.server, {})
+        self.addCleanup(window.close)
+        window.start()
+        keys = XKeys(self.server)
+        window.wait_first_screen()
+        keys.point_at_window()
+        window.send(keys, "the capture's wait", "Return")
+        window.send(keys, "the confirmation's wait", "alt+x")
+        window.send(keys, "the selection screen's wait", "z")
+        keys.tap("F1")
+        self.assertEqual(window.wait_exit(), 0)
+        self.assertEqual(window.key_file_lines()[0], "14,8", "GRPH with X, GRPH's group the higher")
 
 
 if __name__ == "__main__":

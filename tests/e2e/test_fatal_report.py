@@ -12,7 +12,8 @@ from rig_common import DISTINCT_BINDINGS
 from tarv_rig import ROWS, TarvRig, row_text
 
 LOCATION = re.compile(r"module=TARV     at address [0-9A-F]{4}:[0-9A-F]{4}")
-MISSING = "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout"
+MISSING = ("tarv: plv_key.dat: open of the key file failed: No such file or directory (error 53); "
+           "'plvkey init' writes the default layout")
 
 
 def read(rig, name):
@@ -133,7 +134,8 @@ class FatalReportTest(unittest.TestCase):
                 self.assertEqual(run.unread(), 0, "nothing left unread in the terminal's input")
                 self.assertEqual(run.modes(), run.modes_before, "the terminal's modes given back")
                 self.assertGreater(run.answered, 0, "the tool asked the terminal, as it does at any limit")
-                self.assertEqual(read(run, "err.txt"), b"tarv: plv_key.dat: Too many open files (error 67)\n")
+                self.assertEqual(read(run, "err.txt"),
+                                 b"tarv: plv_key.dat: open of the key file failed: Too many open files (error 67)\n")
         # One descriptor more, and the tool runs: the key file is read and closed before the
         # first wait makes the signals' pipe.
         run = LimitedRun(self, 5, DISTINCT_BINDINGS)

@@ -1,11 +1,11 @@
-"""plvkey set --image killed at random moments, a few hundred times: after every kill the
-key file inside the image reads as its old content or its new one, never anything else, and
-fsck.fat finds nothing wrong with the volume but lost clusters (the new content's, or the
-old content's, that a kill between the copy-on-write's steps leaves unused)."""
+"""plvkey set --image killed at random moments, a few hundred times, on a FAT12 floppy and
+on a FAT32 hard disk: after every kill the key file inside the image reads as its old
+content or its new one, never anything else, and fsck.fat finds nothing wrong with the
+volume but lost clusters (the new content's, or the old content's, that a kill between the
+copy-on-write's steps leaves unused) and, on FAT32, a count of free clusters left unknown."""
 
 import os
 import random
-import re
 import shutil
 import subprocess
 import tempfile
@@ -19,7 +19,6 @@ from rig_common import DISTINCT_BINDINGS, build_directory
 KILLS = 300
 # The 2P bomb line (row 3 of 2P, the file's 12th line) as each key sets it.
 BOMB_LINE = {"Z": b"5,2", "X": b"5,4"}
-LOST = re.compile(r"Reclaimed \d+ unused clusters?")
 
 
 def with_bomb(content, key):
@@ -42,7 +41,12 @@ class ImageKillTest(unittest.TestCase):
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def test_a_kill_at_any_moment_leaves_the_old_key_file_or_the_new(self):
-        image = DiskImage.floppy(self.directory, DISTINCT_BINDINGS)
+        self.kill_sets(DiskImage.floppy(self.directory, DISTINCT_BINDINGS), KILLS)
+
+    def test_on_fat32_too(self):
+        self.kill_sets(DiskImage.fat32(self.directory, DISTINCT_BINDINGS), KILLS // 3)
+
+    def kill_sets(self, image, kills):
         # How long a whole set takes here: the kills fall anywhere from its start to its end.
         started = time.monotonic()
         for key in ("Z", "X", "Z", "X"):
@@ -53,7 +57,7 @@ class ImageKillTest(unittest.TestCase):
 
         seen = {"old": 0, "new": 0, "lost clusters": 0}
         chance = random.Random(20)
-        for kill in range(KILLS):
+        for kill in range(kills):
             key = "X" if current.split(b"\r\n")[11] == BOMB_LINE["Z"] else "Z"
             new = with_bomb(current, key)
             # The moment of the kill is the test's input: drawn at random over the run.
@@ -61,15 +65,13 @@ class ImageKillTest(unittest.TestCase):
             content = image.key_file()
             self.assertIn(content, (current, new), f"kill {kill}: the key file is neither old nor new")
             seen["old" if content == current else "new"] += 1
-            volume_faults = image.fsck_faults()
+            volume_faults = image.fsck_faults(stopped=True)
             self.assertEqual(volume_faults, [], f"kill {kill}: fsck.fat finds more than lost clusters")
             current = content
-            if any(LOST.search(line) for line in subprocess.run(
-                    ["fsck.fat", "-n", image.path], capture_output=True, text=True).stdout.splitlines()):
+            # Given back, as chkdsk /f would, so that lost clusters never fill the disk.
+            if image.reclaim_lost_clusters():
                 seen["lost clusters"] += 1
-                # Given back, as chkdsk /f would, so that lost clusters never fill the disk.
-                subprocess.run(["fsck.fat", "-a", image.path], capture_output=True)
-        print(f"\n{KILLS} kills in runs of {span * 1000:.1f} ms: {seen}")
+        print(f"\n{kills} kills in runs of {span * 1000:.1f} ms: {seen}")
         self.assertGreater(seen["old"], 0, "some kills came before the switch")
         self.assertGreater(seen["new"], 0, "some came after it")
 

@@ -132,7 +132,8 @@ class TarvInLocalesTest(LocaleTestCase):
                 run.wait_for_key_wait()
                 run.type(b"\r")
                 self.assertEqual(run.wait_exit(), 1)
-                self.assertIn(b"tarv: plv_key.dat: No such file or directory (error 53)", bytes(run.output))
+                self.assertIn(b"tarv: plv_key.dat: open of the key file failed: No such file or directory (error 53)",
+                              bytes(run.output))
 
     def test_any_other_locale_gets_utf8_and_a_line_saying_so_at_the_end(self):
         cases = [

@@ -97,7 +97,8 @@ class ShowTest(PlvkeyTestCase):
                               timeout=30, check=False)
         self.assertEqual(done.returncode, 3, done.stderr)
         self.assertEqual(done.stdout, b"")
-        self.assertEqual(done.stderr.decode(), f"plvkey: {path}: パス名が不適切です(ERR=75): Permission denied\n")
+        self.assertEqual(done.stderr.decode(),
+                         f"plvkey: {path}: パス名が不適切です(ERR=75): open of the key file failed: Permission denied\n")
 
     def test_another_users_link_in_a_shared_directory_is_not_read_through(self):
         # Root in /tmp: a link there that another user made leads wherever that user likes,
@@ -118,7 +119,8 @@ class ShowTest(PlvkeyTestCase):
                                       capture_output=True, timeout=30, check=False)
                 self.assertEqual(done.returncode, 3, done.stderr)
                 self.assertEqual(done.stdout, b"", "nothing of the file is shown")
-                self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): Permission denied\n")
+                self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): "
+                                                       "open of the key file failed: Permission denied\n")
                 self.assertEqual(self.read("root-only"), ODD_FILE)
 
 
@@ -151,11 +153,12 @@ class CheckTest(PlvkeyTestCase):
             ("clean.dat", 0, b"clean.dat: no problems\n", b"", "the default layout is clean"),
             ("noted.dat", 0, None, b"", "a key of both players is a note only"),
             ("odd.dat", 1, None, b"", "problems found"),
-            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53): No such file or directory\n"
-             "plvkey: 'plvkey init' writes the default layout\n".encode(), "no file"),
+            ("missing.dat", 3, b"", "plvkey: missing.dat: ファイルが見つかりません(ERR=53): open of the key file failed: "
+             "No such file or directory\nplvkey: 'plvkey init' writes the default layout\n".encode(), "no file"),
             ("short.dat", 3, b"", "plvkey: short.dat: ファイルの終わりに達しました(ERR=62): end of file: the file ends "
              "before its 34th number\n".encode(), "too short: tarv's English sentence too"),
-            (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75): Is a directory\n".encode(), "a directory"),
+            (".", 3, b"", "plvkey: .: パス名が不適切です(ERR=75): open of the key file failed: Is a directory\n".encode(),
+             "a directory"),
         ]
         for name, code, out, err, why in cases:
             with self.subTest(name=name, why=why):

@@ -109,8 +109,9 @@ class CompletionTest(unittest.TestCase):
 
     def test_show_offers_its_options(self):
         self.assertEqual(complete("plvkey show --", self.dir),
-                         ["--file", "--help", "--image", "--json", "--keyboard", "--path", "--svg"],
+                         ["--emulator", "--file", "--help", "--image", "--json", "--keyboard", "--path", "--svg"],
                          "not init's --force")
+        self.assertEqual(complete("plvkey check --emulator np", self.dir), ["np2kai"], "--emulator takes a name")
         self.assertEqual(complete("plvkey show --svg pla", self.dir), ["plan.txt"], "--svg takes a file")
         self.assertEqual(complete("plvkey show --keyboard pl", self.dir), ["plan.txt", "plv_key.dat"],
                          "--keyboard takes none: the key file follows")

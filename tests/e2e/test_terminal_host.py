@@ -173,7 +173,8 @@ class ToolOnTerminalTest(unittest.TestCase):
         # Once the terminal is given back, standard error (the terminal here) says in
         # English what failed, below the report.
         self.assertEqual(run.row(6) + run.row(7),
-                         "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout")
+                         "tarv: plv_key.dat: open of the key file failed: No such file or directory (error 53); "
+                         "'plvkey init' writes the default layout")
         self.assertFalse(run.screen.cursor.hidden)
         self.assertEqual(run.screen.cursor.x, 0, "the cursor at the start of a new line")
         self.assertEqual(run.modes(), run.modes_before)

@@ -250,6 +250,35 @@ class XtermTarv(TarvWindow):
         return result.stdout.split("\n") if result.returncode == 0 else []
 
 
+class XtermDirectTarv(TarvWindow):
+    """tarv run by xterm itself, nothing between them: what xterm sends is what tarv reads,
+    and what tarv asks of the terminal xterm does. Its screen is not read back: each step
+    waits until tarv has read the keys sent and waits for the next ones."""
+
+    def start(self):
+        need("xterm")
+        env = dict(self.server.env(), **self.tarv_env())
+        env.pop("TERM", None)  # xterm sets its own, and XTERM_VERSION
+        command = f"cd {shell_quote(self.directory)} && exec {shell_quote(self.binary)} 2>tarv.stderr"
+        self.proc = subprocess.Popen(
+            ["xterm", "-geometry", "80x25+0+0", "-u8", "-fa", "DejaVu Sans Mono", "-e", "sh", "-c", command],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def screen_rows(self):
+        return []
+
+    def wait_first_screen(self):
+        wait_until(self.found_tarv, "tarv's process")
+        self.wait_for_key_wait("the first wait for a key")
+
+    def send(self, keys, what, *xdotool_keys):
+        """Taps each key, and returns once tarv has read them and waits for more."""
+        before = rig_common.reads_of(self.tarv_pid)
+        for key in xdotool_keys:
+            keys.tap(key)
+        rig_common.wait_until_read_and_waiting(self.tarv_pid, before, what, DEADLINE)
+
+
 class XCaptureCases:
     """The captures both X rigs check: the same keys, the same bindings saved."""
 

@@ -1,5 +1,5 @@
 // Writes the disk image fuzzer's seeds into the folder its argument names: small FAT
-// volumes with a key file, in each kind of container.
+// volumes with a key file, in each kind of container, and a FAT32 one.
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -18,11 +18,13 @@ void save(const std::string& folder, const std::string& name, const Bytes& bytes
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-Bytes volume(std::uint32_t sectors, std::uint32_t sectorSize) {
+Bytes volume(std::uint32_t sectors, std::uint32_t sectorSize, bool fat32 = false) {
   FatFormat format;
   format.totalSectors = sectors;
   format.sectorSize = sectorSize;
   format.rootEntries = 16;
+  format.fat32 = fat32;
+  format.reservedSectors = fat32 ? 4 : 1;
   FatBuilder v(format);
   v.label("TARV").directory("GAME").file("GAME\\PLV_KEY.DAT", kKeys).file("PLV_KEY.DAT", std::string(1100, 'x'));
   return v.bytes();
@@ -44,5 +46,6 @@ int main(int argc, char** argv) {
   save(folder, "nhd_partitions",
        withNhdHeader(pc98HardDisk(hard, {{1, 3, "MS-DOS", volume(48, 512)}, {4, 5, "GAME", volume(16, 1024)}}), hard));
   save(folder, "hdi_whole", withFdiHeader(volume(64, 512), {2, 4, 8, 512}, 0, 64));
+  save(folder, "hdi_fat32", withFdiHeader(volume(96, 512, true), {3, 4, 8, 512}, 0, 64));
   return 0;
 }

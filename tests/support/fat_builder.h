@@ -1,7 +1,9 @@
 #pragma once
-// Small FAT12 and FAT16 volumes made in memory, as DOS's FORMAT and COPY would leave
-// them, for the tests and the fuzzer's seeds that need no mkfs.fat: every directory one
-// cluster, every file in clusters one after another.
+// Small FAT12, FAT16 and FAT32 volumes made in memory, as DOS's FORMAT and COPY would
+// leave them, for the tests and the fuzzer's seeds that need no mkfs.fat: every directory
+// one cluster, every file in clusters one after another. A FAT32 volume has its root
+// directory in cluster 2 and its FSInfo sector in sector 1, its count of free clusters
+// kept right; it may have fewer clusters than Microsoft's FAT32 has, as mkfs.fat makes one.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +23,7 @@ struct FatFormat {
   std::uint32_t totalSectors = 128;
   std::uint8_t media = 0xF0;
   std::uint32_t hiddenSectors = 0;
+  bool fat32 = false;  // then rootEntries is not used, and reservedSectors should be 2 or more
 };
 
 class FatBuilder {
@@ -31,11 +34,14 @@ class FatBuilder {
   FatBuilder& directory(std::string_view path);
   FatBuilder& file(std::string_view path, std::string_view content, std::uint8_t attributes = 0x20);
   FatBuilder& label(std::string_view name);
+  // The next file or directory starts `count` clusters further on, the ones between free.
+  FatBuilder& skipClusters(std::uint32_t count);
 
   const Bytes& bytes() const { return bytes_; }
   std::uint32_t sectorsPerFat() const { return sectorsPerFat_; }
   std::uint32_t clusterCount() const { return clusterCount_; }
-  bool isFat16() const { return clusterCount_ >= 4085; }
+  bool isFat16() const { return !format_.fat32 && clusterCount_ >= 4085; }
+  bool isFat32() const { return format_.fat32; }
   // Where things lie, from the volume's start.
   std::uint64_t fatOffset(std::uint32_t copy) const;
   std::uint64_t rootOffset() const;
@@ -56,6 +62,8 @@ class FatBuilder {
   };
   std::uint64_t addEntry(std::string_view path, std::uint8_t attributes, std::uint32_t cluster, std::uint32_t size);
   std::uint32_t allocate(std::size_t bytes);
+  std::uint32_t endOfChain() const;
+  void keepFreeCount();
   const Place& placeOf(std::string_view path) const;
 
   FatFormat format_;
@@ -64,6 +72,7 @@ class FatBuilder {
   std::uint32_t rootSectors_ = 0;
   std::uint32_t clusterCount_ = 0;
   std::uint32_t nextCluster_ = 2;
+  std::uint32_t usedClusters_ = 0;
   std::vector<Place> places_;
 };
 

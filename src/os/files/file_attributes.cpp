@@ -91,6 +91,12 @@ bool cannotHold(int fd, int systemError) {
   return fileSystem.f_type == MSDOS_SUPER_MAGIC || fileSystem.f_type == EXFAT_SUPER_MAGIC;
 }
 
+// Whether a refused change of owner (`systemError`) says only that this process may not give
+// the file away, or that the file system of `fd` keeps no owners.
+bool notAllowedToGive(int fd, int systemError) {
+  return systemError == EPERM || systemError == EINVAL || cannotHold(fd, systemError);
+}
+
 // Whether the fresh file open as `fd` lets nobody do more than `mode` allows.
 bool noMoreOpenThan(int fd, mode_t mode) {
   struct stat status {};
@@ -117,11 +123,15 @@ mode_t modeWithoutAcl(mode_t mode, std::string_view acl, bool aclKnown) {
 FileError copyAttributes(int fresh, int old, const struct stat& oldStatus) {
   // Owner and group first: a change of owner clears the set-id bits and file capabilities
   // that are put back below. Only root (or the owner, for a group it belongs to) may give
-  // a file away; when the system refuses, the file becomes this user's.
+  // a file away; when the system does not allow it, the file becomes this user's. Any
+  // other failure (the disk's) stops the replace.
   struct stat mine {};
   if (::fstat(fresh, &mine) == 0 && (mine.st_uid != oldStatus.st_uid || mine.st_gid != oldStatus.st_gid)) {
     if (::fchown(fresh, oldStatus.st_uid, oldStatus.st_gid) != 0) {
-      [[maybe_unused]] const int ignored = ::fchown(fresh, static_cast<uid_t>(-1), oldStatus.st_gid);
+      if (!notAllowedToGive(fresh, errno)) return fileErrorOf(errno, Operation::kChangeOwner);
+      if (::fchown(fresh, static_cast<uid_t>(-1), oldStatus.st_gid) != 0 && !notAllowedToGive(fresh, errno)) {
+        return fileErrorOf(errno, Operation::kChangeOwner);
+      }
     }
   }
 
@@ -148,22 +158,22 @@ FileError copyAttributes(int fresh, int old, const struct stat& oldStatus) {
   if (aclKnown && !acl.empty()) {
     aclAsOld = ::fsetxattr(fresh, kAccessAcl, acl.data(), acl.size(), 0) == 0;
   }
-  bool listed = false;  // the fresh file may carry a list that is not the old one
-  if (!aclAsOld) listed = ::fremovexattr(fresh, kAccessAcl) != 0 && !noListToRemove(errno);
+  // A list the directory's default gave the fresh file, which is not the old one's, must go:
+  // where it cannot, the replace stops, the old file as it was.
+  if (!aclAsOld && ::fremovexattr(fresh, kAccessAcl) != 0 && !noListToRemove(errno)) {
+    return fileErrorOf(errno, Operation::kRemoveAcl);
+  }
 
   mode_t mode = oldStatus.st_mode & 07777;
-  if (listed) {
-    // Group bits of none make the list's mask none: no named user or group gets anything.
-    mode = modeWithoutAcl(mode, {}, false);
-  } else if (!aclAsOld) {
-    mode = modeWithoutAcl(mode, acl, aclKnown);
-  }
+  if (!aclAsOld) mode = modeWithoutAcl(mode, acl, aclKnown);
   // With a list in place, the group bits set its mask, which the old bits already match.
   if (::fchmod(fresh, mode) != 0) {
     const int refusal = errno;
     // A file system without modes gives every file the mode of its mount: the save goes
     // on where that is no more open than the old file.
-    if (!cannotHold(fresh, refusal) || !noMoreOpenThan(fresh, mode)) return fileErrorOf(refusal, FileStep::Writing);
+    if (!cannotHold(fresh, refusal) || !noMoreOpenThan(fresh, mode)) {
+      return fileErrorOf(refusal, Operation::kChangeMode);
+    }
   }
   return {};
 }

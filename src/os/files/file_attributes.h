@@ -20,7 +20,11 @@ namespace tarv::os::files {
 // Where the file system refuses that, the fresh file is never more open than the old one:
 // it gets the old permission bits with no more group access than the old list gave the
 // file's group (none, when that cannot be known), and the users and groups the list named
-// lose their access. Other attributes that the system refuses to copy are left out.
+// lose their access. A list the fresh file took from its directory's default that cannot be
+// removed stops the replace, unless the file system has no lists at all (ENOTSUP). Other
+// attributes that the system refuses to copy are left out; a change of owner or group
+// that the system does not allow this process leaves the file this user's, and any other
+// failure of it stops the replace.
 //
 // A file system that holds no modes, owners or lists (FAT, exFAT, fusefat, ntfs-3g without
 // permissions) refuses to set them (ENOSYS, EOPNOTSUPP, and EPERM on a FAT file system):

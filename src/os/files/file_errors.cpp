@@ -50,31 +50,34 @@ constexpr ErrorRow kRows[] = {
 
 }  // namespace
 
-int errorNumberOf(int systemError, FileStep step) {
+int errorNumberOf(int systemError, Operation operation) {
   for (const ErrorRow& row : kRows) {
     if (row.systemError == systemError) return row.errorNumber;
   }
-  return step == FileStep::OpenForReading ? errors::kFileNotFound : errors::kBadPathName;
+  return errors::rowOf(operation).kind == errors::OperationKind::kOpenForReading ? errors::kFileNotFound
+                                                                                  : errors::kBadPathName;
 }
 
-FileError fileErrorOf(int systemError, FileStep step) {
-  return {errorNumberOf(systemError, step), systemError, step};
+FileError fileErrorOf(int systemError, Operation operation) {
+  return {errorNumberOf(systemError, operation), systemError, operation};
 }
 
-FileError directoryMissing(int systemError, FileStep step) { return {errors::kPathNotFound, systemError, step}; }
-
-FileError openRefusal(int systemError, FileStep step, const std::string& path) {
-  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError, step);
-  return fileErrorOf(systemError, step);
+FileError directoryMissing(int systemError, Operation operation) {
+  return {errors::kPathNotFound, systemError, operation};
 }
 
-FileError openAtRefusal(int systemError, FileStep step) {
-  if (systemError == ENOENT) return directoryMissing(systemError, step);
-  return fileErrorOf(systemError, step);
+FileError openRefusal(int systemError, Operation operation, const std::string& path) {
+  if (systemError == ENOENT && pathDirectoryMissing(path)) return directoryMissing(systemError, operation);
+  return fileErrorOf(systemError, operation);
 }
 
-FileError notARegularFile(bool isDirectory, FileStep step) {
-  return {errors::kBadPathName, isDirectory ? EISDIR : kNotARegularFile, step};
+FileError openAtRefusal(int systemError, Operation operation) {
+  if (systemError == ENOENT) return directoryMissing(systemError, operation);
+  return fileErrorOf(systemError, operation);
+}
+
+FileError notARegularFile(bool isDirectory, Operation operation) {
+  return {errors::kBadPathName, isDirectory ? EISDIR : kNotARegularFile, operation};
 }
 
 std::string_view reasonText(int reason) {

@@ -67,8 +67,8 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       file_.adopt(fd);
       return {};
     }
-    if (refusesNameless(errno)) return {kNamelessRefused, errno, FileStep::OpenForWriting};
-    return openAtRefusal(errno);
+    if (refusesNameless(errno)) return {kNamelessRefused, errno, Operation::kOpenNameless};
+    return openAtRefusal(errno, Operation::kOpenNameless);
   }
   for (int attempt = 0;; ++attempt) {
     std::string fresh = freshNameOf(name);
@@ -79,7 +79,7 @@ FileError FreshFile::create(int directory, const std::string& name, mode_t mode,
       return {};
     }
     if ((errno == EEXIST && attempt < kMostNameAttempts) || errno == EINTR) continue;
-    return openAtRefusal(errno);
+    return openAtRefusal(errno, Operation::kCreateNewFile);
   }
 }
 
@@ -96,8 +96,10 @@ FileError FreshFile::linkUnderFreshName() {
     }
     if ((errno == EEXIST && attempt < kMostNameAttempts) || errno == EINTR) continue;
     // No /proc, or a file system that cannot link it.
-    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP) return {kNamelessRefused, errno, FileStep::Replacing};
-    return fileErrorOf(errno, FileStep::Replacing);
+    if (errno == ENOENT || errno == EPERM || errno == EOPNOTSUPP) {
+      return {kNamelessRefused, errno, Operation::kLinkNewFile};
+    }
+    return fileErrorOf(errno, Operation::kLinkNewFile);
   }
 }
 
@@ -106,9 +108,9 @@ FileError FreshFile::takePlace() {
     if (const FileError e = linkUnderFreshName()) return e;
   }
   // Some file systems report a failed write-back only at the close.
-  if (const int closeError = file_.reset()) return fileErrorOf(closeError, FileStep::Writing);
+  if (const int closeError = file_.reset()) return fileErrorOf(closeError, Operation::kCloseNewFile);
   if (::renameat(directory_, freshName_.c_str(), directory_, name_.c_str()) != 0) {
-    return fileErrorOf(errno, FileStep::Replacing);
+    return fileErrorOf(errno, Operation::kRename);
   }
   freshName_.clear();  // the name is the file's own now
   return {};

@@ -16,17 +16,19 @@ namespace tarv::os::files {
 
 namespace {
 
+constexpr Operation kToWrite = Operation::kOpenImageToWrite;
+
 // Whether the open file is one to read and write as an image: a regular file.
 FileError checkOpened(int fd, struct stat& status) {
-  if (::fstat(fd, &status) != 0) return fileErrorOf(errno, FileStep::OpenForReading);
-  if (!S_ISREG(status.st_mode)) return notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForReading);
+  if (::fstat(fd, &status) != 0) return fileErrorOf(errno, kToWrite);
+  if (!S_ISREG(status.st_mode)) return notARegularFile(S_ISDIR(status.st_mode), kToWrite);
   return {};
 }
 
 // The path walked as every read of the key file walks it: a link in a sticky directory
 // that anyone may write is followed only by the kernel's rule. `status`: the opened file's.
 int openForReading(const std::string& path, FileError& error, struct stat& status) {
-  constexpr FileStep kOpen = FileStep::OpenForReading;
+  constexpr Operation kOpen = Operation::kOpenImage;
   WalkedPath walked;
   if ((error = walkPath(path, walked, kOpen))) return -1;
   if (!walked.file.valid()) {
@@ -46,25 +48,25 @@ int openForReading(const std::string& path, FileError& error, struct stat& statu
 
 int openForWriting(const std::string& path, FileError& error) {
   WalkedPath walked;
-  if ((error = walkPath(path, walked))) return -1;
+  if ((error = walkPath(path, walked, kToWrite))) return -1;
   if (!walked.file.valid()) {
-    error = fileErrorOf(ENOENT, FileStep::OpenForReading);
+    error = fileErrorOf(ENOENT, kToWrite);
     return -1;
   }
   const struct stat& status = walked.fileStatus;
   if (!S_ISREG(status.st_mode)) {
-    error = notARegularFile(S_ISDIR(status.st_mode), FileStep::OpenForWriting);
+    error = notARegularFile(S_ISDIR(status.st_mode), kToWrite);
     return -1;
   }
   // Root could write a file that nobody may; the tool treats it as read-only.
   if ((status.st_mode & 0222) == 0) {
-    error = fileErrorOf(EACCES, FileStep::OpenForWriting);
+    error = fileErrorOf(EACCES, kToWrite);
     return -1;
   }
   // The last name as the walk found it, and no link put there since.
   const int fd = ::openat(walked.directory.get(), walked.name.c_str(),
                           O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) error = fileErrorOf(errno, FileStep::OpenForWriting);
+  if (fd < 0) error = fileErrorOf(errno, kToWrite);
   return fd;
 }
 
@@ -103,9 +105,9 @@ FileError ImageFile::readAt(std::uint64_t offset, std::span<std::uint8_t> into) 
     const ssize_t n = ::pread(fd_.get(), into.data(), into.size(), static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fileErrorOf(errno, FileStep::Reading);
+      return fileErrorOf(errno, Operation::kReadImage);
     }
-    if (n == 0) return {errors::kDeviceError, 0};  // the file is shorter than it was
+    if (n == 0) return {errors::kDeviceError, 0, Operation::kReadImage};  // the file is shorter than it was
     into = into.subspan(static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }
@@ -121,9 +123,9 @@ FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
       // (os/posix/file_size_signal.h).
       if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
       // A descriptor opened to be read: the write is not allowed.
-      return fileErrorOf(errno == EBADF ? EACCES : errno, FileStep::Writing);
+      return fileErrorOf(errno == EBADF ? EACCES : errno, Operation::kWriteImage);
     }
-    if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);
+    if (n == 0) return fileErrorOf(ENOSPC, Operation::kWriteImage);
     bytes = bytes.subspan(static_cast<std::size_t>(n));
     offset += static_cast<std::uint64_t>(n);
   }
@@ -132,7 +134,7 @@ FileError ImageFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t>
 
 FileError ImageFile::flush() const {
   while (::fdatasync(fd_.get()) != 0) {
-    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
+    if (errno != EINTR) return fileErrorOf(errno, Operation::kFlushImage);
   }
   return {};
 }

@@ -13,7 +13,7 @@ namespace tarv::os::files {
 
 namespace {
 
-constexpr FileStep kOpen = FileStep::OpenForReading;
+constexpr Operation kOpen = Operation::kOpenKeyFile;
 // A name swapped between the walk and the open is walked again, a few times at most.
 constexpr int kMostWalks = 3;
 
@@ -50,12 +50,12 @@ FileError InputFile::open(const std::string& path) {
 }
 
 InputFile::ReadResult InputFile::read(std::span<std::uint8_t> into) {
-  if (fd_ < 0) return {0, fileErrorOf(EBADF, FileStep::Reading)};
+  if (fd_ < 0) return {0, fileErrorOf(EBADF, Operation::kReadKeyFile)};
   for (;;) {
     const ssize_t n = ::read(fd_, into.data(), into.size());
     if (n >= 0) return {static_cast<std::size_t>(n), {}};
     if (errno == EINTR) continue;
-    return {0, fileErrorOf(errno, FileStep::Reading)};
+    return {0, fileErrorOf(errno, Operation::kReadKeyFile)};
   }
 }
 

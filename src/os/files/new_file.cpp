@@ -16,7 +16,7 @@ NewFile createNewFile(const std::string& path) {
   if (fd < 0) {
     const int systemError = errno;
     if (systemError == EEXIST) return {NewFileResult::kExists, {}, {}};
-    return {NewFileResult::kFailed, openRefusal(systemError, FileStep::OpenForWriting, path), {}};
+    return {NewFileResult::kFailed, openRefusal(systemError, Operation::kCreateKeyFile, path), {}};
   }
   NewFile created{NewFileResult::kCreated, {}, {}};
   created.origin = originOf(path, fd);

@@ -90,9 +90,12 @@ bool linkLeadsTo(LookUp& look, int procDirectory, const std::string& folder, con
 // Whether one of the process's mappings (its /proc/PID/maps: start-end, permissions,
 // offset, major:minor in hexadecimal, inode, path) is of `file`. An emulator may map the
 // image and close its descriptor.
-bool mapsOf(int procDirectory, const std::string& process, const FileIdentity& file) {
+bool mapsOf(LookUp& look, int procDirectory, const std::string& process, const FileIdentity& file) {
   FileDescriptor fd(::openat(procDirectory, (process + "/maps").c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return false;
+  if (!fd.valid()) {
+    look.note(errno);
+    return false;
+  }
   std::string text;
   std::array<char, 16384> buffer;
   for (ssize_t n; (n = ::read(fd.get(), buffer.data(), buffer.size())) > 0;) text.append(buffer.data(), static_cast<std::size_t>(n));
@@ -116,7 +119,7 @@ bool holds(LookUp& look, int procDirectory, int pid, const FileIdentity& file) {
   const std::string process = std::to_string(pid);
   int refusal = 0;
   if (linkLeadsTo(look, procDirectory, process + "/fd", file, refusal)) return true;
-  return refusal == 0 && mapsOf(procDirectory, process, file);
+  return refusal == 0 && mapsOf(look, procDirectory, process, file);
 }
 
 std::string commandName(int procDirectory, int pid) {
@@ -152,7 +155,9 @@ std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cu
     });
   }
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
-  if (cutShort != nullptr) *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, FileStep::OpenForWriting) : FileError{};
+  if (cutShort != nullptr) {
+    *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, Operation::kFindHolders) : FileError{};
+  }
   return holders;
 }
 

@@ -26,9 +26,9 @@ OutputWrite writeOutputFile(const std::string& path, std::string_view bytes) {
     return {replaceFileContents(path, bytes, nullptr), false};
   }
   FileDescriptor stream(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
-  if (!stream.valid()) return {fileErrorOf(errno, FileStep::OpenForWriting), true};
+  if (!stream.valid()) return {fileErrorOf(errno, Operation::kNone), true};
   struct stat opened {};
-  if (::fstat(stream.get(), &opened) != 0) return {fileErrorOf(errno, FileStep::OpenForWriting), true};
+  if (::fstat(stream.get(), &opened) != 0) return {fileErrorOf(errno, Operation::kNone), true};
   if (isFileOrDirectory(opened)) {
     // Swapped for a file since the look: that one is replaced, not written over.
     stream.reset();
@@ -36,9 +36,9 @@ OutputWrite writeOutputFile(const std::string& path, std::string_view bytes) {
   }
   errno = 0;
   if (!os::posix::writeAll(stream.get(), bytes)) {
-    return {fileErrorOf(errno != 0 ? errno : EIO, FileStep::Writing), true};
+    return {fileErrorOf(errno != 0 ? errno : EIO, Operation::kNone), true};
   }
-  if (const int closeError = stream.reset()) return {fileErrorOf(closeError, FileStep::Writing), true};
+  if (const int closeError = stream.reset()) return {fileErrorOf(closeError, Operation::kNone), true};
   return {{}, true};
 }
 

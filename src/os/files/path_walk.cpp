@@ -35,9 +35,9 @@ void pushNames(const std::string& text, PendingNames& pending) {
   for (auto name = names.rbegin(); name != names.rend(); ++name) pending.push_back(*name);
 }
 
-FileError openDirectoryPath(int at, const char* name, FileDescriptor& into, FileStep step) {
+FileError openDirectoryPath(int at, const char* name, FileDescriptor& into, Operation operation) {
   const int fd = ::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return openAtRefusal(errno, step);
+  if (fd < 0) return openAtRefusal(errno, operation);
   into.adopt(fd);
   return {};
 }
@@ -50,12 +50,12 @@ bool mayFollow(const struct stat& directory, const struct stat& link) {
 }
 
 // The text of the link open as `fd` (O_PATH | O_NOFOLLOW): no error, or 75.
-FileError linkText(int fd, const struct stat& link, std::string& text, FileStep step) {
+FileError linkText(int fd, const struct stat& link, std::string& text, Operation operation) {
   text.assign(static_cast<std::size_t>(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
   const ssize_t n = ::readlinkat(fd, "", text.data(), text.size());
-  if (n < 0) return {errors::kBadPathName, errno, step};
+  if (n < 0) return {errors::kBadPathName, errno, operation};
   // Changed while we looked, or a link to nothing (which the kernel does not follow).
-  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {errors::kBadPathName, ENOENT, step};
+  if (n == 0 || static_cast<std::size_t>(n) >= text.size()) return {errors::kBadPathName, ENOENT, operation};
   text.resize(static_cast<std::size_t>(n));
   return {};
 }
@@ -79,57 +79,57 @@ FileIdentity identityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step) {
+FileError walkPath(const std::string& path, WalkedPath& walked, Operation operation) {
   walked = WalkedPath{};
-  if (path.empty()) return {errors::kBadPathName, ENOENT, step};
+  if (path.empty()) return {errors::kBadPathName, ENOENT, operation};
   PendingNames pending;
   pushNames(path, pending);
   FileDescriptor directory;
-  if (const FileError e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory, step)) return e;
+  if (const FileError e = openDirectoryPath(AT_FDCWD, path.front() == '/' ? "/" : ".", directory, operation)) return e;
   int linksFollowed = 0;
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
     pending.pop_back();
     const bool last = pending.empty();
     if (name == "." || name == "..") {
-      if (last) return notARegularFile(true, step);  // a directory, not a file
+      if (last) return notARegularFile(true, operation);  // a directory, not a file
       if (name == ".") continue;
       FileDescriptor parent;
-      if (const FileError e = openDirectoryPath(directory.get(), "..", parent, step)) return e;
+      if (const FileError e = openDirectoryPath(directory.get(), "..", parent, operation)) return e;
       directory = std::move(parent);
       continue;
     }
     FileDescriptor found(::openat(directory.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (!found.valid()) {
-      if (errno != ENOENT || !last) return openAtRefusal(errno, step);
+      if (errno != ENOENT || !last) return openAtRefusal(errno, operation);
       // A directory removed while a process stood in it keeps no links.
       if (::fstat(directory.get(), &walked.directoryStatus) != 0 || walked.directoryStatus.st_nlink == 0) {
-        return directoryMissing(ENOENT, step);
+        return directoryMissing(ENOENT, operation);
       }
       walked.directory = std::move(directory);
       walked.name = name;
       return {};
     }
-    if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, step);
+    if (::fstat(found.get(), &status) != 0) return fileErrorOf(errno, operation);
     if (S_ISLNK(status.st_mode)) {
-      if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, step);
+      if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, operation);
       struct stat directoryStatus {};
-      if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, step);
+      if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, operation);
       // What the kernel answers where its own rule refuses a link.
-      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, step);
+      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, operation);
       std::string text;
-      if (const FileError e = linkText(found.get(), status, text, step)) return e;
+      if (const FileError e = linkText(found.get(), status, text, operation)) return e;
       walked.throughLink = true;
       pushNames(text, pending);
       if (text.front() == '/') {
-        if (const FileError e = openDirectoryPath(AT_FDCWD, "/", directory, step)) return e;
+        if (const FileError e = openDirectoryPath(AT_FDCWD, "/", directory, operation)) return e;
       }
       continue;
     }
     if (last) {
       if (::fstat(directory.get(), &walked.directoryStatus) != 0) {
-        return fileErrorOf(errno, step);
+        return fileErrorOf(errno, operation);
       }
       walked.directory = std::move(directory);
       walked.name = name;
@@ -137,17 +137,19 @@ FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step) {
       walked.fileStatus = status;
       return {};
     }
-    if (!S_ISDIR(status.st_mode)) return directoryMissing(ENOTDIR, step);
+    if (!S_ISDIR(status.st_mode)) return directoryMissing(ENOTDIR, operation);
     directory = std::move(found);
   }
-  return notARegularFile(true, step);  // only "/" and the like: no name at the end
+  return notARegularFile(true, operation);  // only "/" and the like: no name at the end
 }
 
 FileOrigin originOf(const std::string& path, int openedFd) {
   FileOrigin origin;
   struct stat opened {};
   WalkedPath walked;
-  if (::fstat(openedFd, &opened) != 0 || walkPath(path, walked) || !walked.file.valid()) return origin;
+  if (::fstat(openedFd, &opened) != 0 || walkPath(path, walked, Operation::kNone) || !walked.file.valid()) {
+    return origin;
+  }
   // The walk found another file than the open did: the path changed meanwhile.
   if (identityOf(walked.fileStatus) != identityOf(opened)) return origin;
   origin.known = true;

@@ -28,13 +28,13 @@ struct WalkedPath {
   bool throughLink = false;  // a symbolic link was followed on the way
 };
 
-// Walks `path` for opening the file at its end at `step` (for reading, or for writing):
-// no error, or the refusal. A missing directory on the way is 76 ("path not found"), and so
-// is a last name that is missing from a directory that has itself been removed; a missing
-// last name is not an error (a file to be created, or no file to read). A link the rule
-// forbids, a link to itself, a name that ends in "/", ".", ".." or nothing, and a name that
-// is too long are 75.
-FileError walkPath(const std::string& path, WalkedPath& walked, FileStep step = FileStep::OpenForWriting);
+// Walks `path` for opening the file at its end in `operation` (an open for reading, or
+// the look-up of a save): no error, or the refusal, in that operation. A missing directory
+// on the way is 76 ("path not found"), and so is a last name that is missing from a
+// directory that has itself been removed; a missing last name is not an error (a file to
+// be created, or no file to read). A link the rule forbids, a link to itself, a name that
+// ends in "/", ".", ".." or nothing, and a name that is too long are 75.
+FileError walkPath(const std::string& path, WalkedPath& walked, Operation operation);
 
 // The file `walked` found, opened for reading by the name the walk found in the directory it
 // found it in, no link followed, non-blocking in case it is a FIFO after all; its status in

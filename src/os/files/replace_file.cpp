@@ -24,9 +24,9 @@ FileError writeAll(int fd, std::string_view bytes) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EFBIG) os::posix::takeOwnFileSizeSignal();
-      return fileErrorOf(errno, FileStep::Writing);
+      return fileErrorOf(errno, Operation::kWriteNewFile);
     }
-    if (n == 0) return fileErrorOf(ENOSPC, FileStep::Writing);  // the disk takes nothing more
+    if (n == 0) return fileErrorOf(ENOSPC, Operation::kWriteNewFile);  // the disk takes nothing more
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return {};
@@ -44,7 +44,7 @@ FileError writeFresh(int directory, const WalkedPath& walked, std::string_view b
   }
   if (const FileError e = writeAll(fresh.fd(), bytes)) return e;
   while (::fsync(fresh.fd()) != 0) {
-    if (errno != EINTR) return fileErrorOf(errno, FileStep::Writing);
+    if (errno != EINTR) return fileErrorOf(errno, Operation::kFlushNewFile);
   }
   return fresh.takePlace();
 }
@@ -62,27 +62,27 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   const WriteIsOneStep oneStep;
 
   WalkedPath walked;
-  if (const FileError e = walkPath(path, walked)) return e;
+  if (const FileError e = walkPath(path, walked, Operation::kWalkToSave)) return e;
   // A link that was not there, or leads elsewhere now: writing through it is not allowed.
   if (walked.throughLink && loaded != nullptr && !leadsWhereItLed(*loaded, walked)) {
-    return fileErrorOf(EACCES, FileStep::OpenForWriting);
+    return fileErrorOf(EACCES, Operation::kCheckLinks);
   }
   const std::string& name = walked.name;
 
   FileDescriptor directory(::openat(walked.directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.valid()) return fileErrorOf(errno, FileStep::OpenForWriting);
+  if (!directory.valid()) return fileErrorOf(errno, Operation::kOpenDirectory);
 
   const bool exists = walked.file.valid();
   const struct stat& old = walked.fileStatus;
   if (exists) {
-    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode), FileStep::OpenForWriting);
+    if (!S_ISREG(old.st_mode)) return notARegularFile(S_ISDIR(old.st_mode), Operation::kCheckKeyFile);
     // No write bit for anyone: the read-only file, refused also to root, as the system
     // refuses it to anyone else.
-    if ((old.st_mode & 0222) == 0) return fileErrorOf(EACCES, FileStep::OpenForWriting);
+    if ((old.st_mode & 0222) == 0) return fileErrorOf(EACCES, Operation::kCheckKeyFile);
     // The rename needs only the directory's permission; the file's own must allow writing
     // it too, as opening it for writing would.
     if (::faccessat(directory.get(), name.c_str(), W_OK, AT_EACCESS) != 0) {
-      return fileErrorOf(errno, FileStep::OpenForWriting);
+      return fileErrorOf(errno, Operation::kCheckAccess);
     }
   }
 
@@ -90,8 +90,16 @@ FileError replaceFileContents(const std::string& path, std::string_view bytes, c
   FileError error = writeFresh(directory.get(), walked, bytes, true);
   if (error.number == FreshFile::kNamelessRefused) error = writeFresh(directory.get(), walked, bytes, false);
   if (error) return error;
-  // The rename happened: the fresh name is gone, and the old content with it.
-  if (::fsync(directory.get()) != 0 && errno == EIO) return fileErrorOf(EIO, FileStep::Writing);
+  // The rename happened: the file holds the new content. A failed flush of the directory
+  // says that a crash of the machine could still undo the rename, not that it did not
+  // happen. A directory that cannot be flushed at all has nothing to flush.
+  while (::fsync(directory.get()) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EINVAL || errno == EROFS) break;
+    FileError notFlushed = fileErrorOf(errno, Operation::kFlushDirectory);
+    notFlushed.contentInPlace = true;
+    return notFlushed;
+  }
   return {};
 }
 

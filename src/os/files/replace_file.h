@@ -17,7 +17,8 @@ namespace tarv::os::files {
 // permission bits (see copyAttributes) before any data; it is written fully and flushed
 // to the disk, then renamed over the old file, and the directory is flushed too. Until
 // that rename the old file stays as it was; a failed replace leaves no fresh file, and
-// fresh files that killed replaces left behind are removed.
+// fresh files that killed replaces left behind are removed. A failed flush of the directory
+// after the rename is returned marked contentInPlace: the file holds the new content.
 //
 // The path is followed as an ordinary open would follow it, with the rule for links in
 // shared directories always applied (see walkPath). A path that goes through links stays

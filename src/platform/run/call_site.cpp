@@ -20,4 +20,8 @@ FailureLocation failureLocationOf(const CallSite& site) {
   return FailureLocation{segment, static_cast<std::uint16_t>(site.line())};
 }
 
+FailureLocation failureLocationOf(errors::Operation operation) {
+  return FailureLocation{errors::kKeyFileSegment, errors::rowOf(operation).offset};
+}
+
 }  // namespace tarv::platform::run

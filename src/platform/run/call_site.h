@@ -1,10 +1,14 @@
 #pragma once
 // Where the tool called an operation. A failing operation reports its caller's site as the
 // failure location "SSSS:OOOO": the segment is a hash of the source file's name and the
-// offset its line, so the location is stable from build to build of the same source.
+// offset its line, so the location is stable from build to build of the same source. The
+// key file's load and save have a table of their operations instead, each with an address
+// of its own whatever moves in the source (errors/failing_operations.h).
 
 #include <cstdint>
 #include <source_location>
+
+#include "errors/failing_operations.h"
 
 namespace tarv::platform::run {
 
@@ -16,5 +20,6 @@ struct FailureLocation {
 };
 
 FailureLocation failureLocationOf(const CallSite& site);
+FailureLocation failureLocationOf(errors::Operation operation);
 
 }  // namespace tarv::platform::run

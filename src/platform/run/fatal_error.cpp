@@ -25,8 +25,7 @@ void write(Host& host, std::string_view bytes) {
   host.directConsoleOutput({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
-std::string locationLine(const CallSite& site) {
-  const FailureLocation at = failureLocationOf(site);
+std::string locationLine(const FailureLocation& at) {
   std::string line = "module=";
   line += kUnitName;
   line.append(kUnitNameWidth - kUnitName.size(), ' ');
@@ -49,6 +48,10 @@ std::string failureLine(int errorNumber, const FailureNote& note) {
 void raiseFatalError(int errorNumber, CallSite site) { raiseFatalError(errorNumber, FailureNote{}, site); }
 
 void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
+  raiseFatalError(errorNumber, note, failureLocationOf(site));
+}
+
+void raiseFatalError(int errorNumber, const FailureNote& note, FailureLocation at) {
   PlatformContext& ctx = context();
   // From here on no trap handler starts: the quit key is not acted on any more.
   ctx.ending = true;
@@ -57,7 +60,7 @@ void raiseFatalError(int errorNumber, const FailureNote& note, CallSite site) {
   std::string report = "\r\n";
   report += errors::fatalErrorMessage(errorNumber);
   report += "\r\n";
-  report += locationLine(site);
+  report += locationLine(at);
   report += "\r\n";
   write(host, report);
 

@@ -26,6 +26,9 @@ struct FailureNote {
 [[noreturn]] void raiseFatalError(int errorNumber, CallSite site = CallSite::current());
 [[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note,
                                   CallSite site = CallSite::current());
+// The same at the failure location `at`: the address of an operation of the key file's load
+// or save.
+[[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note, FailureLocation at);
 
 // The line for standard error: "tarv: SUBJECT: REASON (error N); ADVICE", the reason being
 // the error's meaning when the note has none.

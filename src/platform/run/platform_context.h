@@ -3,6 +3,8 @@
 // and the state of the console, keyboard and events. The operations of the platform layer
 // take no context argument, as the tool calls them; they use the bound one.
 
+#include <string>
+
 #include "machine/machine.h"
 #include "platform/run/console_state.h"
 #include "platform/run/event_state.h"
@@ -31,6 +33,8 @@ struct PlatformContext {
   EventState events;
   // endProgram or raiseFatalError has begun: no trap handler is started any more.
   bool ending = false;
+  // The line for standard error that noteForTheEnd left for the end of the run.
+  std::string endNote;
 };
 
 namespace detail {

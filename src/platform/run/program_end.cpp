@@ -20,9 +20,12 @@ void giveConsoleBack(PlatformContext& ctx) {
 
 }  // namespace
 
+void noteForTheEnd(std::string line) { context().endNote = std::move(line); }
+
 void endRun(ProgramEnd end) {
   PlatformContext& ctx = context();
   ctx.ending = true;
+  if (end.failure.empty()) end.failure = std::move(ctx.endNote);
   giveConsoleBack(ctx);
   ctx.host.restoreKeyboard();
   throw std::move(end);

@@ -13,10 +13,15 @@ inline constexpr int kFailedExitCode = 1;
 
 struct ProgramEnd {
   int exitCode = 0;
-  // After a fatal error report: one line in English, without its line end, for standard
-  // error once the terminal is the user's again ("tarv: plv_key.dat: ... (error 53)").
+  // One line in English, without its line end, for standard error once the terminal is the
+  // user's again: after a fatal error report what failed ("tarv: plv_key.dat: ... (error
+  // 53)"), after another end what failed though the run went on (noteForTheEnd).
   std::string failure = {};
 };
+
+// A line for standard error at the end of the run, whichever end it is: what failed after
+// the key file was saved all the same. A fatal error report's own line comes instead.
+void noteForTheEnd(std::string line);
 
 // From here on no trap handler starts. The console is given back (the function-key row
 // handed back empty and the window as the system had it, if the tool used the console; the

@@ -33,7 +33,7 @@ constexpr std::string_view kMainHelp =
     "See plvkey(1).\n";
 
 constexpr std::string_view kShowHelp =
-    "Usage: plvkey show [FILE | --image IMAGE [--path PATH]]\n"
+    "Usage: plvkey show [FILE | --image IMAGE [--path PATH]] [--emulator NAME]\n"
     "                   [--json | --keyboard | --svg PICTURE]\n"
     "Shows the key file's bindings: for each of the eight actions and both players the\n"
     "PC-9801 key or keys the binding names, and its key group and mask as the file holds\n"
@@ -55,10 +55,13 @@ constexpr std::string_view kShowHelp =
     "  --image IMAGE    the key file inside the disk image IMAGE instead: the one\n"
     "                   PLV_KEY.DAT in its directories, unless --path says which\n"
     "  --path PATH      the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\\n"
-    "                   or /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n";
+    "                   or /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"
+    "  --emulator NAME  the emulator the game runs in (pc98, np2kai, xnp2kai, dosbox-x,\n"
+    "                   mame), else TARV_EMULATOR, tarv.conf's, or the one found in your\n"
+    "                   home: the key to press for each binding there, under the table\n";
 
 constexpr std::string_view kCheckHelp =
-    "Usage: plvkey check [FILE | --image IMAGE [--path PATH]]\n"
+    "Usage: plvkey check [FILE | --image IMAGE [--path PATH]] [--emulator NAME]\n"
     "Reads the key file as tarv does and lists its problems: a number that is not a key\n"
     "group (0-15) or mask (0-255), a binding that names no key, and a key one player has\n"
     "bound to two or more actions. Keys both players use are listed as notes.\n"
@@ -72,10 +75,14 @@ constexpr std::string_view kCheckHelp =
     "  --image IMAGE  the key file inside the disk image IMAGE instead: the one\n"
     "                 PLV_KEY.DAT in its directories, unless --path says which\n"
     "  --path PATH    the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\ or\n"
-    "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n";
+    "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"
+    "  --emulator NAME  the emulator the game runs in (pc98, np2kai, xnp2kai, dosbox-x,\n"
+    "                 mame), else TARV_EMULATOR, tarv.conf's, or the one found in your\n"
+    "                 home: a binding whose key no key reaches there is a problem\n";
 
 constexpr std::string_view kSetHelp =
     "Usage: plvkey set PLAYER ACTION KEY... [--file FILE | --image IMAGE [--path PATH]]\n"
+    "                  [--emulator NAME]\n"
     "Binds one action of one player and rewrites the key file as tarv's save does (the\n"
     "old file stays whole until the new one is complete). Every other binding and the\n"
     "spacer keep their values.\n"
@@ -93,7 +100,10 @@ constexpr std::string_view kSetHelp =
     "                 PLV_KEY.DAT in its directories, unless --path says which\n"
     "  --path PATH    the key file's DOS path in the image: GAME\\PLV_KEY.DAT, with \\ or\n"
     "                 /, any case; 2:GAME\\PLV_KEY.DAT on a hard disk's partition 2\n"    "                 A disk image another process holds (an emulator with the disk in\n"
-    "                 its drive) is refused: close it, or eject the disk, first.\n";
+    "                 its drive) is refused: close it, or eject the disk, first.\n"
+    "  --emulator NAME  the emulator the game runs in (pc98, np2kai, xnp2kai, dosbox-x,\n"
+    "                 mame), else TARV_EMULATOR, tarv.conf's, or the one found in your\n"
+    "                 home: a warning when no key reaches the key there\n";
 
 constexpr std::string_view kInitHelp =
     "Usage: plvkey init [FILE | --image IMAGE --path PATH] [--force]\n"
@@ -120,9 +130,14 @@ constexpr std::string_view kInitHelp =
     "                 A disk image another process holds is refused.\n";
 
 constexpr std::string_view kKeysHelp =
-    "Usage: plvkey keys\n"
+    "Usage: plvkey keys [--emulator NAME]\n"
     "Lists every key of the PC-9801 keyboard: its key code, key group and mask bit, its\n"
-    "legend, and the ASCII name that set also takes.\n";
+    "legend, and the ASCII name that set also takes; with an emulator named or found, the\n"
+    "keys that play each in it ('-': none).\n"
+    "\n"
+    "  --emulator NAME  the emulator the game runs in (pc98, np2kai, xnp2kai, dosbox-x,\n"
+    "                   mame), else TARV_EMULATOR, tarv.conf's, or the one found in your\n"
+    "                   home\n";
 
 }  // namespace
 

@@ -42,8 +42,8 @@ int runInit(const CommandLine& line, std::ostream& out, std::ostream& err) {
       err << "plvkey: " << keyFileErrorMessage(store->name(), made.error) << "\n";
       return kExitFileError;
     }
-  } else if (const keystore::StepFailure failure = keystore::saveKeyFile(*store, layout)) {
-    err << "plvkey: " << keyFileErrorMessage(store->name(), failure.error) << "\n";
+    if (made.error.contentInPlace) warnSavedBut(store->name(), made.error, err);
+  } else if (!saveKeyFileFor(*store, layout, err)) {
     return kExitFileError;
   }
   out << "Wrote the default key layout.\n" << output::bindingsTable(store->name(), layout, findProblems(layout));

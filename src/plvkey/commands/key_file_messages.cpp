@@ -30,6 +30,22 @@ std::string keyFileErrorMessage(std::string_view fileName, const keystore::Store
          output::escapeForTerminal(keystore::failureSentence(error));
 }
 
+void warnSavedBut(std::string_view fileName, const keystore::StoreError& afterTheSwitch, std::ostream& err) {
+  err << "plvkey: warning: " << output::escapeForTerminal(fileName) << ": "
+      << output::escapeForTerminal(keystore::savedButSentence(afterTheSwitch)) << "\n";
+}
+
+bool saveKeyFileFor(keystore::KeyStore& store, const keyfile::KeyFileContents& contents, std::ostream& err) {
+  const keystore::StepFailure failure = keystore::saveKeyFile(store, contents);
+  if (!failure) return true;
+  if (failure.error.contentInPlace) {
+    warnSavedBut(store.name(), failure.error, err);
+    return true;
+  }
+  err << "plvkey: " << keyFileErrorMessage(store.name(), failure.error) << "\n";
+  return false;
+}
+
 bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err) {
   keystore::LoadNotes notes;
   if (const keystore::StepFailure failure = keystore::readKeyFile(store, contents, &notes)) {

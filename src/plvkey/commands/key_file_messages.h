@@ -18,6 +18,16 @@ namespace tarv::plvkey::commands {
 // the name and the sentence are made safe for a terminal.
 std::string keyFileErrorMessage(std::string_view fileName, const keystore::StoreError& error);
 
+// The warning after a save whose keys are in place though a step after the switch failed:
+// "plvkey: warning: plv_key.dat: the new keys are saved, but fsync of the directory
+// failed: ...".
+void warnSavedBut(std::string_view fileName, const keystore::StoreError& afterTheSwitch, std::ostream& err);
+
+// Saves `contents` with the key file's save, for a command. True when the keys are saved:
+// a failure after the switch (the flush of the directory) is a warning on `err`. False
+// when they are not, with the message on `err`.
+bool saveKeyFileFor(keystore::KeyStore& store, const keyfile::KeyFileContents& contents, std::ostream& err);
+
 // Reads the key file `store` keeps into `contents`, for a command. True when it was read,
 // with what the read noticed as notes on `err` (lines that end in LF alone, which tarv
 // reads as numbers run together). False when it was not: the message is on `err`, and for

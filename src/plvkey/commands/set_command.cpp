@@ -40,10 +40,7 @@ int runSet(const CommandLine& line, std::ostream& out, std::ostream& err, const 
   if (!readKeyFileFor(*store, contents, err)) return kExitFileError;
   const BindingRef ref{*player, *row};
   bindingAt(contents, ref) = binding;
-  if (const keystore::StepFailure failure = keystore::saveKeyFile(*store, contents)) {
-    err << "plvkey: " << keyFileErrorMessage(store->name(), failure.error) << "\n";
-    return kExitFileError;
-  }
+  if (!saveKeyFileFor(*store, contents, err)) return kExitFileError;
 
   const std::string who = std::string(playerName(ref.player)) + " " + std::string(state::actionOfRow(ref.row).name);
   out << who << ": " << bindingLegends(bindingKeys(binding)) << " (" << shownNumber(binding.group) << ","

@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, FailedLoadTest,
     ::testing::Values(
         FailedLoad{false, "", 53,
-                   "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout",
+                   "tarv: plv_key.dat: open of the key file failed: No such file or directory (error 53); "
+                   "'plvkey init' writes the default layout",
                    "no key file: the system's reason, and how to make one"},
         FailedLoad{true, "1,2\r\n", 62, "tarv: plv_key.dat: end of file: the file ends before its 34th number (error 62)",
                    "too few numbers: no system reason, the error's own meaning"},

@@ -238,7 +238,8 @@ TEST(ToolRun, AMissingKeyFileEndsTheRunWithItsReportBeforeAnyScreen) {
   ASSERT_TRUE(end.programEnded);
   EXPECT_EQ(end.exitCode, platform::run::kFailedExitCode);
   EXPECT_EQ(end.failure,
-            "tarv: plv_key.dat: No such file or directory (error 53); 'plvkey init' writes the default layout");
+            "tarv: plv_key.dat: open of the key file failed: No such file or directory (error 53); "
+            "'plvkey init' writes the default layout");
   EXPECT_EQ(screenText(rig.vram()), std::string(25, '\n')) << "no screen of the tool was drawn";
   EXPECT_NE(rig.host.consoleOutput.find(errors::fatalErrorMessage(53)), std::string::npos)
       << "the report names error 53";

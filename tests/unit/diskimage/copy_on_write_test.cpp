@@ -1,6 +1,6 @@
 // A replace stopped after any of its writes and flushes, whole or with its failing write
 // landing in part: the file in the image is its old content or its new one, and fsck.fat
-// finds nothing wrong but lost clusters.
+// finds nothing wrong but lost clusters; the failure says whether it holds the new one.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,10 @@ std::vector<Scenario> scenarios() {
   floppy2hd.sectorSize = 1024;
   floppy2hd.totalSectors = 1232;
   floppy2hd.rootEntries = 192;
+  testing::FatFormat fat32;
+  fat32.fat32 = true;
+  fat32.reservedSectors = 8;
+  fat32.totalSectors = 4208;  // whole cylinders of 16 sectors
   const testing::Geometry g2hd = testing::k2hd;
   // The D88 image's sector places do not move when sectors are written.
   const auto d88Starts = std::make_shared<std::vector<std::uint64_t>>();
@@ -71,6 +75,15 @@ std::vector<Scenario> scenarios() {
        [=](const Bytes& image) { return testing::flatDisk({image, *d88Starts, {}}, 1024); }, "GAME\\PLV_KEY.DAT", false},
       {"a new file, its entry the switch", [=] { return testing::keyVolume(straddling); }, fdi, fromFdi,
        "GAME\\NEW.DAT", true},
+      {"FAT32, FSInfo's count marked unknown until the write is whole",
+       [=] { return testing::keyVolume(fat32); }, fdi, fromFdi, "GAME\\PLV_KEY.DAT", false},
+      {"a new file in FAT32's full root directory, which grows",
+       [=] {
+         FatBuilder v = testing::keyVolume(fat32);
+         for (int i = 0; i < 14; ++i) v.file("F" + std::to_string(i) + ".DAT", "");
+         return v;
+       },
+       fdi, fromFdi, "NEW.DAT", true},
       {"a new file in a full subdirectory, which grows by a cluster first",
        [=] {
          FatBuilder v = testing::keyVolume(straddling);
@@ -121,6 +134,8 @@ TEST(CopyOnWrite, StoppedAfterAnyStepTheFileIsOldOrNew) {
         EXPECT_TRUE(isOld || isNew) << where << ": " << r.message;
         if (n == steps) {
           EXPECT_TRUE(isNew) << where;
+        } else {
+          EXPECT_EQ(e.contentInPlace, isNew) << where << ": the failure says whether the file holds its new content";
         }
         if (!noTools.empty()) continue;
         std::vector<std::string> faults = testing::fsckFaults(dir, s.unwrap(device.bytes()));
@@ -130,6 +145,9 @@ TEST(CopyOnWrite, StoppedAfterAnyStepTheFileIsOldOrNew) {
             faults[1] == "  Using first FAT.") {
           faults.erase(faults.begin(), faults.begin() + 2);
         }
+        // Stopped before its end, a FAT32 write leaves FSInfo's count unknown, as it marked
+        // it, for the next reader to count.
+        if (n < steps) std::erase_if(faults, [](const std::string& f) { return f.starts_with("Free cluster summary uninitialized"); });
         EXPECT_EQ(faults, std::vector<std::string>{}) << where;
       }
     }

@@ -42,6 +42,23 @@ struct Image {
   DiskImage disk;
 };
 
+// A hard disk of 40 cylinders of 68 sectors, in an NHD image: two partitions of 600
+// sectors, from cylinders 1 and 20.
+constexpr testing::Geometry kHardDisk{40, 4, 17, 512};
+
+FatBuilder partitionVolume() {
+  testing::FatFormat format;
+  format.totalSectors = 600;
+  return FatBuilder(format);
+}
+
+Bytes twoPartitions(const FatBuilder& first, const FatBuilder& second, const std::string& firstName = "A",
+                    const std::string& secondName = "B") {
+  return testing::withNhdHeader(
+      testing::pc98HardDisk(kHardDisk, {{1, 19, firstName, first.bytes()}, {20, 39, secondName, second.bytes()}}),
+      kHardDisk);
+}
+
 void putEntryBytes(Bytes& volume, std::uint64_t at, std::string_view bytes) {
   std::copy(bytes.begin(), bytes.end(), volume.begin() + static_cast<std::ptrdiff_t>(at));
 }
@@ -313,18 +330,15 @@ class CountingDevice : public BlockDevice {
 // directory is read once at most, however often the search, the path's look-up on each
 // partition, the read and the check of every chain come back to them.
 TEST(DiskImage, AnOpenReadsEachFatSectorAndDirectoryOnce) {
-  const testing::Geometry g{40, 4, 17, 512};
-  testing::FatFormat format;
-  format.totalSectors = 600;
-  FatBuilder first(format);
+  FatBuilder first = partitionVolume();
   first.directory("GAME").file("README.TXT", "first");
-  FatBuilder second(format);
+  FatBuilder second = partitionVolume();
   second.directory("GAME").directory("GAME\\SAVE").file("GAME\\PLV_KEY.DAT", kOldKeys);
   second.file("GAME\\SAVE\\DATA.BIN", std::string(2000, 'd'));
-  const Bytes image =
-      testing::withNhdHeader(testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g);
+  const Bytes image = twoPartitions(first, second);
   const std::uint64_t header = 0x200;  // the NHD header before the disk
-  const std::vector<std::uint64_t> volumes{header + 1ull * 4 * 17 * 512, header + 20ull * 4 * 17 * 512};
+  const std::uint64_t cylinder = std::uint64_t{kHardDisk.heads} * kHardDisk.sectors * kHardDisk.sectorSize;
+  const std::vector<std::uint64_t> volumes{header + cylinder, header + 20 * cylinder};
   {
     CountingDevice device(image);
     DiskImage disk;
@@ -386,15 +400,11 @@ TEST(DiskImage, ACrossLinkAnywhereOnTheVolumeRefusesEveryWriteNamingBoth) {
 }
 
 TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) {
-  const testing::Geometry g{40, 4, 17, 512};
-  testing::FatFormat format;
-  format.totalSectors = 600;
-  FatBuilder first(format);
+  FatBuilder first = partitionVolume();
   first.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
-  FatBuilder second(format);
+  FatBuilder second = partitionVolume();
   second.directory("GAME").file("GAME\\PLV_KEY.DAT", "second").file("ONLY.DAT", "only");
-  MemoryDevice device(testing::withNhdHeader(
-      testing::pc98HardDisk(g, {{1, 19, "A", first.bytes()}, {20, 39, "B", second.bytes()}}), g));
+  MemoryDevice device(twoPartitions(first, second));
   DiskImage disk;
   ASSERT_FALSE(disk.open(device));
   std::string bytes;
@@ -424,20 +434,16 @@ TEST(DiskImage, APathOnADiskOfSeveralVolumesNeedsAPrefixOnlyWhereItIsInSeveral) 
 // the number of the nearest miss, whatever the partitions' order: a missing file (53)
 // where its directory is on some partition, else a missing directory (76).
 TEST(DiskImage, APartitionPrefixAndAMissOnEveryPartitionReadTheSameInAnyOrder) {
-  const testing::Geometry g{40, 4, 17, 512};
-  testing::FatFormat format;
-  format.totalSectors = 600;
-  FatBuilder plain(format);
+  FatBuilder plain = partitionVolume();
   plain.directory("GAME").file("GAME\\PLV_KEY.DAT", "first");
-  FatBuilder only2(format);
+  FatBuilder only2 = partitionVolume();
   only2.directory("ONLY2").file("ONLY2\\KEEP.DAT", "kept");
   for (const bool only2First : {false, true}) {
-    const std::vector<testing::TestPartition> partitions =
-        only2First ? std::vector<testing::TestPartition>{{1, 19, "\x83\x61", only2.bytes()}, {20, 39, "\x83\x41", plain.bytes()}}
-                   : std::vector<testing::TestPartition>{{1, 19, "\x83\x41", plain.bytes()}, {20, 39, "\x83\x61", only2.bytes()}};
     const std::string only2Number = only2First ? "1" : "2";
     const std::string order = only2First ? "ONLY2 on partition 1" : "ONLY2 on partition 2";
-    MemoryDevice device(testing::withNhdHeader(testing::pc98HardDisk(g, partitions), g));
+    // Named "ア" (83 41) and "ヂ" (83 61), which differ by the case of a Shift-JIS trail byte.
+    MemoryDevice device(only2First ? twoPartitions(only2, plain, "\x83\x61", "\x83\x41")
+                                   : twoPartitions(plain, only2, "\x83\x41", "\x83\x61"));
     DiskImage disk;
     ASSERT_FALSE(disk.open(device)) << order;
     std::string bytes;
@@ -476,6 +482,76 @@ TEST(DiskImage, AFullSubdirectoryGrowsByAClusterForANewFile) {
     const testing::ScratchDirectory dir;
     EXPECT_EQ(testing::fsckFaults(dir, image.volume()), std::vector<std::string>{});
   }
+}
+
+// FAT32: the root directory a chain that grows as a subdirectory does, 28-bit entries,
+// the first cluster's high word in the entry (the key file here past cluster 65535), and
+// FSInfo's count of free clusters and next-free hint kept right by every write.
+TEST(DiskImage, Fat32FilesAreReadReplacedAndCreatedWithFsInfoKeptRight) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 32;
+  format.totalSectors = 70000;
+  FatBuilder volume(format);
+  volume.directory("GAME").skipClusters(66000).file("GAME\\PLV_KEY.DAT", kOldKeys);
+  for (int i = 0; i < 15; ++i) volume.file("F" + std::to_string(i) + ".DAT", "");  // the root's one cluster full
+  ASSERT_GT(volume.firstCluster("GAME\\PLV_KEY.DAT"), 65535u);
+  const auto freeCount = [](const Bytes& v) { return v[512 + 488] | v[513 + 488] << 8 | v[514 + 488] << 16 | v[515 + 488] << 24; };
+  const std::uint32_t freeBefore = freeCount(volume.bytes());
+  Image image(volume);
+  EXPECT_EQ(image.disk.volumes().front().fatBits, 32);
+  EXPECT_EQ(image.read("game\\plv_key.dat"), kOldKeys);
+
+  const std::string longer = kNewKeys + std::string(600, '#');  // two clusters
+  ASSERT_FALSE(image.disk.replaceFile("GAME\\PLV_KEY.DAT", longer, kWritten));
+  EXPECT_EQ(image.read("GAME\\PLV_KEY.DAT"), longer);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 1) << "one cluster freed, two taken";
+  ASSERT_FALSE(image.disk.createFile("PLV_KEY.DAT", kNewKeys, kWritten)) << "the full root grows";
+  EXPECT_EQ(image.read("PLV_KEY.DAT"), kNewKeys);
+  EXPECT_EQ(freeCount(image.volume()), freeBefore - 3) << "the root's new cluster and the file's";
+  EXPECT_EQ(image.read("F14.DAT"), "");
+  const Bytes after = image.volume();
+  EXPECT_TRUE(std::equal(after.begin(), after.begin() + 512, volume.bytes().begin())) << "the boot sector";
+  EXPECT_TRUE(std::equal(after.begin() + 6 * 512, after.begin() + 7 * 512, volume.bytes().begin() + 6 * 512))
+      << "the backup boot sector";
+  if (const std::string missing = testing::missingFatTools(); missing.empty()) {
+    const testing::ScratchDirectory dir;
+    EXPECT_EQ(testing::fsckFaults(dir, after), std::vector<std::string>{});
+  }
+}
+
+// FAT32's flags may say that one FAT copy alone is in use (bit 7, its number in bits 0 to
+// 3): that copy is read and written, and the other left as it was.
+TEST(DiskImage, Fat32WithOneCopyInUseReadsAndWritesThatCopyAlone) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 8;
+  format.totalSectors = 4208;
+  FatBuilder volume = testing::keyVolume(format);
+  Bytes bytes = volume.bytes();
+  bytes[0x28] = 0x81;  // the second copy in use
+  const std::uint64_t firstCopy = volume.fatOffset(0);
+  const std::uint64_t secondCopy = volume.fatOffset(1);
+  const std::uint64_t copyBytes = secondCopy - firstCopy;
+  // The first copy, not in use, says the key file's chain is broken: it must not be read.
+  bytes[firstCopy + 4 * volume.firstCluster("GAME\\PLV_KEY.DAT")] = 0;
+  MemoryDevice device(testing::withFdiHeader(bytes, testing::floppyOf(4208, 512)));
+  DiskImage disk;
+  ASSERT_FALSE(disk.open(device));
+  std::string content;
+  ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content));
+  EXPECT_EQ(content, kOldKeys);
+  ASSERT_FALSE(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten));
+  ASSERT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", content));
+  EXPECT_EQ(content, kNewKeys);
+  const Bytes after(device.bytes().begin() + 4096, device.bytes().end());
+  EXPECT_TRUE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(firstCopy),
+                         after.begin() + static_cast<std::ptrdiff_t>(secondCopy), bytes.begin() + static_cast<std::ptrdiff_t>(firstCopy)))
+      << "the copy not in use is left as it was";
+  EXPECT_FALSE(std::equal(after.begin() + static_cast<std::ptrdiff_t>(secondCopy),
+                          after.begin() + static_cast<std::ptrdiff_t>(secondCopy + copyBytes),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(secondCopy)))
+      << "the copy in use is written";
 }
 
 }  // namespace

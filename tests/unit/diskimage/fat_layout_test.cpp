@@ -141,5 +141,53 @@ TEST(FatLayout, RefusesAFatTooSmallForItsClustersAndAFat32SizedVolume) {
   EXPECT_NE(e.message.find("clusters, more than FAT16 numbers, without FAT32's fields"), std::string::npos) << e.message;
 }
 
+// FAT32, as Windows 95 OSR2 and 98 write it: no sectors in the 16-bit FAT size, the root
+// directory a chain from the cluster the boot sector names, the FSInfo sector, the flags
+// that may say one FAT copy alone is in use.
+TEST(FatLayout, Fat32IsReadByItsOwnFieldsAndEachOfThemChecked) {
+  testing::FatFormat format;
+  format.fat32 = true;
+  format.reservedSectors = 32;
+  format.totalSectors = 4000;
+  const Bytes good = bootSectorOf(format);
+  FatLayout l;
+  ASSERT_FALSE(readFatLayout(good, 4000 * 512, l));
+  EXPECT_EQ(l.width.bits, 32);
+  EXPECT_EQ(l.rootCluster, 2u);
+  EXPECT_EQ(l.fsInfoSector, 1u);
+  EXPECT_TRUE(l.mirrored);
+  EXPECT_EQ(l.rootEntries, 0u);
+  EXPECT_EQ(l.dataStart, 32u + 2 * l.sectorsPerFat) << "no fixed root directory";
+
+  Bytes oneCopy = good;
+  put16(oneCopy, 0x28, 0x81);
+  ASSERT_FALSE(readFatLayout(oneCopy, 4000 * 512, l));
+  EXPECT_FALSE(l.mirrored);
+  EXPECT_EQ(l.activeFat, 1u) << "only the second copy in use";
+
+  struct Case {
+    std::function<void(Bytes&)> change;
+    std::string said;
+    const char* why;
+  } const cases[] = {
+      {[](Bytes& b) { put16(b, 0x2A, 0x0100); }, "FAT32 version 0x100", "a version after 0"},
+      {[](Bytes& b) { put16(b, 0x2C, 0); }, "the root directory at cluster 0", "the root before cluster 2"},
+      {[](Bytes& b) { put16(b, 0x2C, 0xFFFF); }, "the root directory at cluster 65535, outside",
+       "the root past the last cluster"},
+      {[](Bytes& b) { put16(b, 0x30, 40); }, "its FSInfo in sector 40, outside its 32 reserved", "FSInfo in the FAT"},
+      {[](Bytes& b) { put16(b, 0x28, 0x83); }, "FAT copy 3 as the one in use, of 2", "a copy there is not"},
+      {[](Bytes& b) { put16(b, 0x24, 0); put16(b, 0x26, 0); }, "no sectors per FAT", "no FAT in either field"},
+      {[](Bytes& b) { put16(b, 0x24, 1); put16(b, 0x26, 0); }, "1 sectors per FAT, too few for the entries of its",
+       "a FAT too small for 32-bit entries"},
+  };
+  for (const Case& k : cases) {
+    Bytes boot = good;
+    k.change(boot);
+    const DiskError e = readFatLayout(boot, 4000 * 512, l);
+    EXPECT_EQ(e.number, errors::kBadDisk) << k.why;
+    EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
+  }
+}
+
 }  // namespace
 }  // namespace tarv::diskimage

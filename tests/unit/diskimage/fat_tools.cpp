@@ -47,9 +47,11 @@ std::string writeVolume(const ScratchDirectory& dir, const std::string& name, co
 
 std::vector<std::string> fsckFaults(const ScratchDirectory& dir, const Bytes& volume) {
   const ToolRun run = runTool("fsck.fat -n " + writeVolume(dir, "volume.fsck", volume));
-  // What a clean check and lost clusters print.
+  // What a clean check and lost clusters print, and mkfs.fat's warning about a FAT32
+  // volume of fewer clusters than Microsoft's FAT32 has, which the small test volumes are.
   static const std::regex expected(
-      R"(fsck\.fat .*|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|Leaving filesystem unchanged\.|.*: \d+ files, \d+/\d+ clusters|)");
+      R"(fsck\.fat .*|Reclaimed \d+ unused clusters? \(\d+ bytes\)\.|Leaving filesystem unchanged\.|.*: \d+ files, \d+/\d+ clusters|)"
+      R"(|Warning: Filesystem is FAT32 according to fat_length and fat32_length fields,|  but has only \d+ clusters, less than the required minimum of 65525\.|  This may lead to problems on some systems\.)");
   std::vector<std::string> faults;
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);) {

@@ -250,5 +250,63 @@ TEST_F(RealImages, AReplaceStoppedAfterAnyStepLeavesOldOrNewAndOnlyLostClusters)
   }
 }
 
+// FAT32 by mkfs.fat -F 32, as Windows 95 OSR2 and 98 format a disk: without partitions, and as
+// a PC-98 hard disk's partition. A file of 34 MB comes before the key file's new copy, so
+// that its clusters lie past 65535 and its entry's high word counts. mtools read back what
+// was written, fsck.fat finds the volume sound with FSInfo's count right, and the boot
+// sector and its backup stay byte for byte.
+TEST_F(RealImages, Fat32VolumesAreRewrittenAsMtoolsAndFsckSeeThem) {
+  Bytes fat32 = volume("fat32.img", "-F 32 -s 1", 40000);
+  {
+    const std::string path = dir_ / "fat32.img";
+    testing::mcopyIn(dir_, path, 0, "FILLER.BIN", std::string(34 << 20, 'f'));
+    testing::mcopyIn(dir_, path, 0, "GAME/PLV_KEY.DAT", kOldKeys);
+    fat32 = testing::readImage(path);
+  }
+  const std::uint64_t entry = entryOf(fat32, "PLV_KEY DAT");
+  ASSERT_NE(fat32[entry + 20] | fat32[entry + 21], 0) << "the key file lies past cluster 65535";
+  const Geometry disk{700, 8, 17, 512};
+  const testing::TestPartition windows{1, 600, "WINDOWS 98", fat32, 0xA0, 0xE2};
+  struct Fat32Case {
+    std::string name;
+    Bytes image;
+    std::uint64_t volumeStart;
+    std::string path;
+  } const cases[] = {
+      {"an HDI hard disk formatted without partitions", testing::withFdiHeader(fat32, {625, 8, 16, 512}, 0), 4096,
+       "GAME\\PLV_KEY.DAT"},
+      {"an NHD hard disk's FAT32 partition", testing::withNhdHeader(testing::pc98HardDisk(disk, {windows}), disk),
+       512 + partitionStart(disk, windows), "GAME\\PLV_KEY.DAT"},
+  };
+  for (const Fat32Case& k : cases) {
+    MemoryDevice device(k.image);
+    DiskImage disk;
+    const DiskError opened = disk.open(device);
+    ASSERT_FALSE(opened) << k.name << ": " << opened.message;
+    EXPECT_EQ(disk.volumes().front().fatBits, 32) << k.name;
+    std::string bytes;
+    ASSERT_FALSE(disk.readFile(k.path, bytes)) << k.name;
+    EXPECT_EQ(bytes, kOldKeys) << k.name;
+    ASSERT_FALSE(disk.replaceFile(k.path, kNewKeys, kWritten)) << k.name;
+    ASSERT_FALSE(disk.createFile("GAME\\NEW.DAT", std::string(3000, 'n'), kWritten)) << k.name;
+
+    const auto from = device.bytes().begin() + static_cast<std::ptrdiff_t>(k.volumeStart);
+    const Bytes after(from, from + static_cast<std::ptrdiff_t>(fat32.size()));
+    const std::string file = testing::writeVolume(dir_, "fat32-after.img", after);
+    const std::string unquoted = file.substr(1, file.size() - 2);
+    EXPECT_EQ(testing::mcopyOut(unquoted, 0, "GAME/PLV_KEY.DAT").output, kNewKeys) << k.name;
+    EXPECT_EQ(testing::mcopyOut(unquoted, 0, "GAME/NEW.DAT").output, std::string(3000, 'n')) << k.name;
+    EXPECT_EQ(testing::mcopyOut(unquoted, 0, "README.TXT").output, "read me\r\n") << k.name;
+    const testing::ToolRun listed = testing::runTool("mdir -i " + file + " ::GAME");
+    EXPECT_TRUE(listsNewKeyFile(listed.output)) << k.name << ": " << listed.output;
+    const testing::ToolRun fsck = testing::runTool("fsck.fat -n " + file);
+    EXPECT_EQ(fsck.status, 0) << k.name << ": " << fsck.output;
+    EXPECT_EQ(fsck.output.find("Free cluster summary"), std::string::npos) << k.name << ": " << fsck.output;
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 512, fat32.begin())) << k.name << ": the boot sector";
+    EXPECT_TRUE(std::equal(after.begin() + 6 * 512, after.begin() + 9 * 512, fat32.begin() + 6 * 512))
+        << k.name << ": the backup boot sector";
+  }
+}
+
 }  // namespace
 }  // namespace tarv::diskimage

@@ -349,14 +349,12 @@ TEST_F(ImageStore, AWritePastTheFileSizeLimitIsAFullDiskNotTheEnd) {
   EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), kOld);
 }
 
-// The fatal error report locates a failure at its operation: each of the image's has a
-// site of its own, the same every time, and none is one of the directory store's.
-TEST_F(ImageStore, EachFailingOperationHasASiteOfItsOwn) {
+// The fatal error report locates a failure at its operation: each of the image's is one of
+// its own, the same every time, and none is one of the directory store's.
+TEST_F(ImageStore, EachFailingOperationIsOneOfItsOwn) {
   const Bytes floppy = floppyVolume().bytes();
   FatBuilder none(FatFormat{});
   none.file("README.TXT", "x");
-  FatBuilder two = floppyVolume();
-  two.directory("OLD").file("OLD\\PLV_KEY.DAT", kOld);
   const std::string zip = "PK\x03\x04" + std::string(2000, '\0');
   const std::string good = write("good.hdm", floppy);
   struct Case {
@@ -382,8 +380,7 @@ TEST_F(ImageStore, EachFailingOperationHasASiteOfItsOwn) {
        }},
       {"the load's recognition", [&] { return load(dir.write("a.zip", zip)); }},
       {"the save's recognition", [&] { return save(dir.write("b.zip", zip)); }},
-      {"the load's search, none", [&] { return load(write("none.fdi", fdiOf(none))); }},
-      {"the load's search, several", [&] { return load(write("two.hdm", two.bytes())); }},
+      {"the load's search", [&] { return load(write("none.fdi", fdiOf(none))); }},
       {"the save's search", [&] { return save(write("none2.fdi", fdiOf(none))); }},
       {"the load's read", [&] { return load(good, "GAME\\NONE.DAT"); }},
       {"the save's write", [&] { return save(good, "NONE\\PLV_KEY.DAT"); }},
@@ -401,15 +398,15 @@ TEST_F(ImageStore, EachFailingOperationHasASiteOfItsOwn) {
          return loadKeyFile(store, c);
        }},
   };
-  std::set<std::pair<std::string, unsigned>> sites;
+  std::set<errors::Operation> operations;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.operation);
     const StepFailure first = k.fail();
     const StepFailure again = k.fail();
     ASSERT_TRUE(first) << "it failed";
-    EXPECT_EQ(first.site.line(), again.site.line()) << "the same failure, the same site";
-    EXPECT_TRUE(sites.insert({first.site.file_name(), first.site.line()}).second)
-        << "the site of another operation: " << first.site.file_name() << ":" << first.site.line() << ", "
+    EXPECT_EQ(first.error.operation, again.error.operation) << "the same failure, the same operation";
+    EXPECT_TRUE(operations.insert(first.error.operation).second)
+        << "the operation of another: " << errors::rowOf(first.error.operation).name << ", "
         << failureSentence(first.error);
   }
 }

@@ -75,11 +75,14 @@ TEST(PlvkeyShow, ReadErrorsCarryTheToolsNumberAndTextAndTheSystemsReason) {
     std::string message;
     const char* why;
   } cases[] = {
-      {(dir / "missing.dat"), "ファイルが見つかりません(ERR=53): No such file or directory" + initHint,
+      {(dir / "missing.dat"),
+       "ファイルが見つかりません(ERR=53): open of the key file failed: No such file or directory" + initHint,
        "no such file: init makes one"},
-      {(dir / "nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): No such file or directory", "no such directory"},
-      {(dir / "adir"), "パス名が不適切です(ERR=75): Is a directory", "a directory"},
-      {(dir / "fifo"), "パス名が不適切です(ERR=75): Not a regular file", "a FIFO: refused by the tool's own rule"},
+      {(dir / "nodir/plv_key.dat"), "パス名が見つかりません(ERR=76): open of the key file failed: No such file or directory",
+       "no such directory"},
+      {(dir / "adir"), "パス名が不適切です(ERR=75): open of the key file failed: Is a directory", "a directory"},
+      {(dir / "fifo"), "パス名が不適切です(ERR=75): open of the key file failed: Not a regular file",
+       "a FIFO: refused by the tool's own rule"},
       {dir.write("short.dat", "1,2\r\n3,4\r\n"),
        "ファイルの終わりに達しました(ERR=62): end of file: the file ends before its 34th number",
        "fewer than 34 numbers: the content, in tarv's words"},
@@ -290,7 +293,8 @@ TEST(PlvkeyInit, ANameThatIsTakenInAnyWayIsLeftAlone) {
   const Outcome noDir = plvkey({"init", (dir / "nodir/plv_key.dat")});
   EXPECT_EQ(noDir.code, kExitFileError);
   EXPECT_EQ(noDir.err,
-            "plvkey: " + (dir / "nodir/plv_key.dat") + ": パス名が見つかりません(ERR=76): No such file or directory\n");
+            "plvkey: " + (dir / "nodir/plv_key.dat") +
+                ": パス名が見つかりません(ERR=76): creation of the key file failed: No such file or directory\n");
 }
 
 // tarv's own key file, found as DOS finds it: by any case of its name, written back under

@@ -3,6 +3,7 @@
 #include "host/keys/evdev/evdev_held_keys.h"
 #include "host/keys/held/matrix_held_key_source.h"
 #include "host/keys/kitty/keyboard_protocol.h"
+#include "host/keys/x11/kitty_with_x11.h"
 #include "host/keys/x11/x11_held_keys.h"
 
 namespace tarv::host::keys::held {
@@ -52,9 +53,16 @@ HeldKeyOffer TerminalHeldKeyProbes::kitty() {
                          (pushed.flags ? std::to_string(*pushed.flags) + " in force" : "no answer after the push") + ")"};
   }
   input_.useKeyboardProtocol();
-  return {std::make_unique<MatrixHeldKeySource>(keyboard_, "kitty"),
-          "the terminal speaks the keyboard protocol (" + before + std::to_string(*pushed.flags) +
-              " in force): presses and releases are reported"};
+  std::string how = "the terminal speaks the keyboard protocol (" + before + std::to_string(*pushed.flags) +
+                    " in force): presses and releases are reported";
+  // The X server the terminal is on tells the keys the protocol has no number for.
+  std::variant<x11::X11Connection, std::string> x = x11::connectX11(settings_.x11, false, *settings_.keymap);
+  if (auto* connection = std::get_if<x11::X11Connection>(&x)) {
+    how += "; Henkan, Muhenkan, the kana keys and ro from the X server (" + connection->how + ")";
+    return {std::make_unique<x11::KittyWithX11HeldKeySource>(std::move(*connection), keyboard_, *settings_.keymap),
+            how};
+  }
+  return {std::make_unique<MatrixHeldKeySource>(keyboard_, "kitty"), how};
 }
 
 }  // namespace tarv::host::keys::held

@@ -43,15 +43,28 @@ std::optional<std::string> reasonAgainstX11(const held::X11Surroundings& s, bool
   return std::nullopt;
 }
 
-held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundings, bool forced,
-                                          const machine::KeyboardSide& keyboard, const keymap::Keymap& keys) {
-  if (std::optional<std::string> against = reasonAgainstX11(surroundings, forced)) return {nullptr, *against};
+std::optional<KeymapBits> X11Connection::heldKeycodes() const {
+  if (gDisplayLost.load()) return std::nullopt;
+  KeymapBits keymap{};
+  xlib->queryKeymap(display, keymap.data());
+  if (gDisplayLost.load()) return std::nullopt;
+  return keymap;
+}
+
+void X11Connection::close() {
+  if (xlib && display != nullptr && !gDisplayLost.load()) xlib->closeDisplay(display);
+  display = nullptr;
+}
+
+std::variant<X11Connection, std::string> connectX11(const held::X11Surroundings& surroundings, bool forced,
+                                                   const keymap::Keymap& keys) {
+  if (std::optional<std::string> against = reasonAgainstX11(surroundings, forced)) return *against;
   std::string why;
   std::unique_ptr<XlibCalls> xlib = loadXlib(why);
-  if (!xlib) return {nullptr, why + " (libX11 1.7 or later is needed)"};
+  if (!xlib) return why + " (libX11 1.7 or later is needed)";
   const std::string shownDisplay = held::shownInLog(*surroundings.display);
   Display* display = xlib->openDisplay(surroundings.display->c_str());
-  if (display == nullptr) return {nullptr, "cannot open display " + shownDisplay};
+  if (display == nullptr) return "cannot open display " + shownDisplay;
   xlib->setErrorHandler(ignoreError);
   xlib->setIOErrorHandler(noteLostDisplay);
   xlib->setIOErrorExitHandler(display, stayAlive, nullptr);
@@ -73,33 +86,38 @@ held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundi
   const int mapped = keymap.mappedKeycodes();
   if (gDisplayLost.load() || mapped == 0) {
     if (!gDisplayLost.load()) xlib->closeDisplay(display);
-    return {nullptr, "display " + shownDisplay + " gives no keyboard mapping"};
+    return "display " + shownDisplay + " gives no keyboard mapping";
   }
   std::string how = surroundings.windowId ? "the terminal names its X window on display "
                                           : "tarv runs in the local X session of display ";
   how += shownDisplay + "; " + std::to_string(mapped) + " keycodes play PC-9801 keys (" + std::string(keys.name()) + ")";
-  return {std::make_unique<X11HeldKeySource>(std::move(xlib), display, keymap, keyboard), how};
+  return X11Connection{std::move(xlib), display, keymap, how};
 }
 
-X11HeldKeySource::X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
-                                   const machine::KeyboardSide& keyboard)
-    : xlib_(std::move(xlib)), display_(display), keymap_(keymap), layout_(keymap.layout()), keyboard_(keyboard) {}
-
-X11HeldKeySource::~X11HeldKeySource() {
-  if (!gDisplayLost.load()) xlib_->closeDisplay(display_);
+held::HeldKeyOffer X11HeldKeySource::open(const held::X11Surroundings& surroundings, bool forced,
+                                          const machine::KeyboardSide& keyboard, const keymap::Keymap& keys) {
+  std::variant<X11Connection, std::string> connected = connectX11(surroundings, forced, keys);
+  if (const std::string* why = std::get_if<std::string>(&connected)) return {nullptr, *why};
+  X11Connection& connection = std::get<X11Connection>(connected);
+  std::string how = connection.how;
+  return {std::make_unique<X11HeldKeySource>(std::move(connection), keyboard), how};
 }
+
+X11HeldKeySource::X11HeldKeySource(X11Connection connection, const machine::KeyboardSide& keyboard)
+    : x_(std::move(connection)), layout_(x_.keymap.layout()), keyboard_(keyboard) {}
+
+X11HeldKeySource::~X11HeldKeySource() { x_.close(); }
 
 std::uint8_t X11HeldKeySource::senseGroup(int group) {
   const machine::KeyMatrix& bytes = keyboard_.matrix();
-  KeymapBits keymap{};
-  if (!gDisplayLost.load()) xlib_->queryKeymap(display_, keymap.data());
+  const std::optional<KeymapBits> held = x_.xlib ? x_.heldKeycodes() : std::nullopt;
   // Without the display the terminal's bytes are all there is: each key stands in, and the
   // modifiers they prove are held.
-  if (gDisplayLost.load()) {
+  if (!held) {
     const std::uint8_t modifiers = group == machine::groupOf(machine::key::kShift) ? bytes.group(group) : 0;
-    return modifiers | sensedGroup(keymap_, KeymapBits{}, bytes, group);
+    return modifiers | sensedGroup(x_.keymap, KeymapBits{}, bytes, group);
   }
-  return sensedGroup(keymap_, keymap, bytes, group);
+  return sensedGroup(x_.keymap, *held, bytes, group);
 }
 
 }  // namespace tarv::host::keys::x11

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "host/keys/held/held_key_choice.h"
 #include "host/keys/held/held_key_settings.h"
@@ -33,14 +34,31 @@ namespace tarv::host::keys::x11 {
 // reached over ssh (where the display may be far from the keys being typed).
 std::optional<std::string> reasonAgainstX11(const held::X11Surroundings& surroundings, bool forced);
 
+// A connection to the display the terminal is on, with its keyboard mapping read: what the
+// X11 source reads held keys from, and what helps the keyboard protocol's source where the
+// protocol has no number for a key.
+struct X11Connection {
+  std::unique_ptr<XlibCalls> xlib;
+  Display* display = nullptr;
+  X11Keymap keymap;
+  std::string how;  // for the log: which display, and how many keycodes play keys
+
+  // XQueryKeymap; nothing once the display has gone away.
+  std::optional<KeymapBits> heldKeycodes() const;
+  // Closes the display, unless it went away by itself.
+  void close();
+};
+// The connection, or why there is none (see reasonAgainstX11 for `forced`).
+std::variant<X11Connection, std::string> connectX11(const held::X11Surroundings& surroundings, bool forced,
+                                                   const keymap::Keymap& keymap);
+
 class X11HeldKeySource : public held::HeldKeySource {
  public:
   // Opens the display and maps its keycodes; the offer says why when it cannot.
   static held::HeldKeyOffer open(const held::X11Surroundings& surroundings, bool forced,
                                  const machine::KeyboardSide& keyboard, const keymap::Keymap& keymap);
 
-  X11HeldKeySource(std::unique_ptr<XlibCalls> xlib, Display* display, const X11Keymap& keymap,
-                   const machine::KeyboardSide& keyboard);
+  X11HeldKeySource(X11Connection connection, const machine::KeyboardSide& keyboard);
   ~X11HeldKeySource() override;
   X11HeldKeySource(const X11HeldKeySource&) = delete;
   X11HeldKeySource& operator=(const X11HeldKeySource&) = delete;
@@ -51,9 +69,7 @@ class X11HeldKeySource : public held::HeldKeySource {
   const keymap::HostLayout* layout() const override { return &layout_; }
 
  private:
-  std::unique_ptr<XlibCalls> xlib_;
-  Display* display_;
-  X11Keymap keymap_;
+  X11Connection x_;
   keymap::HostLayout layout_;
   const machine::KeyboardSide& keyboard_;
 };

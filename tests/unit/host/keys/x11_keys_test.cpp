@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/keys/terminal_input.h"
+#include "host/keys/x11/kitty_with_x11.h"
 #include "host/keys/x11/x11_held_keys.h"
 #include "machine/key_legends.h"
 #include "support/recorded_keyboard_mapping.h"
@@ -156,12 +158,53 @@ TEST(X11Keys, ACaptureSensesTheKeysXHoldsWithTheBytesOnlyForATap) {
     for (int keycode : c.held) {
       gHeldKeycodes[static_cast<std::size_t>(keycode / 8)] |= static_cast<char>(1 << (keycode % 8));
     }
-    X11HeldKeySource source(standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes), xvfb, rig.keyboard);
+    X11HeldKeySource source(X11Connection{standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes), xvfb, ""},
+                            rig.keyboard);
     rig.prepareFor(source);
     EXPECT_NE(rig.type(testing::hex(c.bytes)), "") << c.what << ": the bytes make a key string";
     const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
     EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed)
                                 << "\n  stored: " << testing::TypedWhileHeld::bindingOf(sensed);
+  }
+}
+
+TEST(X11Keys, TheKeyboardProtocolGetsTheKeysItHasNoNumberForFromX) {
+  // A Japanese keyboard on X's jp layout, in a terminal that speaks the keyboard protocol:
+  // it reports the ro key as the backslash the ¥ key types too, and Henkan not at all.
+  struct Case {
+    const char* what;
+    const char* reports;    // what the terminal reported, in hex
+    std::vector<int> held;  // the keycodes X holds at the sense
+    std::set<KeyCode> sensed;
+  };
+  constexpr int kRo = 97, kYen = 132, kHenkan = 100, kZ = 52;
+  constexpr KeyCode kRoKey = 0x33, kYenKey = 0x0D, kXfer = 0x35, kZKey = 0x29;
+  const std::vector<Case> cases = {
+      {"the ro key, held", "1b 5b 39 32 75", {kRo}, {kRoKey}},
+      {"the ¥ key, held", "1b 5b 39 32 75", {kYen}, {kYenKey}},
+      {"a backslash tapped, both up: ¥, the bytes' key", "1b 5b 39 32 75", {}, {kYenKey}},
+      {"Henkan held with z", "1b 5b 31 32 32 75", {kHenkan, kZ}, {kXfer, kZKey}},
+      {"z alone", "1b 5b 31 32 32 75", {kZ}, {kZKey}},
+  };
+  const testing::RecordedMapping jp = testing::recordedKeyboardMapping("jp");
+  for (const Case& c : cases) {
+    machine::KeyboardSide keyboard;
+    TerminalInput input(keyboard);
+    input.useKeyboardProtocol();
+    gHeldKeycodes.fill(0);
+    for (int keycode : c.held) {
+      gHeldKeycodes[static_cast<std::size_t>(keycode / 8)] |= static_cast<char>(1 << (keycode % 8));
+    }
+    KittyWithX11HeldKeySource source(
+        X11Connection{standInXlib(), reinterpret_cast<Display*>(&gHeldKeycodes),
+                      X11Keymap(jp.keysyms, jp.minKeycode, 2, keymap::pc98Keymap()), ""},
+        keyboard, keymap::pc98Keymap());
+    host::keys::UnplayedKeys unplayed;
+    input.player().use(keymap::pc98Keymap(), *source.layout(), unplayed);
+    input.feed(testing::hex(c.reports), testing::kT0);
+    input.handOver(platform::run::Host::PumpPoint::PollKey);
+    const std::set<KeyCode> sensed = testing::TypedWhileHeld::sensed(source);
+    EXPECT_EQ(sensed, c.sensed) << c.what << "\n  sensed: " << testing::describeKeys(sensed);
   }
 }
 
