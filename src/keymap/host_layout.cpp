@@ -154,11 +154,6 @@ HostLayout::HostLayout(std::string_view name, std::span<const LayoutKey> keys) :
   indexLatin1();
 }
 
-HostKey HostLayout::keyAt(Place place) const {
-  if (place >= kPlaceCount) return HostKey{place};
-  return HostKey{place, symbols_[place][0], symbols_[place][1]};
-}
-
 std::optional<TypedOn> HostLayout::keyTyping(char32_t c) const {
   const std::optional<Keysym> sym = keysym::ofCharacter(c);
   if (!sym) return std::nullopt;

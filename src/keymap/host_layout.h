@@ -34,7 +34,10 @@ class HostLayout {
 
   std::string_view name() const { return name_; }
   // The place with the symbols the layout gives it (none where it gives none).
-  HostKey keyAt(Place place) const;
+  HostKey keyAt(Place place) const {
+    if (place >= kPlaceCount) return HostKey{place};
+    return HostKey{place, symbols_[place][0], symbols_[place][1]};
+  }
   // The key that types `c`: the lowest place that types it unshifted, else the lowest that
   // types it with Shift; nothing when no key types it.
   std::optional<TypedOn> keyTyping(char32_t c) const;
