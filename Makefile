@@ -64,13 +64,16 @@ test-minimal:
 	$(MINIMAL_BUILD)/installed/bin/plvkey --version
 	test -x $(MINIMAL_BUILD)/installed/bin/tarv
 
-# The Debian package, in $(BUILD)/package/, checked by lintian (which install-deps test brings).
+# The Debian package, in $(DEB_BUILD)/package/, of a build of the tool alone, checked by
+# lintian: it needs neither the tests' libraries nor their terminals.
+DEB_BUILD ?= build-deb
 deb:
-	scripts/install-deps test
-	$(MAKE) build
-	rm -rf $(BUILD)/package
-	cd $(BUILD) && cpack -G DEB -B package
-	lintian --display-info --fail-on error,warning $(BUILD)/package/*.deb
+	scripts/install-deps deb
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DBUILD_TESTING=OFF -DTARV_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(DEB_BUILD)
+	rm -rf $(DEB_BUILD)/package
+	cd $(DEB_BUILD) && cpack -G DEB -B package
+	lintian --display-info --fail-on error,warning $(DEB_BUILD)/package/*.deb
 
 # Everything a fresh Debian machine lacks for building, testing and fuzzing (as root, or
 # with sudo).
@@ -78,4 +81,4 @@ deps:
 	scripts/install-deps all
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(MINIMAL_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(MINIMAL_BUILD) $(DEB_BUILD)

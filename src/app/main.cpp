@@ -3,8 +3,10 @@
 // a disk image instead (app/tool_arguments.h), and asks for help or the version without
 // the terminal being touched.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -62,6 +64,16 @@ std::string listed(const std::vector<std::string>& items) {
 }
 
 constexpr int kUsageExitCode = 2;
+// The system gave the tool too little memory to run; 70 is for the tool's own faults.
+constexpr int kNoMemoryExitCode = 71;
+constexpr char kNoMemoryMessage[] = "tarv: not enough memory (a limit such as ulimit -v may be too low)\n";
+
+// Before the terminal is taken, no memory ends the tool at once, with nothing allocated to
+// say so and before an exception would need memory of its own.
+[[noreturn]] void noMemory() {
+  std::fputs(kNoMemoryMessage, stderr);
+  std::_Exit(kNoMemoryExitCode);
+}
 
 // The help or the version on standard output: 0, or 1 when it could not be written.
 int printText(std::string_view text) {
@@ -81,6 +93,7 @@ int printText(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::set_new_handler(noMemory);
   const auto parsed =
       tarv::app::parseToolArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   if (const auto* usage = std::get_if<tarv::app::ToolUsageError>(&parsed)) {
@@ -107,7 +120,11 @@ int main(int argc, char** argv) {
     }
     const tarv::emulators::EmulatorKeys& keys = std::get<tarv::emulators::EmulatorKeys>(chosen);
     RunNotices notices;
+    // While the tool holds the terminal, no memory unwinds as any failure does, so that the
+    // terminal is given back.
+    std::set_new_handler(nullptr);
     const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, keys, notices);
+    std::set_new_handler(noMemory);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::os::posix::writeStandardErrorLine(end.failure);
     if (!notices.locale.empty()) tarv::os::posix::writeStandardErrorLine(notices.locale);
@@ -120,6 +137,11 @@ int main(int argc, char** argv) {
                 ": pressed, they played nothing and were not stored");
     }
     return end.exitCode;
+  } catch (const std::bad_alloc&) {
+    // No memory is a limit of the machine's, not a fault of the tool's: said plainly, with
+    // no allocation. The host has given the terminal back by now.
+    std::fputs(kNoMemoryMessage, stderr);
+    return kNoMemoryExitCode;
   } catch (const std::exception& e) {
     // A defect of the tool itself. The host has given the terminal back by now, so the
     // message stands on a usable terminal.

@@ -52,7 +52,8 @@ NumberResult FieldReader::readNumberField() {
   std::string text;
   int ending = kEnd;
   bool afterLf = false;
-  bool lfInField = false;
+  bool counted = false;          // a byte that counts has been taken into the field
+  bool lfAfterCounted = false;   // and an LF after it
   for (;;) {
     const int b = peek();
     if (b == kEnd) break;
@@ -69,9 +70,13 @@ NumberResult FieldReader::readNumberField() {
     }
     take();
     afterLf = b == kLf;
-    if (b == kLf) lfInField = true;
-    // A byte that counts, after a line's end: the field took in the next line's start.
-    if (lfInField && b != kLf && b != kNul && b != kTab) ranAcrossLines_ = true;
+    // A byte that counts after a line's end that came after one: the field ran from one
+    // line's end into the next line's start.
+    if (b == kLf && counted) lfAfterCounted = true;
+    if (b != kLf && b != kNul && b != kTab) {
+      if (lfAfterCounted) ranAcrossLines_ = true;
+      counted = true;
+    }
     if (b == kNul) continue;
     if (text.size() < kMostFieldTextBytes) text.push_back(static_cast<char>(b));
   }

@@ -26,7 +26,8 @@ class FieldReader {
   // 6 or 13 from the conversion, or the error of a refused read).
   NumberResult readNumberField();
 
-  // Whether a field read so far went on past an LF that ended a line without a CR.
+  // Whether a field read so far ran from one line into the next: its text went on past an
+  // LF that ended a line without a CR, a byte that counts before it and one after.
   bool fieldRanAcrossLines() const { return ranAcrossLines_; }
 
  private:

@@ -19,8 +19,11 @@ class LimitedRun(PtyRun):
 
     QUERY = b"\x1b[c"
 
-    def __init__(self, test, limit, key_file, args=(), prepare=None):
+    def __init__(self, test, limit, key_file, args=(), prepare=None, answers=True):
+        """answers: the far side answers the query as soon as it sees it; else the test
+        types the answer when it likes."""
         self.directory = tool_directory("tarv-limit-", key_file)
+        self.answers = answers
         self.answered = 0
         self.modes_before = None
         if prepare:
@@ -40,8 +43,16 @@ class LimitedRun(PtyRun):
     def modes(self):
         return stty_g(self.device)
 
+    def past_the_pause(self):
+        """Whether tarv has left the report's pause (a sleep) once its prompt is shown."""
+        try:
+            with open(f"/proc/{self.proc.pid}/wchan") as f:
+                return "nanosleep" not in f.read()
+        except OSError:
+            return True
+
     def on_output(self, data):
-        while self.output.count(self.QUERY) > self.answered:
+        while self.answers and self.output.count(self.QUERY) > self.answered:
             self.answered += 1
             self.type(b"\x1b[?62;22c")
 

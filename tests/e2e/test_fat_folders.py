@@ -21,10 +21,12 @@ TOOLS = ("fusefat", "mkfs.fat", "fsck.fat", "mcopy", "mdir", "mtype")
 
 def fat_tools_missing():
     """Why no FAT folder can be mounted here, or None."""
-    if os.geteuid() != 0:
-        return "needs root to mount a FAT image with fusefat"
     if not os.path.exists("/dev/fuse"):
         return "no /dev/fuse"
+    # Debian lets every user mount with FUSE (fusermount is set-user-ID); a machine that
+    # keeps /dev/fuse to root does not.
+    if not os.access("/dev/fuse", os.R_OK | os.W_OK):
+        return "/dev/fuse is closed to this user, so fusefat cannot mount a FAT image"
     missing = [tool for tool in TOOLS if shutil.which(tool) is None]
     if shutil.which("fusermount") is None and shutil.which("fusermount3") is None:
         missing.append("fusermount")

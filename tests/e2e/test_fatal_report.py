@@ -145,6 +145,29 @@ class FatalReportTest(unittest.TestCase):
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.unread(), 0)
 
+    def test_the_key_wait_takes_the_first_key_after_the_pause_whatever_the_answer(self):
+        # The terminal answers the device attributes query late, after the report's pause:
+        # a key pressed once the pause is over ends the wait, before the answer and after
+        # it, and the answer alone ends nothing; at a limit on open files that leaves no room
+        # for the signals' pipe, and with room to spare.
+        for limit in (4, 1024):
+            for key_first in (True, False):
+                with self.subTest(limit=limit, key_first=key_first):
+                    run = LimitedRun(self, limit, None, answers=False)
+                    run.wait_for(lambda: run.shows(PROMPT), "the report's prompt")
+                    self.assertIn(LimitedRun.QUERY, run.output, "the query went out with the report")
+                    run.wait_for(run.past_the_pause, "the report's pause to end")
+                    if key_first:
+                        run.type(b"x")
+                        run.type(b"\x1b[?62;22c")
+                    else:
+                        run.type(b"\x1b[?62;22c")
+                        run.wait_read("the answer")
+                        run.wait_for_key_wait("the wait for a key after the answer")
+                        self.assertIsNone(run.proc.poll(), "the answer is no key")
+                        run.type(b"x")
+                    self.assertEqual(run.wait_exit(), 1, "the key ended the report")
+
     def test_the_address_names_the_failing_operation_the_same_in_every_run(self):
         def load_failure(key_file):
             rig = self.rig(key_file=key_file)

@@ -31,13 +31,27 @@ class Result:
 SYSTEM_TOOLS = ("sh", "env", "grep", "printf", "cat")
 
 
-def run_script(purpose, installed, root=True, sudo=True, dpkg=True):
+# What the stand-in sudo does, for a user who may use it at once (a password given lately,
+# or none needed), who may after a password (in the group sudo), or who may not at all.
+SUDO_BEHAVIOUR = {
+    "allowed": ('case "$1" in -n) exit 0 ;; -v) exit 0 ;; esac', "users"),
+    "password": ('case "$1" in -n) exit 1 ;; -v) echo "[sudo] password:" >&2; exit 0 ;; esac', "users sudo"),
+    "wrong password": ('case "$1" in -n) exit 1 ;; -v) echo "sudo: 3 incorrect password attempts" >&2; exit 1 ;; '
+                       'esac', "users sudo"),
+    "refused": ('case "$1" in -n) exit 1 ;; -v) echo "user is not in the sudoers file." >&2; exit 1 ;; esac',
+                "users"),
+}
+
+
+def run_script(purpose, installed, root=True, sudo="allowed", dpkg=True):
     """Runs install-deps PURPOSE where `installed` (None: everything) are the installed
-    packages; returns its exit code, output and the stand-ins' log of calls."""
+    packages; returns its exit code, output and the stand-ins' log of calls. sudo: how the
+    stand-in sudo answers (SUDO_BEHAVIOUR), or None for no sudo."""
     with tempfile.TemporaryDirectory(prefix="install-deps-") as bin_dir:
         log = os.path.join(bin_dir, "calls.log")
+        groups = SUDO_BEHAVIOUR[sudo][1] if sudo else "users"
         tools = {
-            "id": f'[ "$1" = -u ] && echo {0 if root else 1000}',
+            "id": f'case "$1" in -u) echo {0 if root else 1000} ;; -nG) echo "{groups}" ;; esac',
             "apt-get": f'echo "apt-get $*" >> {log}',
         }
         if dpkg:
@@ -48,7 +62,7 @@ def run_script(purpose, installed, root=True, sudo=True, dpkg=True):
                       f'  *) echo "dpkg-query: no packages found matching $p" >&2 ;; esac')
             tools["dpkg-query"] = f'shift 2\necho "dpkg-query $*" >> {log}\nfor p in "$@"; do\n  {answer}\ndone'
         if sudo:
-            tools["sudo"] = f'echo "sudo $*" >> {log}; exec "$@"'
+            tools["sudo"] = f'echo "sudo $*" >> {log}\n{SUDO_BEHAVIOUR[sudo][0]}\nexec "$@"'
         for name, body in tools.items():
             path = os.path.join(bin_dir, name)
             with open(path, "w") as f:
@@ -103,7 +117,11 @@ class InstallDepsTest(unittest.TestCase):
                 self.assertIn(" ".join(missing), result.err, "it says what it installs")
 
     def test_each_purpose_asks_only_for_what_it_needs(self):
-        run, test, everything = wanted("run"), wanted("test"), wanted("all")
+        run, deb, test, everything = wanted("run"), wanted("deb"), wanted("test"), wanted("all")
+        self.assertEqual(deb[:len(run)], run, "the package needs what running needs")
+        self.assertEqual(set(deb) - set(run), {"dpkg-dev", "file", "binutils", "lintian"},
+                         "and its tools, none of the tests' (no X server, no terminals, no test libraries)")
+        self.assertLessEqual(set(deb), set(test), "the tests install the package's files too")
         self.assertEqual(run, RUN_SET, "running needs the compiler, the build and the XML library, no test library")
         self.assertEqual(test[:len(run)], run, "the tests need what running needs")
         for package in ("libgtest-dev", "tmux", "python3-pyte", "xvfb", "kitty"):
@@ -113,12 +131,29 @@ class InstallDepsTest(unittest.TestCase):
         self.assertIn("clang", everything)
         self.assertNotIn("clang", test, "only the fuzz target needs clang")
 
-    def test_without_root_or_sudo_it_says_what_to_install_and_fails(self):
-        result = run_script("run", installed=["make", "gzip"], root=False, sudo=False)
-        self.assertEqual(result.code, 1)
-        self.assertEqual(result.err, "install-deps: building and running tarv needs: cmake ninja-build g++ libexpat1-dev\n"
-                                     "install-deps: as root, run: apt-get install cmake ninja-build g++ libexpat1-dev\n")
-        self.assertEqual([c for c in result.calls if c.startswith("apt-get ")], [])
+    def test_without_the_right_to_use_sudo_it_says_once_what_to_install_and_fails(self):
+        line = ("install-deps: building and running tarv needs what is not installed; as root, run: apt-get install "
+                "cmake ninja-build g++ libexpat1-dev\n")
+        cases = [
+            (None, "", [], "no sudo at all"),
+            ("refused", "", ["sudo -n true"], "sudo, but in no group that may use it: no password asked for"),
+            ("wrong password", "sudo: 3 incorrect password attempts\n", ["sudo -n true", "sudo -v"],
+             "in the group sudo, the password not given: asked once"),
+        ]
+        for sudo, said_by_sudo, sudo_calls, why in cases:
+            with self.subTest(why):
+                result = run_script("run", installed=["make", "gzip"], root=False, sudo=sudo)
+                self.assertEqual(result.code, 1)
+                self.assertEqual(result.err, said_by_sudo + line, "one line of its own")
+                self.assertEqual([c for c in result.calls if not c.startswith("dpkg-query ")], sudo_calls,
+                                 "no apt-get, and sudo asked at most once")
+
+    def test_a_password_is_asked_for_once(self):
+        result = run_script("run", installed=["make", "gzip"], root=False, sudo="password")
+        self.assertEqual(result.code, 0, result.err)
+        self.assertEqual(result.err.count("[sudo] password:"), 1)
+        self.assertEqual([c for c in result.calls if c.startswith("sudo ")][:2], ["sudo -n true", "sudo -v"])
+        self.assertEqual(len([c for c in result.calls if c.startswith("apt-get ")]), 2, "update and install")
 
     def test_a_system_without_debian_package_tools_is_left_alone(self):
         result = run_script("run", installed=[], dpkg=False)

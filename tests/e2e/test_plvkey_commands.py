@@ -7,11 +7,12 @@ terminal raw. TARV_BUILD_DIR (set by CTest) holds the binary; plvkey_rig.py runs
 
 import json
 import os
+import resource
 import subprocess
 import unittest
 
 from plvkey_rig import PlvkeyTestCase
-from rig_common import KEY_FILE
+from rig_common import KEY_FILE, tarv_binary
 
 DEFAULT_LAYOUT = (b"2,1\r\n5,2\r\n5,4\r\n3,64\r\n2,2\r\n3,128\r\n3,32\r\n5,8\r\n0,0\r\n"
                   b"9,64\r\n9,4\r\n9,8\r\n7,32\r\n7,4\r\n7,16\r\n7,8\r\n9,16\r\n")
@@ -120,7 +121,8 @@ class ShowTest(PlvkeyTestCase):
                 self.assertEqual(done.returncode, 3, done.stderr)
                 self.assertEqual(done.stdout, b"", "nothing of the file is shown")
                 self.assertEqual(done.stderr.decode(), "plvkey: plv_key.dat: パス名が不適切です(ERR=75): "
-                                                       "open of the key file failed: Permission denied\n")
+                                                       "open of the key file failed: another user's link in a "
+                                                       "world-writable sticky directory is not followed\n")
                 self.assertEqual(self.read("root-only"), ODD_FILE)
 
 
@@ -227,6 +229,39 @@ class InitTest(PlvkeyTestCase):
         forced = self.run_plvkey("init", "--force")
         self.assertEqual(forced.returncode, 0, forced.stderr)
         self.assertEqual(self.read(), DEFAULT_LAYOUT)
+
+
+class OutOfMemoryTest(PlvkeyTestCase):
+    def test_too_little_memory_is_said_plainly_at_any_limit(self):
+        # Under ever lower limits on the address space (ulimit -v), down to one the dynamic
+        # loader itself cannot start under: plvkey and tarv work, or say in one plain line
+        # that memory ran short, with status 71; never an exception's name, never an abort,
+        # never the status of their own faults, 70.
+        self.write(DEFAULT_LAYOUT)
+        tarv = tarv_binary()
+        runs = {
+            "plvkey show --svg": [os.path.abspath(self.binary), "show", "--svg", self.path("out.svg")],
+            "plvkey set": [os.path.abspath(self.binary), "set", "1p", "time", "W"],
+            "tarv": [tarv],
+        }
+        for what, argv in runs.items():
+            with self.subTest(what):
+                said = 0
+                for kilobytes in range(16000, 2000, -25):
+                    def limit(kb=kilobytes):
+                        resource.setrlimit(resource.RLIMIT_AS, (kb * 1024, kb * 1024))
+                    done = subprocess.run(argv, cwd=self.dir, stdin=subprocess.DEVNULL, capture_output=True,
+                                          preexec_fn=limit, timeout=30, check=False)
+                    errors = done.stderr.decode(errors="replace")
+                    if done.returncode == 127:
+                        break  # the loader's own failure: lower limits start nothing
+                    self.assertIn(done.returncode, (0, 71), f"{kilobytes} KB: {errors}")
+                    if done.returncode == 71:
+                        name = "tarv" if argv[0] == tarv else "plvkey"
+                        self.assertEqual(errors, f"{name}: not enough memory (a limit such as ulimit -v may be too "
+                                                 "low)\n", f"{kilobytes} KB")
+                        said += 1
+                self.assertGreater(said, 0, "some limit left too little memory to run")
 
 
 class HelpTest(PlvkeyTestCase):

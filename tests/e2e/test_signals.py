@@ -145,7 +145,9 @@ class SignalTest(unittest.TestCase):
                     run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
                     run.wait_written(PUSH)
                     run.wait_for_key_wait()
-                    self.assertEqual(blocked_signals(run.proc.pid), 0, "no signal left blocked")
+                    # SIGTSTP alone stays blocked: it waits there, watched, until tarv stops by it.
+                    self.assertEqual(blocked_signals(run.proc.pid), 1 << (signal.SIGTSTP - 1),
+                                     "no other signal left blocked")
                     raw = stty_g(run.device)
                     self.assertNotEqual(raw, run.modes_before, "raw mode while tarv runs")
                     self.assertTrue(run.screen.cursor.hidden)

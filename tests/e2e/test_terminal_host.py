@@ -10,10 +10,13 @@ and the terminal host; tarv (TARV) is the tool itself.
 import os
 import shutil
 import signal
+import time
 import unittest
 
+from fatal_report_rig import LimitedRun
 from pty_rig import TerminalRun, process_state
-from rig_common import build_directory, tarv_binary, tool_directory, write_key_file
+from rig_common import DISTINCT_BINDINGS, build_directory, tarv_binary, tool_directory, wait_until_waiting_for_input, \
+    write_key_file
 
 
 def demo_binary():
@@ -177,6 +180,42 @@ class ToolOnTerminalTest(unittest.TestCase):
                          "'plvkey init' writes the default layout")
         self.assertFalse(run.screen.cursor.hidden)
         self.assertEqual(run.screen.cursor.x, 0, "the cursor at the start of a new line")
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_stop_continued_at_once_never_leaves_tarv_stopped(self):
+        # kill -TSTP, then kill -CONT a moment later, as a job control script may send them:
+        # however soon the continue comes (before tarv stops itself, while it gives the
+        # terminal back, after it stopped), tarv ends up running, waiting for a key.
+        self.write_key_file()
+        run = self.run_tool()
+        run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")
+        for delay in [d / 100000 for d in range(0, 60, 2)] * 3 + [0.001, 0.002, 0.005, 0.01, 0.02]:
+            run.signal(signal.SIGTSTP)
+            end = time.perf_counter() + delay  # the moment is the test's input: spun to
+            while time.perf_counter() < end:
+                pass
+            run.signal(signal.SIGCONT)
+            wait_until_waiting_for_input(run.proc.pid, f"tarv to run on, {delay * 1000:g} ms between", 5.0,
+                                         describe=lambda: f"state {process_state(run.proc.pid)}")
+            run.read()
+        run.type(b"\x1bOQ")  # F2
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_stop_without_a_descriptor_to_watch_it_stops_and_goes_on_all_the_same(self):
+        # A limit on open files that leaves the stop's signalfd no room: a handler takes
+        # the stop instead, and tarv stops itself once the terminal is given back.
+        run = LimitedRun(self, 5, DISTINCT_BINDINGS)
+        run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")
+        run.wait_for_key_wait()
+        self.assertEqual(len(os.listdir(f"/proc/{run.proc.pid}/fd")), 5, "no room for a sixth descriptor")
+        run.proc.send_signal(signal.SIGTSTP)
+        run.wait_for(lambda: process_state(run.proc.pid) == "T", "the stop")
+        self.assertEqual(run.modes(), run.modes_before, "the shell gets its modes while stopped")
+        run.proc.send_signal(signal.SIGCONT)
+        run.wait_for_key_wait("the wait for a key again")
+        run.type(b"\x1bOQ")  # F2
+        self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.modes(), run.modes_before)
 
     def test_sigterm_on_the_selection_screen_ends_through_the_exit_screen(self):

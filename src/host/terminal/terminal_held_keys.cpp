@@ -32,6 +32,10 @@ void TerminalHeldKeys::settle(const os::posix::TerminalSession& session, host::k
   if (!queryAhead_.settled() && session.rawMode()) queryAhead_.answer(session.inputFd(), input);
 }
 
+void TerminalHeldKeys::settleArrived(const os::posix::TerminalSession& session, host::keys::TerminalInput& input) {
+  if (!queryAhead_.settled() && session.rawMode()) queryAhead_.answerArrived(session.inputFd(), input);
+}
+
 bool TerminalHeldKeys::choose(os::posix::TerminalSession& keys, host::keys::TerminalInput& input) {
   if (!settings_.probe || choice_ == Choice::Made) return false;
   choice_ = Choice::Made;

@@ -29,6 +29,8 @@ class TerminalHeldKeys {
   void askAhead(const os::posix::TerminalSession& session, os::posix::OutputAhead& ahead);
   // Reads the answer to the query sent ahead, if it is still out, from `session`.
   void settle(const os::posix::TerminalSession& session, host::keys::TerminalInput& input);
+  // The same without waiting: what has come of the answer by now.
+  void settleArrived(const os::posix::TerminalSession& session, host::keys::TerminalInput& input);
   // The choice, the first time it is asked for: `keys` is the terminal the keys come from,
   // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why. True when
   // it was made now, which may have read the terminal.

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "host/keys/keystroke_pacer.h"
+#include "host/keys/kitty/keyboard_protocol.h"
 #include "machine/key_codes.h"
 #include "os/posix/fd_io.h"
 
@@ -151,7 +152,7 @@ TerminalReader::InputState TerminalReader::takeArrivals() {
 
 TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
                                            std::optional<os::posix::HostClock::TimePoint> deadline) {
-  std::array<pollfd, 3> fds{};
+  std::array<pollfd, 4> fds{};
   std::size_t count = 0;
   const auto watch = [&](int fd) {
     if (fd < 0) return fds.size();
@@ -159,6 +160,7 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
     return count++;
   };
   const std::size_t signalSlot = watch(signals_.fd());
+  const std::size_t stopSlot = watch(signals_.stopFd());
   const std::size_t keysSlot = watch(keysFd);
   const std::size_t standardInputSlot = watch(standardInputFd);
   const auto found = [&](std::size_t slot) { return slot < count && fds[slot].revents != 0; };
@@ -169,6 +171,7 @@ TerminalReader::Woken TerminalReader::wait(int keysFd, int standardInputFd,
     return woken;  // nothing could ever wake this wait
   } else if (clock_.waitFor(std::span(fds.data(), count), deadline) > 0) {
     if (found(signalSlot)) signals_.drain();
+    if (found(stopSlot)) signals_.stopArrived();
     woken.keys = found(keysSlot);
     woken.standardInput = found(standardInputSlot);
   }
@@ -231,7 +234,10 @@ void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
   if (!session_.inputIsTerminal() || ending_ == Ending::HungUp) return;
   // What comes during the pause stays in the terminal, to be thrown away with the rest.
   clock_.pause(pause);
-  heldKeys_.settle(session_, *input_);  // its answer would end the wait as a key
+  // What has come of the query's answer is read with the rest that came before the wait;
+  // one that comes later is no key, and is passed over below. Waiting for it here would
+  // throw away the keys pressed meanwhile, after the pause.
+  heldKeys_.settleArrived(session_, *input_);
   const bool wasRaw = session_.rawMode();
   // The key awaited is any key: with the keyboard protocol's flags still pushed, the
   // release of the key that led here would end the wait at once.
@@ -251,8 +257,11 @@ void TerminalReader::pauseAndWaitForKey(os::posix::HostClock::Duration pause) {
     // The whole of what one key sent (an escape sequence comes in one piece).
     const long n = os::posix::readSome(session_.inputFd(), buffer);
     if (n == -1) continue;
-    if (n <= 0) ending_ = Ending::HungUp;
-    break;
+    if (n <= 0) {
+      ending_ = Ending::HungUp;
+      break;
+    }
+    if (!host::keys::kitty::onlyTerminalReplies(std::span(buffer.data(), static_cast<std::size_t>(n)))) break;
   }
   if (!wasRaw) session_.leaveRawMode();
   raiseStepBoundaryPump();

@@ -82,6 +82,7 @@ FileError notARegularFile(bool isDirectory, Operation operation) {
 
 std::string_view reasonText(int reason) {
   if (reason == kNotARegularFile) return "Not a regular file";
+  if (reason == kForeignSharedLink) return "another user's link in a world-writable sticky directory is not followed";
   if (reason <= 0) return {};
   // The C library's own English text, whatever the locale says, and never a text that a
   // later call overwrites.

@@ -15,9 +15,12 @@ namespace tarv::os::files {
 // access refused) for any other.
 using errors::Operation;
 
-// The reason of a refusal that is the tool's own rule rather than the system's answer: the
-// name is a directory's, a device's, a FIFO's or a socket's, which the tool never opens.
+// The reasons of a refusal that is the tool's own rule rather than the system's answer: the
+// name is a device's, a FIFO's or a socket's, which the tool never opens; the path goes
+// through another user's link in a sticky directory anyone may write, which the tool never
+// follows (the kernel's rule for such links, fs.protected_symlinks, kept always).
 inline constexpr int kNotARegularFile = -1;
+inline constexpr int kForeignSharedLink = -2;
 
 // A failed file access: the tool's error number, why, and in which operation.
 struct FileError {

@@ -116,8 +116,8 @@ FileError walkPath(const std::string& path, WalkedPath& walked, Operation operat
       if (++linksFollowed > kMostLinksFollowed) return fileErrorOf(ELOOP, operation);
       struct stat directoryStatus {};
       if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, operation);
-      // What the kernel answers where its own rule refuses a link.
-      if (!mayFollow(directoryStatus, status)) return fileErrorOf(EACCES, operation);
+      // Access refused, as the kernel refuses such a link, with the reason said.
+      if (!mayFollow(directoryStatus, status)) return {errors::kBadPathName, kForeignSharedLink, operation};
       std::string text;
       if (const FileError e = linkText(found.get(), status, text, operation)) return e;
       walked.throughLink = true;

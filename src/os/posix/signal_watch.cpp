@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +35,20 @@ std::atomic<int> gEndRequests{0};
 std::atomic<bool> gResized{false};
 std::atomic<bool> gStopRequested{false};
 std::atomic<bool> gContinued{false};
+// The order of the last SIGTSTP and the last SIGCONT a handler took: a stop that a continue
+// came after is no stop any more, however soon the continue came.
+std::atomic<unsigned> gSignalCount{0};
+std::atomic<unsigned> gLastStop{0};
+std::atomic<unsigned> gLastContinue{0};
+// Where it can be had, SIGTSTP is no handler's: it stays blocked, pending, seen through
+// this signalfd, until the process stops by that very signal. A SIGCONT sent after it
+// throws it away, as the kernel throws away every stop a continue comes after, however
+// soon. A stop the process raised itself after a handler took the first would instead
+// throw away a SIGCONT that came just before and had not been taken yet, and leave the
+// process stopped for good. Without a signalfd (a low limit on open files), a handler
+// takes it after all.
+int gStopFd = -1;
+std::atomic<bool> gStopSeen{false};  // the signalfd was found readable
 // The self-pipe: its read end, and its write end, which the handler writes to once it is
 // there. It is made when the first wait asks for it, after the first frame is out.
 int gReadEnd = -1;
@@ -50,7 +65,7 @@ struct sigaction gPrevious[NSIG];
 std::atomic<std::atomic<bool>*> gAlsoRaised{nullptr};
 
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
-                  std::atomic<std::atomic<bool>*>::is_always_lock_free,
+                  std::atomic<unsigned>::is_always_lock_free && std::atomic<std::atomic<bool>*>::is_always_lock_free,
               "signal handlers may only touch lock-free atomics");
 
 }  // namespace
@@ -59,8 +74,14 @@ void onSignal(int signal) {
   const int savedErrno = errno;
   switch (signal) {
     case SIGWINCH: gResized.store(true); break;
-    case SIGTSTP: gStopRequested.store(true); break;
-    case SIGCONT: gContinued.store(true); break;
+    case SIGTSTP:
+      gLastStop.store(gSignalCount.fetch_add(1) + 1);
+      gStopRequested.store(true);
+      break;
+    case SIGCONT:
+      gLastContinue.store(gSignalCount.fetch_add(1) + 1);
+      gContinued.store(true);
+      break;
     default:  // an end signal
       gEndRequests.fetch_add(1);
       SignalWatch::ending_.store(true);
@@ -101,9 +122,44 @@ void watch(int s) {
     // An end signal ends a blocked write or wait; what ends waits for nothing.
     const bool ends = s != SIGWINCH && s != SIGTSTP && s != SIGCONT;
     action.sa_flags = ends ? 0 : SA_RESTART;
+    // A stop and a continue are noted in the order they came: neither handler runs inside
+    // the other.
+    if (s == SIGTSTP || s == SIGCONT) {
+      sigaddset(&action.sa_mask, SIGTSTP);
+      sigaddset(&action.sa_mask, SIGCONT);
+    }
   }
   ::sigaction(s, &action, &gPrevious[s]);
   gWatched.push_back(s);
+}
+
+sigset_t stopSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  return set;
+}
+
+bool stopPending() {
+  sigset_t pending;
+  return ::sigpending(&pending) == 0 && sigismember(&pending, SIGTSTP) == 1;
+}
+
+// SIGTSTP from its handler to the signalfd, once the pipe is there: blocked first, so that
+// one that comes meanwhile waits for the signalfd or is the handler's.
+void makeStopFd() {
+  const sigset_t stop = stopSet();
+  ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  const int fd = ::signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (fd < 0) {
+    ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    return;
+  }
+  gStopFd = fd;
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(SIGTSTP, &standard, nullptr);
 }
 
 void install() {
@@ -140,6 +196,15 @@ void uninstall() {
   watchTheRest();
   for (const int s : gWatched) ::sigaction(s, &gPrevious[s], nullptr);
   gWatched.clear();
+  if (gStopFd >= 0) {
+    ::close(gStopFd);
+    gStopFd = -1;
+    // A stop still pending acts now, by its own action, once the terminal is given back.
+    if (sigismember(&gBlockedUntilWatched, SIGTSTP) == 1) {
+      const sigset_t stop = stopSet();
+      ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    }
+  }
   if (const int to = gWriteEnd.exchange(-1); to >= 0) ::close(to);
   if (gReadEnd >= 0) ::close(gReadEnd);
   gReadEnd = -1;
@@ -170,8 +235,18 @@ void SignalWatch::watchAll() { watchTheRest(); }
 
 int SignalWatch::fd() const {
   watchTheRest();
-  if (!gPipeTried) makePipe();
+  if (!gPipeTried) {
+    makePipe();
+    makeStopFd();
+  }
   return gReadEnd;
+}
+
+int SignalWatch::stopFd() const { return gStopFd; }
+
+void SignalWatch::stopArrived() {
+  gStopSeen.store(true);
+  arrived_.store(true);
 }
 
 std::chrono::steady_clock::duration SignalWatch::endingTimeLeft() {
@@ -203,27 +278,45 @@ SignalWatch::Arrived SignalWatch::take() {
   Arrived a;
   a.endRequests = gEndRequests.exchange(0);
   a.resized = gResized.exchange(false);
-  a.stopRequested = gStopRequested.exchange(false);
+  // A stop that a continue has answered already asks for nothing: one the handler took
+  // (before the signalfd, or without one) that a continue came after, one the signalfd
+  // showed that a continue threw away.
+  const bool byHandler = gStopRequested.exchange(false) && gLastStop.load() > gLastContinue.load();
+  const bool bySignalFd = gStopSeen.exchange(false) && stopPending();
+  a.stopRequested = byHandler || bySignalFd;
   a.continued = gContinued.exchange(false);
   return a;
 }
 
 void SignalWatch::stopProcess() {
+  const sigset_t stop = stopSet();
+  if (gStopFd >= 0 && stopPending()) {
+    // The very signal that asked for the stop, still pending, stops the process here, by
+    // its default action; unless a continue came since and threw it away. A process group
+    // with no parent shell to continue it (an orphaned one) has it discarded and goes on.
+    ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+    ::pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    return;
+  }
+  // A handler took the stop: the process raises its own, blocked first, so that a continue
+  // from then on throws it away; one that came since the stop was asked for throws it away
+  // here. Only a continue that comes in the moment the raise takes may still be lost.
+  const unsigned asked = gLastStop.load();
+  sigset_t previous;
+  ::pthread_sigmask(SIG_BLOCK, &stop, &previous);
   struct sigaction ours {};
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   ::sigaction(SIGTSTP, &standard, &ours);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigset_t previous;
-  ::pthread_sigmask(SIG_UNBLOCK, &set, &previous);
-  // The default action stops the process here; a process group with no parent shell to
-  // continue it (an orphaned one) has the signal discarded and simply goes on.
   ::raise(SIGTSTP);
-  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (gLastContinue.load() > asked) {
+    const timespec now{};
+    ::sigtimedwait(&stop, nullptr, &now);
+  }
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
   ::sigaction(SIGTSTP, &ours, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 }  // namespace tarv::os::posix

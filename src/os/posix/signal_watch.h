@@ -36,6 +36,11 @@ class SignalWatch {
   // the first call, by the first wait, so that the start to the first frame does without it;
   // -1 when it could not be made. Watches every signal first (watchAll).
   int fd() const;
+  // Readable while a SIGTSTP waits for the process to stop by it (see stopProcess); -1
+  // where a handler takes the stop instead. Made with the pipe. A wait that finds it
+  // readable says so (stopArrived); take() then says that a stop is asked for.
+  int stopFd() const;
+  void stopArrived();
   // What arrived since the last call; clears it.
   Arrived take();
   // Whether anything arrived that take() has not taken: one flag, looked at on every pump.
@@ -53,7 +58,8 @@ class SignalWatch {
   void alsoRaise(std::atomic<bool>& flag);
   void stopRaising(std::atomic<bool>& flag);
 
-  // Stops the process as the terminal's stop key would, and returns once it is continued.
+  // Stops the process as the terminal's stop key would, and returns once it is continued,
+  // or at once where a SIGCONT came after the stop was asked for.
   void stopProcess();
 
  private:

@@ -119,6 +119,9 @@ TEST(KeyFileLayout, TheReadingNotesNumbersRunAcrossLines) {
       {lines("1,2\r\n", 16) + "1,2\n", false, "the last line's LF: nothing runs into it"},
       {lines("1,2\r\n", 17) + "1,2\n3", false, "past the 34th number: not read"},
       {std::string("1\n\0\t,2\r\n", 7) + lines("1,2\r\n", 16), false, "only a NUL and a TAB after the LF: ignored"},
+      {lines(std::string("1,2\r\0\n", 6), 17), false,
+       "CR NUL LF: the CR ends each line's last number, the next field only starts with the LF"},
+      {"1,\n2\r\n" + lines("1,2\r\n", 16), false, "an LF alone after a comma: nothing ran into the next number"},
   };
   for (const Case& k : cases) {
     KeyFileContents c;

@@ -109,7 +109,9 @@ TEST(ReadKeyFile, ALinkAnotherUserPutInASharedDirectoryIsNotReadThrough) {
     const StoreError e = testing::readKeyFileAt(link, c);
     EXPECT_EQ(e.number, k.error);
     if (k.error != 0) {
-      EXPECT_EQ(e.reason, EACCES) << "what the kernel answers where its rule refuses a link";
+      EXPECT_EQ(e.reason, os::files::kForeignSharedLink) << "the refusal says why";
+      EXPECT_EQ(failureSentence(e),
+                "open of the key file failed: another user's link in a world-writable sticky directory is not followed");
       EXPECT_EQ(c.spacer, 0.0f) << "nothing of the file was read";
     } else {
       EXPECT_EQ(c.spacer, 7.0f);

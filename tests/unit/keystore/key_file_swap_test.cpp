@@ -201,8 +201,9 @@ TEST(KeyFileSwap, AWriteWithoutAReadStillKeepsTheRuleForSharedDirectories) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another user";
   Scene t;
   t.link("../secret", "shared/plv_key.dat", kNobody);
-  EXPECT_EQ(testing::writeKeyFileAt(t.dir / "shared/plv_key.dat", someContents(3.0f)), (StoreError{75, EACCES}))
-      << "refused as the kernel refuses such a link";
+  EXPECT_EQ(testing::writeKeyFileAt(t.dir / "shared/plv_key.dat", someContents(3.0f)),
+            (StoreError{75, os::files::kForeignSharedLink}))
+      << "refused as the kernel refuses such a link, saying why";
   EXPECT_EQ(readBytes(t.dir / "secret"), kSecret);
   t.link("../keys.dat", "shared/plv_key.dat");
   EXPECT_EQ(testing::writeKeyFileAt(t.dir / "shared/plv_key.dat", someContents(3.0f)).number, 0) << "the saver's own link";

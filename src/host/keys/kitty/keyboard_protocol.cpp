@@ -20,7 +20,8 @@ ReplyKind classify(const TerminalReply& reply) {
 
 namespace {
 
-// Reads until the device attributes answer the query sent before, or `deadline` passes.
+// Reads until the device attributes answer the query sent before, or `deadline` passes;
+// what has come by then is read in any case.
 QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, os::posix::HostClock& clock,
                         os::posix::HostClock::TimePoint deadline) {
   QueryAnswer answer;
@@ -35,10 +36,12 @@ QueryAnswer awaitAnswer(int inputFd, TerminalInput& input, os::posix::HostClock&
       }
     }
     if (answer.answered) break;
-    if (clock.now() >= deadline) break;
     pollfd p{inputFd, POLLIN, 0};
     // Nothing ready: the deadline passed, or a signal came, whose flag waits for the next pump.
-    if (clock.waitFor(std::span(&p, 1), deadline) == 0) continue;
+    if (clock.waitFor(std::span(&p, 1), deadline) == 0) {
+      if (clock.now() >= deadline) break;
+      continue;
+    }
     if ((p.revents & POLLIN) == 0) break;
     const long n = os::posix::readSome(inputFd, buffer);
     if (n == -1) continue;
@@ -61,16 +64,34 @@ void QueryAhead::ask(os::posix::OutputAhead& output) {
   output_ = &output;
 }
 
-QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) {
+QueryAnswer QueryAhead::answer(int inputFd, TerminalInput& input) { return answerBy(inputFd, input, false); }
+
+QueryAnswer QueryAhead::answerArrived(int inputFd, TerminalInput& input) { return answerBy(inputFd, input, true); }
+
+QueryAnswer QueryAhead::answerBy(int inputFd, TerminalInput& input, bool now) {
   if (output_ != nullptr) {
     os::posix::OutputAhead& output = *std::exchange(output_, nullptr);
     if (!output.flush()) {
       answer_ = QueryAnswer{};
     } else {
-      answer_ = awaitAnswer(inputFd, input, clock_, output.sentAt().value_or(clock_.now()) + kAnswerTime);
+      const os::posix::HostClock::TimePoint sent = output.sentAt().value_or(clock_.now());
+      answer_ = awaitAnswer(inputFd, input, clock_, now ? clock_.now() : sent + kAnswerTime);
     }
   }
   return answer_.value_or(QueryAnswer{});
+}
+
+bool onlyTerminalReplies(std::span<const std::uint8_t> bytes) {
+  // ESC [ ? parameters, then the final byte of a device attributes or keyboard flags answer.
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (bytes.size() - at < 4 || bytes[at] != 0x1B || bytes[at + 1] != '[' || bytes[at + 2] != '?') return false;
+    at += 3;
+    while (at < bytes.size() && ((bytes[at] >= '0' && bytes[at] <= '9') || bytes[at] == ';')) ++at;
+    if (at == bytes.size() || (bytes[at] != 'c' && bytes[at] != 'u')) return false;
+    ++at;
+  }
+  return !bytes.empty();
 }
 
 }  // namespace tarv::host::keys::kitty

@@ -6,7 +6,9 @@
 // lacks the protocol is known as soon as that answer comes.
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "host/keys/control_sequence.h"
@@ -36,6 +38,10 @@ inline constexpr std::chrono::milliseconds kAnswerTime{300};
 enum class ReplyKind { KeyboardFlags, DeviceAttributes, Other };
 ReplyKind classify(const TerminalReply& reply);
 
+// Whether `bytes` are nothing but answers to the query (the device attributes, the keyboard
+// protocol's flags), whole: an answer that comes late, which no key sends.
+bool onlyTerminalReplies(std::span<const std::uint8_t> bytes);
+
 struct QueryAnswer {
   // The terminal answered CSI ? u: it speaks the protocol, with these flags in force.
   std::optional<unsigned> flags;
@@ -63,10 +69,14 @@ class QueryAhead {
   // Reads what the terminal answered, waiting on `inputFd` for it until the time given is
   // up; kept, so the answer is read once. A query still held is sent first.
   QueryAnswer answer(int inputFd, TerminalInput& input);
+  // The same, with no wait: what has come by now, and no answer where none has.
+  QueryAnswer answerArrived(int inputFd, TerminalInput& input);
   // The answer has been read, or no query is out.
   bool settled() const { return output_ == nullptr; }
 
  private:
+  QueryAnswer answerBy(int inputFd, TerminalInput& input, bool now);
+
   os::posix::HostClock& clock_;
   os::posix::OutputAhead* output_ = nullptr;  // while the answer is still to be read
   std::optional<QueryAnswer> answer_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host/keys/kitty/keyboard_protocol.h"
 #include "host/keys/terminal_decoder.h"
 #include "support/input_test_support.h"
 
@@ -107,6 +108,29 @@ TEST(KittyReports, TheFlagsReplyIsAReplyNotAKey) {
   const std::optional<host::keys::TerminalReply> reply = decoder.replies().take();
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->text(), "CSI ?11 u");
+}
+
+// What the fatal report's key wait passes over: the query's answers, come late and whole;
+// anything a key sends, alone or with them, ends the wait.
+TEST(KittyReports, OnlyWholeAnswersToTheQueryAreNoKey) {
+  const struct {
+    const char* bytes;
+    bool replies;
+  } cases[] = {
+      {"1b 5b 3f 36 32 3b 32 32 63", true},            // CSI ? 62;22 c: the device attributes
+      {"1b 5b 3f 30 75", true},                        // CSI ? 0 u: the keyboard protocol's flags
+      {"1b 5b 3f 30 75 1b 5b 3f 36 32 63", true},      // both, in one read
+      {"1b 5b 3f 36 32 3b 32 32 63 78", false},        // the answer and a key
+      {"78", false},                                   // a key
+      {"1b 5b 41", false},                             // a cursor key
+      {"1b 5b 3f 36 32 3b 32 32", false},              // an answer cut short
+      {"1b", false},                                   // ESC
+      {"", false},
+  };
+  for (const auto& k : cases) {
+    const std::vector<std::uint8_t> bytes = hex(k.bytes);
+    EXPECT_EQ(host::keys::kitty::onlyTerminalReplies(bytes), k.replies) << k.bytes;
+  }
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST(ImageFile, ALinkAnotherUserPutInASharedDirectoryIsNotFollowed) {
     for (const Access access : {Access::Read, Access::ReadWrite}) {
       ImageFile image;
       const FileError e = image.open(link, access);
-      EXPECT_EQ(e, (k.followed ? FileError{} : FileError{75, EACCES})) << (access == Access::Read ? "read" : "write");
+      EXPECT_EQ(e, (k.followed ? FileError{} : FileError{75, kForeignSharedLink})) << (access == Access::Read ? "read" : "write");
       EXPECT_EQ(image.isOpen(), k.followed);
     }
   }
