@@ -1,7 +1,7 @@
 # Installing tarv and plvkey with their manual pages, and the Debian package:
 #   cmake --install BUILD [--prefix DIR]     bin/tarv, bin/plvkey, share/man/man1/{tarv,plvkey}.1.gz,
 #                                            share/doc/tarv/ (README, docs/, copyright),
-#                                            plvkey's bash completion
+#                                            the bash completions of tarv and plvkey
 #   (cd BUILD && cpack -G DEB)               tarv_<version>-<revision>_<arch>.deb, installing under /usr,
 #                                            with the package's changelog and lintian overrides
 
@@ -38,9 +38,12 @@ foreach(page IN ITEMS tarv.1 plvkey.1)
   install(FILES ${installed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
-# plvkey's bash completion, where bash-completion looks for it by the command's name.
+# The bash completions, where bash-completion looks for them by the command's name; tarv's
+# uses plvkey's functions, from beside it.
 install(FILES ${CMAKE_SOURCE_DIR}/src/plvkey/completion.bash
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME plvkey)
+install(FILES ${CMAKE_SOURCE_DIR}/src/app/completion.bash
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME tarv)
 
 # The README, and beside it docs/ as the source has it (the subjects the README links, the
 # full host-key table that tarv(1) points to, the picture of the default layout), so that

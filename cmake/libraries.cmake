@@ -101,8 +101,8 @@ tarv_library(tarv_host_display  FOLDER host/display PUBLIC tarv_machine PRIVATE 
 tarv_library(tarv_host_keys     FOLDER host/keys RECURSE
              PUBLIC tarv_platform_seam tarv_machine tarv_keymap tarv_encoding tarv_os_posix PRIVATE ${CMAKE_DL_LIBS})
 tarv_library(tarv_host_printer  FOLDER host/printer PRIVATE tarv_os_posix)
-tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys
-             PRIVATE tarv_host_display tarv_os_posix tarv_host_printer tarv_encoding)
+tarv_library(tarv_host_terminal FOLDER host/terminal PUBLIC tarv_platform_seam tarv_machine tarv_host_keys tarv_host_display
+             PRIVATE tarv_os_posix tarv_host_printer tarv_encoding)
 tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam tarv_machine)
 
 # plvkey, tarv's companion command, everything but its main.cpp (for the unit tests): the

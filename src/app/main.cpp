@@ -17,10 +17,13 @@
 #include "app/tool_arguments.h"
 #include "emulators/emulator_keys.h"
 #include "encoding/terminal_safe_text.h"
+#include "host/terminal/terminal_description.h"
 #include "host/terminal/terminal_host.h"
 #include "keymap/host_key_names.h"
 #include "machine/machine.h"
 #include "os/posix/descriptor_output.h"
+#include "os/posix/environment.h"
+#include "os/posix/terminal_session.h"
 #include "os/posix/fd_io.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
@@ -36,9 +39,12 @@ struct RunNotices {
 
 // The run, on the terminal; the terminal is the user's again once this returns.
 tarv::platform::run::ProgramEnd runOnTerminal(const tarv::app::ToolArguments& arguments,
-                                              const tarv::emulators::EmulatorKeys& keys, RunNotices& notices) {
+                                              const tarv::emulators::EmulatorKeys& keys,
+                                              const tarv::host::display::TerminalAbilities& abilities,
+                                              RunNotices& notices) {
   tarv::machine::Machine machine;
   tarv::host::terminal::TerminalHost host(machine, keys.keymap(), *keys.layout);
+  host.useAbilities(abilities);
   tarv::platform::run::PlatformSession session(machine, host);
   try {
     tarv::app::runTool(arguments);
@@ -64,6 +70,7 @@ std::string listed(const std::vector<std::string>& items) {
 }
 
 constexpr int kUsageExitCode = 2;
+constexpr int kStandardOutput = 1;
 // The system gave the tool too little memory to run; 70 is for the tool's own faults.
 constexpr int kNoMemoryExitCode = 71;
 constexpr char kNoMemoryMessage[] = "tarv: not enough memory (a limit such as ulimit -v may be too low)\n";
@@ -119,11 +126,19 @@ int main(int argc, char** argv) {
       return kUsageExitCode;
     }
     const tarv::emulators::EmulatorKeys& keys = std::get<tarv::emulators::EmulatorKeys>(chosen);
+    // Before the terminal is touched: one that cannot place the cursor can show no screen.
+    // Output that is no terminal gets lines, whatever TERM says.
+    const tarv::host::terminal::TerminalChoice terminal =
+        tarv::host::terminal::terminalNamed(tarv::os::posix::environmentVariable("TERM"));
+    if (tarv::os::posix::isTerminal(kStandardOutput) && !terminal.refusal.empty()) {
+      writeLine(terminal.refusal);
+      return kUsageExitCode;
+    }
     RunNotices notices;
     // While the tool holds the terminal, no memory unwinds as any failure does, so that the
     // terminal is given back.
     std::set_new_handler(nullptr);
-    const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, keys, notices);
+    const tarv::platform::run::ProgramEnd end = runOnTerminal(arguments, keys, terminal.abilities, notices);
     std::set_new_handler(noMemory);
     // After a fatal error report: what failed, in a line a shell user and a log can read.
     if (!end.failure.empty()) tarv::os::posix::writeStandardErrorLine(end.failure);

@@ -6,7 +6,8 @@
 # reads "  --name" or "  --name VALUE" (one blank before VALUE, two or more before the
 # description); an option with a VALUE takes a file name, but --image takes a disk image
 # file, --path a key file's DOS path inside the image the line names, and --emulator the
-# name of an emulator.
+# name of an emulator. tarv's completion (completions/tarv) completes its own options'
+# values with the functions here.
 
 # The commands, one a line: the words that open the lines under "Commands:".
 _plvkey_commands() {
@@ -68,17 +69,61 @@ _plvkey_image_files() {
   done
 }
 
-# The image the words so far name with --image IMAGE or --image=IMAGE.
+# The file name a word of the command line stands for, as the shell will take it: its
+# quotes and backslashes undone, a leading ~ or ~user made the home folder. Nothing in it is
+# run or expanded beyond that ($VAR and $(...) stay as they are).
+_plvkey_dequote() {
+  local word=$1 out="" quote="" c home
+  if [[ $word =~ ^~([A-Za-z0-9._-]*)(/.*)?$ ]]; then
+    if [[ -z ${BASH_REMATCH[1]} ]]; then
+      home=$HOME
+    else
+      home=$(getent passwd "${BASH_REMATCH[1]}" 2>/dev/null | cut -d: -f6)
+    fi
+    if [[ -n $home ]]; then
+      out=$home
+      word=${BASH_REMATCH[2]}
+    fi
+  fi
+  local -i i
+  for ((i = 0; i < ${#word}; i++)); do
+    c=${word:i:1}
+    if [[ $quote == "'" ]]; then
+      if [[ $c == "'" ]]; then quote=""; else out+=$c; fi
+    elif [[ $quote == '"' ]]; then
+      if [[ $c == '"' ]]; then
+        quote=""
+      elif [[ $c == '\' && ${word:i+1:1} == [\"\\\$\`] ]]; then
+        out+=${word:i+1:1}
+        i+=1
+      else
+        out+=$c
+      fi
+    elif [[ $c == "'" || $c == '"' ]]; then
+      quote=$c
+    elif [[ $c == '\' ]]; then
+      i+=1
+      out+=${word:i:1}
+    else
+      out+=$c
+    fi
+  done
+  printf '%s\n' "$out"
+}
+
+# The image the words so far name with --image IMAGE or --image=IMAGE, as a file name.
 _plvkey_image_on_line() {
   local -a line=("$@")
   local -i i
+  local image=""
   for ((i = 0; i < ${#line[@]} - 1; i++)); do
     if [[ ${line[i]} == --image && ${line[i + 1]} != "=" ]]; then
-      printf '%s\n' "${line[i + 1]}"
+      image=${line[i + 1]}
     elif [[ ${line[i]} == --image && $((i + 2)) -lt ${#line[@]} ]]; then
-      printf '%s\n' "${line[i + 2]}"
+      image=${line[i + 2]}
     fi
-  done | tail -n 1
+  done
+  [[ -n $image ]] && _plvkey_dequote "$image"
 }
 
 # The DOS paths of the key files in image $2, with / for \ (which the shell would take):
@@ -118,13 +163,14 @@ _plvkey_value() {
   esac
 }
 
-_plvkey() {
-  local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} cword=$COMP_CWORD
-  local -a words=("${COMP_WORDS[@]:0:COMP_CWORD}")
-  COMPREPLY=()
-
-  # "--file=NAME": bash splits the word at "=" (it is in COMP_WORDBREAKS), and "--path
-  # 2:GAME" at ":" too.
+# COMPREPLY for a value bash has split off its option: "--file=NAME" at "=" (it is in
+# COMP_WORDBREAKS), and "--path 2:GAME" at ":" too. $1 is the plvkey that finds an
+# image's key files, $2 the options that take a value (one a line), $3 the word at the
+# cursor and the rest the words before it. 0 when the value is such a one.
+_plvkey_split_value() {
+  local program=$1 valued=$2 cur=$3
+  shift 3
+  local -a words=("$@")
   local -a split=("${words[@]}")
   [[ $cur == ":" ]] && split+=(":")
   local -i count=${#split[@]}
@@ -141,16 +187,24 @@ _plvkey() {
     cur=""
     words+=("=")
   fi
-  local before=${words[${#words[@]} - 1]}
-  if [[ $before == "=" && ${#words[@]} -ge 3 ]]; then
-    before=${words[${#words[@]} - 2]}
-    local valued
-    valued=$(_plvkey_command_options "$program" "${words[1]}" | awk 'NF == 2 { print $1 }')
-    if grep -qxF -- "$before" <<<"$valued"; then
-      _plvkey_value "$program" "$before" "$cur" "${words[@]}"
-    fi
-    return 0
+  local -i last=${#words[@]}-1
+  [[ ${words[last]} == "=" ]] && ((last >= 2)) || return 1
+  if grep -qxF -- "${words[last - 1]}" <<<"$valued"; then
+    _plvkey_value "$program" "${words[last - 1]}" "$cur" "${words[@]}"
   fi
+  return 0
+}
+
+_plvkey() {
+  local program=${COMP_WORDS[0]} cur=${COMP_WORDS[COMP_CWORD]} cword=$COMP_CWORD
+  local -a words=("${COMP_WORDS[@]:0:COMP_CWORD}")
+  COMPREPLY=()
+
+  if ((cword >= 2)); then
+    _plvkey_split_value "$program" "$(_plvkey_command_options "$program" "${words[1]}" | awk 'NF == 2 { print $1 }')" \
+      "$cur" "${words[@]}" && return 0
+  fi
+  local before=${words[${#words[@]} - 1]}
 
   if ((cword == 1)); then
     if [[ $cur == -* ]]; then

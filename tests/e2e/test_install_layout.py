@@ -63,8 +63,8 @@ def relative_links(markdown_path):
     return [t.split("#", 1)[0] for t in targets if not re.match(r"^[a-z]+:|^#", t)]
 
 
-def render_man(page_path):
-    env = dict(os.environ, MANWIDTH="80", LANG="C.UTF-8", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+def render_man(page_path, locale="C.UTF-8"):
+    env = dict(os.environ, MANWIDTH="80", LANG=locale, LC_ALL=locale, MAN_KEEP_FORMATTING="")
     return run(["man", "--warnings=w", "-l", page_path], env=env)
 
 
@@ -154,6 +154,22 @@ class InstallTest(unittest.TestCase):
                 too_wide = [line for line in text.splitlines() if len(line) > 80]
                 self.assertEqual(too_wide, [], "every line fits MANWIDTH=80")
 
+    def test_installed_pages_read_in_the_c_locale(self):
+        # Formatted for ASCII, where no Japanese can be shown: each Japanese character is a
+        # "?", the page says so once, and groff has nothing to warn of.
+        for page in PAGES:
+            with self.subTest(page=page):
+                (path,) = glob.glob(os.path.join(self.prefix, "share", "man", "man1", page + ".1*"))
+                done = render_man(path, locale="C")
+                self.assertEqual(done.stderr.decode(), "", "no groff warnings")
+                text = done.stdout.decode("ascii")
+                self.assertIn("This terminal cannot show Japanese", " ".join(text.split()))
+                self.assertIn("(ERR=53)", text)
+                self.assertNotIn("This terminal cannot show Japanese", render_man(path).stdout.decode("utf-8"),
+                                 "only where Japanese cannot be shown")
+                too_wide = [line for line in text.splitlines() if len(line) > 80]
+                self.assertEqual(too_wide, [], "every line fits MANWIDTH=80")
+
     def test_page_sources_pass_groff_with_all_warnings(self):
         for page in PAGES:
             with self.subTest(page=page):
@@ -228,7 +244,8 @@ class DebianPackageTest(unittest.TestCase):
         for path in ("./usr/bin/tarv", "./usr/bin/plvkey", "./usr/share/man/man1/tarv.1",
                      "./usr/share/man/man1/plvkey.1", "./usr/share/doc/tarv/copyright",
                      "./usr/share/doc/tarv/changelog.Debian.gz",
-                     "./usr/share/bash-completion/completions/plvkey"):
+                     "./usr/share/bash-completion/completions/plvkey",
+                     "./usr/share/bash-completion/completions/tarv"):
             self.assertIn(path, contents)
         version = run([os.path.join(self.root, "usr", "bin", "plvkey"), "--version"])
         self.assertEqual(version.returncode, 0, "the packaged binary runs")

@@ -1,6 +1,8 @@
-"""plvkey's bash completion as it is installed: bash loads the file from
-share/bash-completion/completions of a cmake --install prefix, with that prefix's plvkey on
-PATH, and completes commands, options, players, actions, key names and files.
+"""The bash completions of plvkey and tarv as they are installed: bash loads the files from
+share/bash-completion/completions of a cmake --install prefix, with that prefix's plvkey
+and tarv on PATH, and completes commands, options, players, actions, key names, files, disk
+images and the key files in them, whatever quotes, backslashes or ~ the image's name is
+typed with.
 
 The completions are asked of the completion function the way bash asks it (COMP_WORDS,
 COMP_CWORD), and once through bash-completion's loader in an interactive bash in tmux,
@@ -15,7 +17,8 @@ import subprocess
 import tempfile
 import unittest
 
-from rig_common import build_directory
+from disk_image_files import DiskImage, tools_missing
+from rig_common import DISTINCT_BINDINGS, build_directory
 from tarv_rig import TarvRig
 
 COMMANDS = ["check", "help", "init", "keys", "set", "show"]
@@ -36,6 +39,36 @@ def setUpModule():
 
 def tearDownModule():
     TMP.cleanup()
+
+
+def floppy_with_key_file(test, directory, name):
+    """A floppy image `name` in `directory` holding GAME/PLV_KEY.DAT; `test` skips where no
+    image can be made."""
+    reason = tools_missing()
+    if reason:
+        test.skipTest(reason)
+    return DiskImage.floppy(directory, DISTINCT_BINDINGS, name=name).path
+
+
+def complete_words(words, cwd, path=None, home=None):
+    """The candidates bash's completion offers for the command line of `words` (as bash
+    hands them over, quotes and all; the first is the program), the cursor in the last,
+    sorted."""
+    program = os.path.basename(words[0])
+    completions = os.path.dirname(COMPLETION)
+    script = (f". {shlex.quote(os.path.join(completions, program))}\n"
+              f"COMP_WORDS=({' '.join(shlex.quote(w) for w in words)})\n"
+              f"COMP_CWORD={len(words) - 1}\n"
+              f"_{program} {program}\n"
+              "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
+    env = dict(os.environ, PATH=(path or os.path.join(PREFIX, "bin")) + ":/usr/bin:/bin")
+    if home:
+        env["HOME"] = home
+    done = subprocess.run(["bash", "--norc", "--noprofile", "-c", script], cwd=cwd, env=env,
+                          capture_output=True, text=True, timeout=60)
+    if done.returncode != 0:
+        raise AssertionError(f"bash: {done.stderr}")
+    return sorted(word for word in done.stdout.split("\n") if word)
 
 
 def complete(line, cwd, path=None):
@@ -161,6 +194,39 @@ class CompletionTest(unittest.TestCase):
             with self.subTest(why, line=line):
                 self.assertEqual(complete(line, self.dir), expected)
 
+    def make_image(self, name):
+        """A floppy image `name` in the test's directory holding GAME/PLV_KEY.DAT."""
+        return floppy_with_key_file(self, self.dir, name)
+
+    def test_the_path_in_an_image_named_with_quotes_backslashes_or_a_tilde(self):
+        self.make_image("my disk.hdm")
+        for typed in ("'my disk.hdm'", '"my disk.hdm"', "my\\ disk.hdm", "~/my\\ disk.hdm", "'~/my disk.hdm'"):
+            expected = [] if typed.startswith("'~") else ["GAME/PLV_KEY.DAT"]
+            for program in ("plvkey show", "tarv"):
+                with self.subTest(program=program, image=typed):
+                    words = program.split() + ["--image", typed, "--path", ""]
+                    self.assertEqual(complete_words(words, self.dir, home=self.dir), expected,
+                                     "a quoted ~ is no home" if not expected else "")
+
+    def test_tarvs_options_and_their_values(self):
+        self.make_image("disk.hdm")
+        open(os.path.join(self.dir, "old.d88"), "w").close()
+        cases = [
+            (["tarv", ""], ["--emulator", "--help", "--image", "--path", "--version", "-h"], "tarv's options"),
+            (["tarv", "--i"], ["--image"], "by their start"),
+            (["tarv", "--image", ""], ["disk.hdm", "old.d88"], "--image takes an image file"),
+            (["tarv", "--image", "=", "d"], ["disk.hdm"], "--image=IMAGE"),
+            (["tarv", "--image", "disk.hdm", "--path", ""], ["GAME/PLV_KEY.DAT"], "the key file plvkey finds"),
+            (["tarv", "--image", "disk.hdm", "--path", "=", "g"], ["GAME/PLV_KEY.DAT"], "--path=PATH, any case"),
+            (["tarv", "--path", ""], [], "no image named: nothing to look in"),
+            (["tarv", "--emulator", "np"], ["np2kai"], "--emulator takes an emulator's name"),
+            (["tarv", "--image", "disk.hdm", ""], ["--emulator", "--help", "--image", "--path", "--version", "-h"],
+             "no operands, only options"),
+        ]
+        for words, expected, why in cases:
+            with self.subTest(why, words=words):
+                self.assertEqual(complete_words(words, self.dir), expected)
+
     def test_a_partitions_number_before_the_path(self):
         # A hard disk whose key files lie on two partitions: plvkey names them with their
         # partitions' numbers, and bash breaks the word at the colon.
@@ -230,6 +296,14 @@ class InteractiveCompletionTest(unittest.TestCase):
             rig.send_text("plvkey set 2p bo")
             rig.send("Tab")
             rig.wait_for(lambda: rig.text_rows()[0] == "$ plvkey set 2p bomb", what="bomb completed")
+            # tarv's completion, loaded as plvkey's is, for the key file in an image whose
+            # name is quoted.
+            floppy_with_key_file(self, rig.directory, "my disk.hdm")
+            rig.send("C-u")
+            rig.send_text("tarv --image 'my disk.hdm' --path ")
+            rig.send("Tab")
+            rig.wait_for(lambda: rig.text_rows()[0] == "$ tarv --image 'my disk.hdm' --path GAME/PLV_KEY.DAT",
+                         what="the key file in the image completed")
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@ and the terminal host; tarv (TARV) is the tool itself.
 """
 
 import os
+import re
 import shutil
 import signal
 import time
@@ -217,6 +218,53 @@ class ToolOnTerminalTest(unittest.TestCase):
         run.type(b"\x1bOQ")  # F2
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(run.modes(), run.modes_before)
+
+    def test_a_terminal_that_cannot_place_the_cursor_is_refused_before_it_is_touched(self):
+        self.write_key_file()
+        for term in ("dumb", "", None, "no-such-terminal"):
+            with self.subTest(TERM=term):
+                env = dict(os.environ)
+                env.pop("TERM", None)
+                if term is not None:
+                    env["TERM"] = term
+                run = TerminalRun([self.binary], cwd=self.directory, env=env)
+                try:
+                    self.assertEqual(run.wait_exit(), 2, "as a wrong command line")
+                    self.assertEqual(run.modes(), run.modes_before, "the terminal's modes untouched")
+                    self.assertRegex(bytes(run.output).decode(),
+                                     r"^tarv: TERM[^\x1b\n]*, which the screens need: run tarv in a terminal such as "
+                                     r"xterm, or set TERM to the terminal's own name\r\n$", "one line, and nothing else")
+                finally:
+                    run.close()
+
+    def test_a_vt100_or_a_vt220_shows_the_screens_with_what_it_has(self):
+        # No colour, no column on the row (CHA) for either; a VT100 turns no attribute off
+        # alone (SGR 24, 25, 27).
+        self.write_key_file()
+        for term, off_alone in (("vt100", False), ("vt220", True)):
+            with self.subTest(TERM=term):
+                run = TerminalRun([self.binary], cwd=self.directory,
+                                  env=dict(os.environ, TERM=term, LANG="C.UTF-8", TARV_HELD_KEYS="inferred"))
+                try:
+                    run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")
+                    run.wait_for(lambda: run.cell(6, 20).reverse, "the highlight on 1P's first row")
+                    for key in (b"\x1b[B", b"\x1b[C", b"\x1b[A"):
+                        run.type(key)
+                        run.wait_read()
+                    run.wait_for(lambda: run.cell(6, 40).reverse and not run.cell(6, 20).reverse,
+                                 "the highlight on 2P's first row")
+                    run.type(b"\x1bOQ")  # F2
+                    self.assertEqual(run.wait_exit(), 0)
+                    self.assertEqual(run.row(2), "end program")
+                    output = bytes(run.output)
+                    self.assertNotRegex(output, rb"\x1b\[\d*G", "no CHA")
+                    parameters = [p for sgr in re.findall(rb"\x1b\[([0-9;]*)m", output) for p in sgr.split(b";")]
+                    self.assertFalse([p for p in parameters if re.fullmatch(rb"3\d", p)], "no colour")
+                    if not off_alone:
+                        self.assertFalse(set(parameters) & {b"24", b"25", b"27"}, "no attribute turned off alone")
+                    self.assertEqual(run.modes(), run.modes_before)
+                finally:
+                    run.close()
 
     def test_sigterm_on_the_selection_screen_ends_through_the_exit_screen(self):
         self.write_key_file()

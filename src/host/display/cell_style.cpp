@@ -36,7 +36,7 @@ std::string sgr(std::string_view params) { return "\x1b[" + std::string(params) 
 
 }  // namespace
 
-void appendStyleChange(std::string& out, CellStyle from, CellStyle to) {
+void appendStyleChange(std::string& out, CellStyle from, CellStyle to, bool offAlone) {
   if (from == to) return;
   // The reset: ESC [ m alone for the plain style.
   std::string reset;
@@ -53,7 +53,9 @@ void appendStyleChange(std::string& out, CellStyle from, CellStyle to) {
                   .blink = to.blink && !from.blink,
                   .underline = to.underline && !from.underline};
   appendSetParameters(delta, added);
-  out += sgr(delta.size() < reset.size() ? delta : reset);
+  const bool turnsOff = (from.reverse && !to.reverse) || (from.blink && !to.blink) ||
+                        (from.underline && !to.underline) || (from.color != to.color && to.color == 7);
+  out += sgr(delta.size() < reset.size() && (offAlone || !turnsOff) ? delta : reset);
 }
 
 }  // namespace tarv::host::display

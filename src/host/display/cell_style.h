@@ -28,7 +28,8 @@ CellStyle styleOfAttribute(std::uint8_t attribute);
 
 // The shortest SGR that turns `from`, the style in force, into `to`: nothing when they are
 // the same; else a reset followed by what `to` adds, or only what differs (turning off with
-// 27, 25, 24 and 39, on with 7, 5, 4 and 30-37), whichever is shorter.
-void appendStyleChange(std::string& out, CellStyle from, CellStyle to);
+// 27, 25, 24 and 39, on with 7, 5, 4 and 30-37), whichever is shorter. `offAlone`: the
+// terminal turns an attribute off alone (27, 25, 24); without it, every change is a reset.
+void appendStyleChange(std::string& out, CellStyle from, CellStyle to, bool offAlone = true);
 
 }  // namespace tarv::host::display

@@ -16,20 +16,21 @@ std::string relative(int count, char final) {
   return s;
 }
 
-// On the cursor's row, from a known column or (0) an unknown one.
-std::string alongRow(int from, int to) {
+// On the cursor's row, from a known column or (0) an unknown one; empty where no move along
+// the row gets there (an unknown column, and no CHA).
+std::string alongRow(int from, int to, bool columnAddress) {
   if (from == to) return {};
   std::string best;
   if (to == 1) {
     best = "\r";
-  } else {
+  } else if (columnAddress) {
     sequence::appendCursorColumn(best, to);
   }
   if (from == 0) return best;
   const int distance = std::abs(to - from);
   std::string step = relative(distance, to > from ? 'C' : 'D');
   if (to < from && distance < static_cast<int>(step.size())) step.assign(static_cast<std::size_t>(distance), '\b');
-  if (step.size() < best.size()) best = std::move(step);
+  if (best.empty() || step.size() < best.size()) best = std::move(step);
   return best;
 }
 
@@ -47,8 +48,8 @@ void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, 
   if (from == to) return;
   std::string best = absolute(to.row, to.column);
   if (from.row == to.row) {
-    std::string along = alongRow(from.column, to.column);
-    if (along.size() < best.size()) best = std::move(along);
+    std::string along = alongRow(from.column, to.column, options.columnAddress);
+    if (!along.empty() && along.size() < best.size()) best = std::move(along);
     const std::string_view redraw = options.redraw;
     if (!redraw.empty() && from.column != 0 && to.column > from.column && redraw.size() < best.size()) {
       out += redraw;
@@ -60,8 +61,13 @@ void appendCursorMove(std::string& out, CursorPosition from, CursorPosition to, 
     if (options.lineFeed && to.row > from.row && rows < static_cast<int>(vertical.size())) {
       vertical.assign(static_cast<std::size_t>(rows), '\n');
     }
-    vertical += alongRow(from.column, to.column);
-    if (vertical.size() < best.size()) best = std::move(vertical);
+    const std::string along = alongRow(from.column, to.column, options.columnAddress);
+    // Up or down keeps the column: a move along the row is needed where it differs, and
+    // where none gets there the absolute move stays.
+    if (from.column == to.column || !along.empty()) {
+      vertical += along;
+      if (vertical.size() < best.size()) best = std::move(vertical);
+    }
   }
   out += best;
 }

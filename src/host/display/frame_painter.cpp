@@ -144,12 +144,15 @@ class Painter {
   void moveTo(int r, int c) {
     const CursorPosition to{r, c};
     const std::string redraw = redrawUpTo(r, c);
-    appendCursorMove(out_, state_.cursor, to, MoveOptions{.lineFeed = options_.lineFeed, .redraw = redraw});
+    appendCursorMove(out_, state_.cursor, to,
+                     MoveOptions{.lineFeed = options_.lineFeed,
+                                 .redraw = redraw,
+                                 .columnAddress = options_.abilities.columnAddress});
     state_.cursor = to;
   }
 
   void setStyle(CellStyle style) {
-    appendStyleChange(out_, state_.style, style);
+    appendStyleChange(out_, state_.style, style, options_.abilities.attributesOffAlone);
     state_.style = style;
   }
 

@@ -15,6 +15,7 @@
 #include "host/display/cell_style.h"
 #include "host/display/cursor_moves.h"
 #include "host/display/shown_frame.h"
+#include "host/display/terminal_abilities.h"
 
 namespace tarv::host::display {
 
@@ -38,6 +39,8 @@ struct PaintOptions {
   bool mayEraseBelow = true;
   // A line feed only moves the cursor down (MoveOptions).
   bool lineFeed = false;
+  // What the terminal takes of the moves and style changes (no CHA, no SGR 24/25/27).
+  TerminalAbilities abilities;
   // Per row (index row - 1), the columns whose cells may differ; empty: every cell may.
   std::span<const ChangedColumns> changed;
 };

@@ -69,10 +69,16 @@ ChangedColumns Presenter::columnsToBuild(const machine::TextVram& vram, int r) c
   return {first, std::min(last + 1, shownColumns_)};
 }
 
+CellStyle Presenter::styleOf(std::uint8_t attribute) const {
+  CellStyle style = styleOfAttribute(attribute);
+  if (!abilities_.colours) style.color = 7;  // the terminal's own foreground, in no colour
+  return style;
+}
+
 void Presenter::buildCells(const machine::TextVram& vram, int r, ChangedColumns columns) {
   const int row = r + firstRow_ - 1;
   std::uint8_t styledAttribute = 0;
-  CellStyle style = styleOfAttribute(styledAttribute);
+  CellStyle style = styleOf(styledAttribute);
   for (int c = columns.first; c <= columns.last; ++c) {
     const std::uint16_t code = vram.code(row, c);
     const auto attribute = static_cast<std::uint8_t>(vram.attribute(row, c));
@@ -81,7 +87,7 @@ void Presenter::buildCells(const machine::TextVram& vram, int r, ChangedColumns 
     if ((attribute & machine::kAttrShown) == 0) continue;  // hidden: a plain blank
     if (attribute != styledAttribute) {
       styledAttribute = attribute;
-      style = styleOfAttribute(attribute);
+      style = styleOf(attribute);
     }
     cell.style = style;
     if ((code >> 8) == 0) {
@@ -146,7 +152,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     terminal_ = TerminalState{.cursor = {}, .style = kPlainStyle};
     if (notice_) {
       sequence::appendCursorPosition(out, size_.rows, 1);
-      appendStyleChange(out, terminal_.style, CellStyle{.reverse = true});
+      appendStyleChange(out, terminal_.style, CellStyle{.reverse = true}, abilities_.attributesOffAlone);
       out += smallTerminalNotice(size_);
       terminal_ = TerminalState{.cursor = {size_.rows, 0}, .style = CellStyle{.reverse = true}};
     }
@@ -157,6 +163,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
   const PaintOptions options{.terminalColumns = size_.columns,
                              .mayEraseBelow = !notice_,
                              .lineFeed = lineFeed_,
+                             .abilities = abilities_,
                              .changed = std::span(changed_.data(), static_cast<std::size_t>(shownRows_))};
   TerminalState state = terminal_;
   std::string bytes;
@@ -169,7 +176,7 @@ void Presenter::render(const machine::TextVram& vram, std::string& out) {
     for (const bool fromHome : {false, true}) {
       TerminalState erasedState = terminal_;
       std::string erased;
-      appendStyleChange(erased, erasedState.style, kPlainStyle);
+      appendStyleChange(erased, erasedState.style, kPlainStyle, abilities_.attributesOffAlone);
       erasedState.style = kPlainStyle;
       if (fromHome) {
         appendCursorMove(erased, erasedState.cursor, {1, 1});

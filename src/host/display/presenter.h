@@ -18,6 +18,7 @@
 #include "host/display/cell_style.h"
 #include "host/display/frame_painter.h"
 #include "host/display/shown_frame.h"
+#include "host/display/terminal_abilities.h"
 #include "machine/text_vram.h"
 
 namespace tarv::host::display {
@@ -37,6 +38,10 @@ class Presenter {
   // Whether a line feed only moves the terminal's cursor down a row (its output is not
   // turned into CR LF); moves may then use it. Off until said.
   void useLineFeed(bool plain) { lineFeed_ = plain; }
+  // What the terminal can do (its description): a terminal without colours is sent none,
+  // one without CHA or without the SGR that turn one attribute off gets other moves and
+  // resets. All of it until said; takes effect at the next full repaint.
+  void useAbilities(TerminalAbilities abilities) { abilities_ = abilities; }
 
   // The next frame repaints everything (the terminal's contents are unknown: first frame,
   // resize, resume after a stop).
@@ -87,6 +92,8 @@ class Presenter {
   // the last frame was built from, and the cells whose look depends on them.
   ChangedColumns columnsToBuild(const machine::TextVram& vram, int r) const;
   void buildCells(const machine::TextVram& vram, int r, ChangedColumns columns);
+  // The look of a shown cell of `attribute`, in the colours the terminal has.
+  CellStyle styleOf(std::uint8_t attribute) const;
   int lowestUsedTerminalRow() const;
   // The notice erased, and style, autowrap and cursor the terminal's own again.
   void appendOwnLook(std::string& out) const;
@@ -108,6 +115,7 @@ class Presenter {
   bool fullRepaint_ = true;
   Stage stage_ = Stage::ShellScreen;
   bool lineFeed_ = false;
+  TerminalAbilities abilities_;
 
   TerminalState terminal_{};
 };

@@ -33,6 +33,8 @@ class TerminalDisplay : public ScreenEvents {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
+  // What the terminal can do of what frames would send it.
+  void useAbilities(display::TerminalAbilities abilities) { presenter_.useAbilities(abilities); }
   // The console starts: the terminal's size is read.
   void start();
   // Brings the terminal up to date with the VRAM's changed rows.

@@ -59,6 +59,8 @@ TerminalHost::TerminalHost(machine::Machine& machine, os::posix::HostClock& cloc
 
 TerminalHost::~TerminalHost() = default;
 
+void TerminalHost::useAbilities(display::TerminalAbilities abilities) { impl_->display.useAbilities(abilities); }
+
 platform::run::ConsoleStart TerminalHost::startConsole() {
   impl_->display.start();
   platform::run::ConsoleStart start;

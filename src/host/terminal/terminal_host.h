@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "host/display/terminal_abilities.h"
 #include "host/keys/held/held_key_settings.h"
 #include "keymap/host_layout.h"
 #include "keymap/keymap.h"
@@ -39,6 +40,10 @@ class TerminalHost : public platform::run::Host {
   ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
+
+  // What the output terminal can do, as its description says (terminal_description.h); all
+  // until said. Before the console starts.
+  void useAbilities(display::TerminalAbilities abilities);
 
   platform::run::ConsoleStart startConsole() override;
   bool startKeyboard() override;

@@ -63,10 +63,34 @@ TEST(CursorMoves, TheShortestOfTheWaysThere) {
   }
 }
 
+// A terminal without CHA (a VT100, a VT220) is sent the other moves, whatever they cost.
+TEST(CursorMoves, WithoutAColumnOnTheRowTheOtherMovesGo) {
+  const struct {
+    CursorPosition from;
+    CursorPosition to;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {{6, 28}, {6, 40}, "\x1b[12C", "CUF 12, though CHA 40 would be as short"},
+      {{6, 2}, {6, 79}, "\x1b[77C", "CUF 77"},
+      {{6, 0}, {6, 9}, "\x1b[6;9H", "column not known: CUP"},
+      {{6, 0}, {6, 1}, "\r", "a carriage return still"},
+      {{9, 28}, {10, 20}, "\x1b[B\x1b[8D", "CUD and CUB"},
+      {{6, 0}, {7, 20}, "\x1b[7;20H", "column not known, another row: CUP"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    appendCursorMove(out, c.from, c.to, MoveOptions{.lineFeed = false, .redraw = {}, .columnAddress = false});
+    EXPECT_EQ(out, c.bytes) << c.why;
+  }
+}
+
 TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
-  // From every known position to a spread of targets, on the model terminal.
+  // From every known position to a spread of targets, on the model terminal, with CHA and
+  // without it.
   const int rows[] = {1, 2, 6, 13, 24, 25};
   const int columns[] = {1, 2, 3, 9, 10, 20, 28, 40, 79, 80};
+  for (bool columnAddress : {true, false}) {
   for (bool lineFeed : {false, true}) {
   for (int fromRow : rows) {
     for (int fromColumn : columns) {
@@ -75,7 +99,11 @@ TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
           testing::ScreenModel model(25, 80);
           std::string out;
           sequence::appendCursorPosition(out, fromRow, fromColumn);
-          appendCursorMove(out, {fromRow, fromColumn}, {toRow, toColumn}, MoveOptions{.lineFeed = lineFeed, .redraw = {}});
+          appendCursorMove(out, {fromRow, fromColumn}, {toRow, toColumn},
+                           MoveOptions{.lineFeed = lineFeed, .redraw = {}, .columnAddress = columnAddress});
+          if (!columnAddress) {
+            ASSERT_EQ(out.find('G'), std::string::npos) << "no CHA: " << out;
+          }
           model.feed(out);
           ASSERT_TRUE(model.unexpected().empty()) << model.unexpected().front();
           ASSERT_EQ(model.cursorRow(), toRow) << fromRow << "," << fromColumn << " -> " << toRow << "," << toColumn;
@@ -83,6 +111,7 @@ TEST(CursorMoves, EveryMoveLandsWhereItShouldOnATerminal) {
         }
       }
     }
+  }
   }
   }
 }
@@ -116,6 +145,28 @@ TEST(StyleChange, TheShortestSgrFromTheStyleInForce) {
     std::string out;
     appendStyleChange(out, c.from, c.to);
     EXPECT_EQ(out, c.bytes) << c.why;
+  }
+}
+
+// A VT100 turns no attribute off alone (no SGR 24, 25, 27): what goes is reset.
+TEST(StyleChange, WithoutTurningOneAttributeOffItResets) {
+  const CellStyle reverse{.reverse = true};
+  const CellStyle reverseBlink{.reverse = true, .blink = true};
+  const CellStyle underline{.underline = true};
+  const struct {
+    CellStyle from;
+    CellStyle to;
+    std::string bytes;
+  } cases[] = {
+      {reverseBlink, reverse, "\x1b[0;7m"},
+      {reverse, reverseBlink, "\x1b[5m"},  // only added: no reset needed
+      {reverse, kPlainStyle, "\x1b[m"},
+      {underline, reverse, "\x1b[0;7m"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    appendStyleChange(out, c.from, c.to, false);
+    EXPECT_EQ(out, c.bytes);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,65 @@ TEST(Presenter, AttributesBecomeSgr) {
     putText(vram, 2, 3, "A", c.attribute);
     Presenter p;
     EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2;3H" + c.sgr + "A") << c.why;
+  }
+}
+
+// A VT100's description: no colours, no CHA, no SGR that turns one attribute off alone.
+// The screens show in reverse, blink and underline alone, and every move and change is one
+// it has.
+TEST(Presenter, ATerminalWithoutColoursOrChaGetsNone) {
+  const TerminalAbilities vt100{.colours = false, .columnAddress = false, .attributesOffAlone = false};
+  {
+    TextVram vram;
+    putText(vram, 2, 3, "A", 0x41);  // red
+    putText(vram, 2, 4, "B", 0xE7);  // reverse and blink
+    putText(vram, 2, 5, "C", 0xE5);  // reverse
+    Presenter p;
+    p.useAbilities(vt100);
+    EXPECT_EQ(render(p, vram), kRepaint + "\x1b[2;3HA\x1b[7;5mB\x1b[0;7mC");
+  }
+  std::uint32_t seed = 5;
+  const auto next = [&seed](std::uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  const std::uint8_t attributes[] = {0xE1, 0xE5, 0xE3, 0xE9, 0xE7, 0x41, 0x21, 0x81, 0x01};
+  Presenter p;
+  p.useAbilities(vt100);
+  ScreenModel model(25, 80);
+  TextVram vram;
+  for (int frame = 0; frame < 200; ++frame) {
+    for (int i = 0; i < 1 + static_cast<int>(next(20)); ++i) {
+      const int row = 1 + static_cast<int>(next(25));
+      const int column = 1 + static_cast<int>(next(80));
+      platform::console::putCharacter(vram, row, column, static_cast<std::uint8_t>(0x21 + next(0x5E)),
+                                      attributes[next(std::size(attributes))]);
+    }
+    const std::string bytes = render(p, vram);
+    model.feed(bytes);
+    ASSERT_TRUE(model.unexpected().empty()) << model.unexpected().front();
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 1)) {
+      std::size_t end = at + 2;
+      while (end < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';' ||
+                                    bytes[end] == '?')) {
+        ++end;
+      }
+      ASSERT_LT(end, bytes.size());
+      const std::string parameters = bytes.substr(at + 2, end - at - 2);
+      ASSERT_NE(bytes[end], 'G') << "frame " << frame << ": CHA";
+      if (bytes[end] != 'm') continue;
+      std::size_t from = 0;
+      for (;;) {
+        const std::size_t semicolon = parameters.find(';', from);
+        const std::string parameter =
+            parameters.substr(from, semicolon == std::string::npos ? std::string::npos : semicolon - from);
+        const bool colour = parameter.size() == 2 && parameter[0] == '3';
+        ASSERT_FALSE(colour || parameter == "24" || parameter == "25" || parameter == "27")
+            << "frame " << frame << ": SGR " << parameters;
+        if (semicolon == std::string::npos) break;
+        from = semicolon + 1;
+      }
+    }
   }
 }
 
