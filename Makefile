@@ -43,13 +43,13 @@ test-asan:
 	cmake --build $(ASAN_BUILD)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(TEST_JOBS) -L unit
 
-# The key file reader, the disk image readers and the terminal input under libFuzzer, each
-# for a bounded time (needs clang and libFuzzer).
+# The key file reader, the disk image readers, the terminal input and the emulators' config
+# files under libFuzzer, each for a bounded time (needs clang and libFuzzer).
 FUZZ_BUILD ?= build-fuzz
 test-fuzz:
 	scripts/install-deps all
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARV_BUILD_FUZZERS=ON -DBUILD_TESTING=ON -DTARV_BUILD_BENCHMARKS=OFF
-	cmake --build $(FUZZ_BUILD) --target fuzz_key_file fuzz_disk_image fuzz_terminal_input
+	cmake --build $(FUZZ_BUILD) --target fuzz_key_file fuzz_disk_image fuzz_terminal_input fuzz_emulator_config
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -L fuzz
 
 # The tool alone, as a packager builds it: configured with no test or benchmark library to

@@ -10,8 +10,12 @@ libraries cost it before its own code runs, and so each program's own start, fro
 to its first frame.
 
     bench/startup_time.py [runs] [build directory]
+    bench/startup_time.py --against OTHER_BUILD [runs] [build directory]
 
-runs defaults to 21; the build directory to build/ of this tree. Each program is spawned
+runs defaults to 21; the build directory to build/ of this tree. With --against, the tarv of
+each build is started in turns, nothing else, and the script prints each one's median and
+what the build directory's adds to the other's: a change's cost to the start, measured
+against a build from before it (a worktree of an older commit built the same way). Each program is spawned
 (posix_spawn) and its output read as it comes, each chunk stamped the moment its read
 returns; only after the run are the chunks replayed through python3-pyte to find the one
 that completed the selection screen, so no emulator work falls between a chunk's arrival
@@ -93,9 +97,37 @@ def time_one(argv, directory, env, done=shows_full_frame):
         os.close(terminal)
 
 
+def against(other, runs, build):
+    """The two builds' tarv in turns, each its first frame's median; and the difference."""
+    programs = {"tarv": os.path.join(build, "tarv"), "other": os.path.join(os.path.abspath(other), "tarv")}
+    directory = scratch_key_file_directory("tarv-startup-")
+    env = peer_environment()
+    samples = {name: [] for name in programs}
+    try:
+        for _ in range(runs):
+            for name, program in programs.items():
+                samples[name].append(time_one([program], directory, env))
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+    medians = {name: statistics.median(values) for name, values in samples.items()}
+    for name, program in programs.items():
+        print(f"{program}: median {medians[name]:.3f} ms ({runs} runs)")
+    print(f"{programs['tarv']} takes {medians['tarv'] - medians['other']:+.3f} ms to its first frame "
+          f"beside {programs['other']}")
+
+
 def main():
-    runs = int(sys.argv[1]) if len(sys.argv) > 1 else 21
-    build = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build"))
+    arguments = sys.argv[1:]
+    other = None
+    if arguments[:1] == ["--against"]:
+        if len(arguments) < 2:
+            raise SystemExit("--against needs the other build's directory")
+        other, arguments = arguments[1], arguments[2:]
+    runs = int(arguments[0]) if len(arguments) > 0 else 21
+    build = os.path.abspath(arguments[1] if len(arguments) > 1 else os.path.join(TOP, "build"))
+    if other is not None:
+        against(other, runs, build)
+        return
     programs = {
         "tarv": [os.path.join(build, "tarv")],
         "ncurses": [os.path.join(build, "bench", "ncurses_selection")],

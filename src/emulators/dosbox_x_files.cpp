@@ -70,13 +70,6 @@ std::vector<std::string> plainConfs(const FileContext& context) {
           configFolder(context) + "/dosbox.conf"};
 }
 
-void addProblems(const FileContext& context, const std::string& path, const keymap::config::ConfigProblems& found,
-                 std::vector<std::string>& problems) {
-  for (const keymap::config::ConfigProblem& p : found) {
-    problems.push_back(context.shown(path) + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " + p.message);
-  }
-}
-
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
@@ -113,7 +106,7 @@ LoadedKeymap loadDosboxX(const FileContext& context) {
     if (!text) return false;
     keymap::config::ConfigProblems problems;
     const DosboxXConf conf = keymap::config::readDosboxXConf(*text, problems);
-    addProblems(context, path, problems, loaded.problems);
+    addConfigProblems(context, path, problems, loaded.problems);
     loaded.read.push_back(context.shown(path));
     if (conf.layout) layout = conf.layout;
     const std::optional<std::string>& named = conf.mapperFileSdl2 ? conf.mapperFileSdl2 : conf.mapperFile;
@@ -137,7 +130,7 @@ LoadedKeymap loadDosboxX(const FileContext& context) {
     if (const std::optional<std::string> text = readForKeymap(context, *mapper, loaded.problems)) {
       keymap::config::ConfigProblems problems;
       const keymap::config::DosboxXMapper parsed = keymap::config::readDosboxXMapper(*text, problems);
-      addProblems(context, *mapper, problems, loaded.problems);
+      addConfigProblems(context, *mapper, problems, loaded.problems);
       loaded.read.push_back(context.shown(*mapper));
       if (parsed.replacesDefaults) {
         std::vector<keymap::DosboxXBinding> bindings;

@@ -55,4 +55,11 @@ std::optional<std::string> readForKeymap(const FileContext& context, const std::
   return std::nullopt;
 }
 
+void addConfigProblems(const FileContext& context, const std::string& path,
+                       const keymap::config::ConfigProblems& found, std::vector<std::string>& problems) {
+  for (const keymap::config::ConfigProblem& p : found) {
+    problems.push_back(context.shown(path) + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " + p.message);
+  }
+}
+
 }  // namespace tarv::emulators

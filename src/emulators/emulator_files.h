@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "emulators/surroundings.h"
+#include "keymap/config/config_problems.h"
 #include "keymap/host_layout.h"
 #include "keymap/keymap.h"
 
@@ -50,5 +51,8 @@ const EmulatorFiles* emulatorFilesNamed(std::string_view name);
 // but cannot be read is a problem.
 std::optional<std::string> readForKeymap(const FileContext& context, const std::string& path,
                                          std::vector<std::string>& problems);
+// The problems a reader found in `path`, each as "FILE:LINE: what" (no line where it has none).
+void addConfigProblems(const FileContext& context, const std::string& path,
+                       const keymap::config::ConfigProblems& found, std::vector<std::string>& problems);
 
 }  // namespace tarv::emulators

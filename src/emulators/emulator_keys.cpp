@@ -78,10 +78,7 @@ std::variant<EmulatorKeys, UnknownEmulator> emulatorKeys(const std::optional<std
   if (const std::optional<std::string> text = readForKeymap(context, settingsPath, keys.problems)) {
     keymap::config::ConfigProblems problems;
     settings = keymap::config::readTarvSettings(*text, problems);
-    for (const keymap::config::ConfigProblem& p : problems) {
-      keys.problems.push_back(context.shown(settingsPath) + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " +
-                              p.message);
-    }
+    addConfigProblems(context, settingsPath, problems, keys.problems);
   }
   context.mameSystem = settings.mameSystem;
 

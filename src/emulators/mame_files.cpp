@@ -97,10 +97,7 @@ LoadedKeymap loadMame(const FileContext& context) {
         if (sequence.isDefault) continue;
         settings.sequences.push_back({*code, sequence.alternatives});
       }
-      for (const keymap::config::ConfigProblem& p : problems) {
-        loaded.problems.push_back(context.shown(cfg->path) + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " +
-                                  p.message);
-      }
+      addConfigProblems(context, cfg->path, problems, loaded.problems);
       if (parsed.read) loaded.read.push_back(context.shown(cfg->path));
     }
   }

@@ -30,13 +30,6 @@ constexpr Build kGtkBuilds[] = {{"xnp21kai", "xnp21kairc", "NekoProjectIIkai_IA3
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
-void addProblems(const FileContext& context, const std::string& path, const keymap::config::ConfigProblems& found,
-                 std::vector<std::string>& problems) {
-  for (const keymap::config::ConfigProblem& p : found) {
-    problems.push_back(context.shown(path) + (p.line > 0 ? ":" + std::to_string(p.line) : "") + ": " + p.message);
-  }
-}
-
 // The first build whose file is in the config home.
 template <std::size_t N>
 const Build* foundBuild(const FileContext& context, const Build (&builds)[N], bool absoluteOnly, std::string& path) {
@@ -63,7 +56,7 @@ Np2kaiFiles readFiles(const FileContext& context, const Build* build, const std:
     if (const std::optional<std::string> text = readForKeymap(context, path, loaded.problems)) {
       keymap::config::ConfigProblems problems;
       files.ini = keymap::config::readNp2kaiIni(*text, build->section, problems);
-      addProblems(context, path, problems, loaded.problems);
+      addConfigProblems(context, path, problems, loaded.problems);
       loaded.read.push_back(context.shown(path));
     }
   }
@@ -78,10 +71,20 @@ Np2kaiFiles readFiles(const FileContext& context, const Build* build, const std:
     for (const keymap::config::KeyTxtLine& line : keymap::config::readKeyTxt(*text, problems)) {
       files.slots.set(line.slot, line.codes);
     }
-    addProblems(context, keyTxt, problems, loaded.problems);
+    addConfigProblems(context, keyTxt, problems, loaded.problems);
     loaded.read.push_back(context.shown(keyTxt));
   }
   return files;
+}
+
+// The files of the first of `builds` found, key.txt in the first one's folder when none is.
+template <std::size_t N>
+Np2kaiFiles readBuildFiles(const FileContext& context, const Build (&builds)[N], bool absoluteOnly,
+                           LoadedKeymap& loaded) {
+  std::string path;
+  const Build* build = foundBuild(context, builds, absoluteOnly, path);
+  const std::string folder = build ? folderOf(path) : context.configHome(absoluteOnly) + "/" + builds[0].folder;
+  return readFiles(context, build, path, folder, loaded);
 }
 
 }  // namespace
@@ -100,10 +103,7 @@ std::optional<std::string> foundXnp2kai(const FileContext& context) {
 
 LoadedKeymap loadNp2kai(const FileContext& context) {
   LoadedKeymap loaded;
-  std::string path;
-  const Build* build = foundBuild(context, kSdlBuilds, true, path);
-  const std::string folder = build ? folderOf(path) : context.configHome(true) + "/" + kSdlBuilds[0].folder;
-  Np2kaiFiles files = readFiles(context, build, path, folder, loaded);
+  const Np2kaiFiles files = readBuildFiles(context, kSdlBuilds, true, loaded);
   keymap::Np2kaiSettings settings;
   settings.keyboard101 = files.ini.keyboard101.value_or(false);
   settings.xrollkey = files.ini.xrollkey.value_or(true);
@@ -114,10 +114,7 @@ LoadedKeymap loadNp2kai(const FileContext& context) {
 
 LoadedKeymap loadXnp2kai(const FileContext& context) {
   LoadedKeymap loaded;
-  std::string path;
-  const Build* build = foundBuild(context, kGtkBuilds, false, path);
-  const std::string folder = build ? folderOf(path) : context.configHome(false) + "/" + kGtkBuilds[0].folder;
-  Np2kaiFiles files = readFiles(context, build, path, folder, loaded);
+  const Np2kaiFiles files = readBuildFiles(context, kGtkBuilds, false, loaded);
   keymap::Xnp2kaiSettings settings;
   settings.keyboard101 = files.ini.keyboard101.value_or(false);
   settings.xrollkey = files.ini.xrollkey.value_or(true);

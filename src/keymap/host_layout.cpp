@@ -151,33 +151,56 @@ HostLayout::HostLayout(std::string_view name, std::span<const LayoutKey> keys) :
   for (std::size_t p = 0; p < kPlaceCount; ++p) {
     if (symbols_[p][0] != kNoSymbol || symbols_[p][1] != kNoSymbol) places_[placeCount_++] = static_cast<Place>(p);
   }
-}
-
-HostKey HostLayout::keyAt(Place place) const {
-  if (place >= kPlaceCount) return HostKey{place};
-  return HostKey{place, symbols_[place][0], symbols_[place][1]};
+  indexLatin1();
 }
 
 std::optional<TypedOn> HostLayout::keyTyping(char32_t c) const {
   const std::optional<Keysym> sym = keysym::ofCharacter(c);
   if (!sym) return std::nullopt;
-  for (int level = 0; level < 2; ++level) {
-    // A backslash is the ¥ key's where the layout has one: the PC-9801 shows 0x5C as ¥,
-    // and a Japanese layout's ro key, which types one too, is the key of `_`.
-    if (level == 0 && symbols_[place::kYen][0] == *sym) return TypedOn{keyAt(place::kYen), false};
+  if (*sym < latin1_.size()) {
+    const Typed& typed = latin1_[*sym];
+    if (typed.place == kUnknownPlace) return std::nullopt;
+    return TypedOn{keyAt(typed.place), typed.shifted};
+  }
+  return search(*sym);
+}
+
+// The lowest place that types `sym` unshifted, else the lowest with Shift. A backslash is
+// the ¥ key's where the layout has one: the PC-9801 shows 0x5C as ¥, and a Japanese layout's
+// ro key, which types one too, is the key of `_`. The keypad types digits and signs too, but
+// a character typed is the main key's; and the key left of Z, which keyboards for the US
+// lack, types its signs only where no other key does.
+std::optional<TypedOn> HostLayout::search(Keysym sym) const {
+  for (std::size_t level = 0; level < 2; ++level) {
+    if (level == 0 && symbols_[place::kYen][0] == sym) return TypedOn{keyAt(place::kYen), false};
     for (std::size_t i = 0; i < placeCount_; ++i) {
       const Place p = places_[i];
-      // The keypad types digits and signs too, but a character typed is the main key's; and
-      // the key left of Z, which keyboards for the US lack, types its signs only where no
-      // other key does.
       if (isKeypadPlace(p) || p == place::k102nd) continue;
-      if (symbols_[p][static_cast<std::size_t>(level)] == *sym) return TypedOn{keyAt(p), level == 1};
+      if (symbols_[p][level] == sym) return TypedOn{keyAt(p), level == 1};
     }
   }
-  for (int level = 0; level < 2; ++level) {
-    if (symbols_[place::k102nd][static_cast<std::size_t>(level)] == *sym) return TypedOn{keyAt(place::k102nd), level == 1};
+  for (std::size_t level = 0; level < 2; ++level) {
+    if (symbols_[place::k102nd][level] == sym) return TypedOn{keyAt(place::k102nd), level == 1};
   }
   return std::nullopt;
+}
+
+// The search above for every Latin-1 symbol at once: each takes the first key that types it
+// in the search's order.
+void HostLayout::indexLatin1() {
+  const auto take = [&](Place p, std::size_t level) {
+    const Keysym sym = symbols_[p][level];
+    if (sym == kNoSymbol || sym >= latin1_.size() || latin1_[sym].place != kUnknownPlace) return;
+    latin1_[sym] = Typed{p, level == 1};
+  };
+  for (std::size_t level = 0; level < 2; ++level) {
+    if (level == 0) take(place::kYen, 0);
+    for (std::size_t i = 0; i < placeCount_; ++i) {
+      if (!isKeypadPlace(places_[i]) && places_[i] != place::k102nd) take(places_[i], level);
+    }
+  }
+  take(place::k102nd, 0);
+  take(place::k102nd, 1);
 }
 
 const HostLayout& usLayout() {

@@ -34,7 +34,10 @@ class HostLayout {
 
   std::string_view name() const { return name_; }
   // The place with the symbols the layout gives it (none where it gives none).
-  HostKey keyAt(Place place) const;
+  HostKey keyAt(Place place) const {
+    if (place >= kPlaceCount) return HostKey{place};
+    return HostKey{place, symbols_[place][0], symbols_[place][1]};
+  }
   // The key that types `c`: the lowest place that types it unshifted, else the lowest that
   // types it with Shift; nothing when no key types it.
   std::optional<TypedOn> keyTyping(char32_t c) const;
@@ -42,10 +45,21 @@ class HostLayout {
   std::span<const Place> places() const { return std::span(places_.data(), placeCount_); }
 
  private:
+  // Which key types a symbol: the search keyTyping describes.
+  std::optional<TypedOn> search(Keysym sym) const;
+  // Where each Latin-1 symbol (all a terminal's ASCII among them) is typed, found once:
+  // the tool's table of the keys ASCII plays asks for every one of them at its start.
+  struct Typed {
+    Place place = kUnknownPlace;  // none
+    bool shifted = false;
+  };
+  void indexLatin1();
+
   std::string name_;
   std::array<std::array<Keysym, 2>, kPlaceCount> symbols_{};
   std::array<Place, kPlaceCount> places_{};
   std::size_t placeCount_ = 0;
+  std::array<Typed, 0x100> latin1_{};
 };
 
 // The layouts of X's `us` (a US keyboard) and `jp` (a Japanese 106/109 key keyboard), with

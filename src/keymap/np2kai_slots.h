@@ -9,13 +9,14 @@
 #include <optional>
 #include <vector>
 
+#include "keymap/config/np2kai_key_txt.h"
 #include "keymap/keymap.h"
 
 namespace tarv::keymap {
 
 using Np2kaiSlot = std::uint16_t;
-inline constexpr Np2kaiSlot kNp2kaiUserKey1 = 0x90;
-inline constexpr Np2kaiSlot kNp2kaiUserKey2 = 0x91;
+inline constexpr Np2kaiSlot kNp2kaiUserKey1 = config::kNp2kaiUserKey1;
+inline constexpr Np2kaiSlot kNp2kaiUserKey2 = config::kNp2kaiUserKey2;
 inline constexpr std::size_t kNp2kaiSlotCount = 0x92;
 
 // The lists key.txt gives slots, a later line for a slot replacing an earlier one; a slot key.txt

@@ -1,7 +1,8 @@
 #pragma once
 // What the terminal's bytes say, read beside the input path the fuzzer drives: a decoder of
 // its own, fed the same reads a byte at a time (so cutting a read anywhere must change
-// nothing), each key played as the PC-9801 key it is. The input path's keystrokes, as the
+// nothing), each key played as the PC-9801 key it is under the run's keymap (pc98, on the
+// us layout). The input path's keystrokes, as the
 // key buffer and the key matrix show them, are checked against it: every press that stores
 // bytes, in order; which keys the inferred holds hold; which reported keys are still down.
 
@@ -16,6 +17,7 @@
 
 #include "host/keys/hold_tracker.h"
 #include "host/keys/host_key_map.h"
+#include "host/keys/key_player.h"
 #include "host/keys/terminal_decoder.h"
 #include "machine/keystroke.h"
 
@@ -85,6 +87,7 @@ class ExpectedInput {
   }
   static void holdOn(Groups& groups, const host::keys::PlayedKey& key) {
     hold(groups, key.press.keyCode);
+    for (std::uint8_t i = 0; i < key.alsoHeldCount; ++i) hold(groups, key.alsoHeld[i]);
     for (const host::keys::ModifierKey& m : host::keys::kPc98ModifierKeys) {
       if (key.modifiers & m.bit) hold(groups, m.code);
     }
@@ -96,7 +99,7 @@ class ExpectedInput {
     for (const host::keys::HostKeyEvent& e : events_) {
       const bool reported = keyboardProtocol_ && e.reported;
       if (reported && e.type == host::keys::KeyEventType::Release) reportedDown_.erase({e.key, e.character});
-      const std::optional<host::keys::PlayedKey> key = host::keys::playHostKey(e);
+      const std::optional<host::keys::PlayedKey> key = player_.play(e);
       if (!key || e.type == host::keys::KeyEventType::Release) continue;
       ExpectedPress p{key->press};
       if (!keyboardProtocol_) {
@@ -117,6 +120,7 @@ class ExpectedInput {
   }
 
   host::keys::TerminalDecoder decoder_;
+  host::keys::KeyPlayer player_;
   std::vector<host::keys::HostKeyEvent> events_;
   std::vector<ExpectedPress> presses_;
   bool keyboardProtocol_ = false;

@@ -49,8 +49,13 @@ void KeyPlayer::refresh() {
       modifierKeys_[i].code = keymap_->pc98KeyFor(layout_->keyAt(kLeftModifierPlaces[i]), keymap::HostKeyState{});
     }
   }
-  // Made with no key noted: the table holds what each character plays, whether it is
-  // typed or not.
+  plainAsciiMade_ = false;
+}
+
+// Made with no key noted: the table holds what each character plays, whether it is typed or
+// not.
+void KeyPlayer::makePlainAscii() {
+  plainAsciiMade_ = true;
   for (char32_t c = 0; c < plainAscii_.size(); ++c) {
     const HostKeyEvent event{HostKey::Character, c};
     const std::optional<PlayedKey> played = playHostKey(event);

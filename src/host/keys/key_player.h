@@ -76,6 +76,7 @@ class KeyPlayer {
   std::optional<PlayedKey> play(const HostKeyEvent& event) {
     if (event.key == HostKey::Character && event.modifiers == 0 && !event.reported &&
         event.character < plainAscii_.size()) {
+      if (!plainAsciiMade_) makePlainAscii();
       return plainAscii_[event.character];
     }
     return playOther(event);
@@ -86,12 +87,16 @@ class KeyPlayer {
   enum class Note : std::uint8_t { No, Unplayed };
   std::optional<PlayedKey> mapped(const HostKeyEvent& event, PlayedKey key, Note note);
   void refresh();
+  void makePlainAscii();
 
   const keymap::Keymap* keymap_;
   const keymap::HostLayout* layout_;
   Matrix matrix_ = Matrix::Keymapped;
   ModifierKeys modifierKeys_ = kPc98ModifierKeys;
+  // Made at the first key played: the player is told its keymap, layout and matrix after it
+  // is made, and the first frame goes out sooner without it.
   std::array<std::optional<PlayedKey>, 0x80> plainAscii_{};
+  bool plainAsciiMade_ = false;
   UnplayedKeys ownUnplayed_;  // until told where
   UnplayedKeys* unplayed_ = &ownUnplayed_;
 };

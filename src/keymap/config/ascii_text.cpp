@@ -33,6 +33,14 @@ std::string lowerCased(std::string_view text) {
   return out;
 }
 
+bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+std::string_view trimmedOfCSpace(std::string_view text) {
+  while (!text.empty() && isCSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isCSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 std::size_t lineCount(std::string_view text) {
   if (text.empty()) return 0;
   std::size_t lines = 0;

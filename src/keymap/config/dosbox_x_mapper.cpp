@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 512;
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 // DOSBox-X's line buffer, with the C string operations it reads the file by. Positions are
 // indexes into the buffer; every string ends at a NUL within it, as the last byte is never
 // written with anything else. (What the buffer held before the first line is unknown in

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "keymap/config/config_problems.h"
+#include "keymap/sdl_scancodes.h"
 
 namespace tarv::keymap::config {
 
-// DOSBox-X's key binds index a table of SDL2's 512 scancodes.
-inline constexpr std::uint32_t kSdlScancodeCount = 512;
+// DOSBox-X's key binds index a table of SDL2's scancodes.
+using keymap::kSdlScancodeCount;
 
 struct MapperBind {
   std::uint32_t scancode;  // below kSdlScancodeCount

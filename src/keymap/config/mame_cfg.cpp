@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 
+#include "keymap/config/ascii_text.h"
+
 namespace tarv::keymap::config {
 
 namespace {
@@ -17,14 +19,6 @@ namespace {
 constexpr std::size_t kSequenceTextBytes = 4096;
 // expat takes its input in pieces of an int's size at most.
 constexpr std::size_t kPieceBytes = 1 << 20;
-
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isCSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isCSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // An attribute as MAME reads a number: $hex, 0xhex, #decimal or decimal, through a C++
 // stream (leading blanks skipped, the rest after the number ignored); `fallback` when it
@@ -72,6 +66,7 @@ class CfgReader {
       : systems_(systems), problems_(problems) {}
 
   MameCfg read(std::string_view text) {
+    const std::size_t lines = lineCount(text);
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
                                                                               &XML_ParserFree);
     if (!parser) {
@@ -90,7 +85,8 @@ class CfgReader {
       text.remove_prefix(piece);
     } while (ok && !text.empty());
     if (!ok) {
-      const std::size_t line = XML_GetCurrentLineNumber(parser_);
+      // expat counts the end of a text that ends with a line end as a line of its own.
+      const std::size_t line = std::min<std::size_t>(XML_GetCurrentLineNumber(parser_), lines);
       problems_.push_back({line, std::string("MAME ignores this file: it is no well-formed XML (") +
                                      XML_ErrorString(XML_GetErrorCode(parser_)) + ")"});
       return {};
@@ -176,7 +172,7 @@ class CfgReader {
     if (open_.empty()) return;
     if (open_.back() == Element::StandardSeq && !cfg_.ports.empty()) {
       // A newseq with no text changes nothing: an earlier one's stays.
-      if (const std::string_view value = trimmed(text_); !value.empty()) {
+      if (const std::string_view value = trimmedOfCSpace(text_); !value.empty()) {
         if (textCut_) {
           problems_.push_back({line(), "tarv reads only the first 4096 bytes of this sequence"});
         }

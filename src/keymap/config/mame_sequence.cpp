@@ -177,8 +177,6 @@ std::vector<std::vector<std::string>> alternativesOf(const std::vector<Entry>& s
   return alternatives;
 }
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
 }  // namespace
 
 MameSequence parseMameSequence(std::string_view text, ConfigProblems& problems, std::size_t line) {

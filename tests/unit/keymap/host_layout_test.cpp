@@ -71,5 +71,40 @@ TEST(HostLayout, ACharacterIsTypedOnTheMainKeysFirst) {
   EXPECT_FALSE(usLayout().keyTyping(U'あ').has_value()) << "no key of the layout types it";
 }
 
+// Latin-1 is looked up in a table the layout makes; other symbols are searched for, in the
+// same order.
+TEST(HostLayout, SymbolsBeyondLatin1AreTypedWhereTheLayoutPutsThem) {
+  const auto sym = [](char32_t c) { return keysym::ofCharacter(c).value(); };
+  const LayoutKey keys[] = {
+      {KEY_KP1, sym(U'ぬ'), sym(U'ぬ')},
+      {KEY_Q, sym(U'た'), sym(U'ぬ')},
+      {KEY_W, sym(U'て'), sym(U'‾')},
+      {KEY_E, sym(U'ぬ'), 'E'},
+      {KEY_102ND, sym(U'ろ'), 'e'},
+      {KEY_R, 'r', 'e'},
+  };
+  const HostLayout layout("test", keys);
+  struct Row {
+    char32_t c;
+    Place place;
+    bool shifted;
+    const char* why;
+  };
+  const Row rows[] = {
+      {U'た', KEY_Q, false, "unshifted"},
+      {U'ぬ', KEY_E, false, "unshifted on a later key before shifted on an earlier one, and not the keypad's"},
+      {U'‾', KEY_W, true, "shifted"},
+      {U'ろ', KEY_102ND, false, "on the key left of Z, no other key typing it"},
+      {U'e', KEY_R, true, "shifted on a main key before unshifted left of Z"},
+  };
+  for (const Row& row : rows) {
+    const std::optional<TypedOn> typed = layout.keyTyping(row.c);
+    ASSERT_TRUE(typed.has_value()) << row.why;
+    EXPECT_EQ(placeName(typed->key.place), placeName(row.place)) << row.why;
+    EXPECT_EQ(typed->shifted, row.shifted) << row.why;
+  }
+  EXPECT_FALSE(layout.keyTyping(U'ち').has_value());
+}
+
 }  // namespace
 }  // namespace tarv::keymap

@@ -93,6 +93,7 @@ TEST(DosboxXMapper, TheSectionsAnSdl2BuildReads) {
       {"\n[SDL1]\nkey_b \"key 5\"\n", "", true, "a blank line before them counts: no key is bound"},
       {"", "", true, "an empty file replaces the defaults too"},
       {"[SDL2]\n[SDL3]\nkey_b \"key 5\"\n", "", false, "a header is no bind line: the defaults stay"},
+      {"[SDL1]\f\nkey_b \"key 5\"\n", "[SDL1], key_b 5", true, "DOSBox-X trims no form feed off a line's end: no header"},
   };
   for (const Row& row : rows) {
     ConfigProblems problems;

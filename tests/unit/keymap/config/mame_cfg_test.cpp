@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "keymap/config/ascii_text.h"
 
 namespace tarv::keymap::config {
 namespace {
@@ -81,12 +82,14 @@ TEST(MameCfg, OnlyAMameconfigOfVersion10IsRead) {
       {"<mameconfig/>", false, "no version"},
       {"<config version=\"10\"/>", false, "another root"},
       {"<mameconfig version=\"10\">", false, "no well-formed XML"},
+      {"<mameconfig version=\"10\">\n", false, "no well-formed XML ending with a line end"},
       {"", false, "nothing"},
   };
   for (const Row& row : rows) {
     ConfigProblems problems;
     EXPECT_EQ(read(row.text, problems).read, row.read) << row.why;
     EXPECT_EQ(problems.empty(), row.read) << row.why;
+    for (const ConfigProblem& p : problems) EXPECT_LE(p.line, lineCount(row.text)) << row.why << ": a line of the file";
   }
 }
 
@@ -95,22 +98,25 @@ TEST(MameCfg, PortsAreReadAsMameReadsThem) {
   const MameCfg cfg = read(wrapped(
                                "<port tag=\":keyb:KEY1\" type=\"KEYBOARD\" mask=\"0x08\">\n"
                                "  <newseq type=\"standard\">KEYCODE_A</newseq>\n"
-                               "  <newseq type=\"increment\">KEYCODE_B</newseq>\n"
-                               "  <newseq>KEYCODE_C</newseq>\n"
                                "  <newseq type=\"standard\">KEYCODE_D</newseq>\n"
                                "  <newseq type=\"standard\">  </newseq>\n"
+                               "  <newseq type=\"increment\">KEYCODE_B</newseq>\n"
+                               "  <newseq>KEYCODE_C</newseq>\n"
                                "</port>\n"
                                "<port tag=\":keyb:KEY2\" type=\"KEYBOARD\" mask=\"two\" defvalue=\"$10\" toggle=\"YES\"/>\n"
+                               "<port tag=\":keyb:KEY4\" type=\"KEYBOARD\" mask=\"#16\" defvalue=\"  7z\"/>\n"
                                "<keyboard tag=\":keyb\" enabled=\"0\"/>\n"
                                "</input><input><port tag=\":keyb:KEY3\" type=\"KEYBOARD\" mask=\"1\"/>"),
                            problems);
-  ASSERT_EQ(cfg.ports.size(), 2u) << "the second <input> is not read";
+  ASSERT_EQ(cfg.ports.size(), 3u) << "the second <input> is not read";
   EXPECT_EQ(cfg.ports[0].mask, 8u);
   EXPECT_EQ(cfg.ports[0].defvalue, 0u) << "missing: 0";
-  EXPECT_EQ(cfg.ports[0].standardSequence, "KEYCODE_D") << "the last standard sequence with text";
+  EXPECT_EQ(cfg.ports[0].standardSequence, "KEYCODE_D") << "the last standard sequence with text; no other type";
   EXPECT_EQ(cfg.ports[1].mask, 0u) << "no number: MAME ignores the port";
   EXPECT_EQ(cfg.ports[1].defvalue, 16u);
   EXPECT_FALSE(cfg.ports[1].toggle.has_value()) << "only yes and no, as written";
+  EXPECT_EQ(cfg.ports[2].mask, 16u) << "#: decimal";
+  EXPECT_EQ(cfg.ports[2].defvalue, 7u) << "blanks before, and what follows the number, do not count";
   EXPECT_TRUE(cfg.keyboardDisabled);
   EXPECT_TRUE(problems.empty());
 

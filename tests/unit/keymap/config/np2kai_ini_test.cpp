@@ -102,6 +102,7 @@ TEST(Np2kaiIni, OnlyTheSectionsLinesCountAsNp2kaiFindsThem) {
       "[ nekoproject21KAI ]\n"            // its name without case or the spaces around it
       "biospath = /bios\n"
       "xrollkey\t= false\n"               // a tab makes the name another
+      "\txrollkey = false\n"              // and so does one before it
       "  KEYBOARD   =   JIS  \n"
       "; xrollkey = false\n"              // no comments: a name of its own
       "[Again]\n[NekoProject21kai]\nF12_COPY = 7\n",
