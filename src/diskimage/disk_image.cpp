@@ -9,7 +9,7 @@
 #include "diskimage/file_content.h"
 #include "diskimage/path_lookup.h"
 #include "diskimage/pc98_partitions.h"
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
 
@@ -40,7 +40,7 @@ std::string nameKey(std::string_view name) {
   std::string key(trimmed(name));
   for (std::size_t i = 0; i < key.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(key[i]);
-    if (isShiftJisLead(b) && i + 1 < key.size()) {
+    if (encoding::isShiftJisLeadByte(b) && i + 1 < key.size()) {
       ++i;
     } else if (b >= 'a' && b <= 'z') {
       key[i] = static_cast<char>(b - 'a' + 'A');
