@@ -1,4 +1,4 @@
-#include "diskimage/dos_name.h"
+#include "diskimage/short_name.h"
 
 #include <string_view>
 
