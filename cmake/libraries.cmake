@@ -55,6 +55,8 @@ tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 # The error numbers and the failing operations' table alone, for the libraries that give
 # them and need no text.
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
+# Shift-JIS's byte classes alone (constexpr, in the header), for the disk images' names.
+tarv_headers(tarv_shift_jis_bytes encoding/shift_jis.h)
 tarv_library(tarv_machine       FOLDER machine)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
@@ -62,7 +64,7 @@ tarv_library(tarv_machine       FOLDER machine)
 find_package(EXPAT REQUIRED)
 tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
 # PC-9801 disk images and their FAT volumes, read and written through a device interface.
-tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers)
+tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
 
 # What wraps the operating system alone: descriptors, signals, terminal modes, and the
 # files, the key file's safe replace and the errno table among them. The hosts, the key

@@ -20,10 +20,10 @@
 
 #include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/dos_name.h"
 #include "diskimage/dos_timestamp.h"
 #include "diskimage/fat_directory.h"
 #include "diskimage/open_volume.h"
+#include "diskimage/short_name.h"
 
 namespace tarv::diskimage {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <span>
 
-#include "diskimage/dos_name.h"
 #include "diskimage/dos_timestamp.h"
 #include "diskimage/little_endian.h"
+#include "diskimage/short_name.h"
 
 namespace tarv::diskimage {
 

@@ -1,6 +1,6 @@
 #include "diskimage/disk_error.h"
 
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
 
@@ -20,10 +20,11 @@ std::string quoted(std::string_view bytes) {
   std::string out = "\"";
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if (isShiftJisLead(byte) && i + 1 < bytes.size() && isShiftJisTrail(static_cast<std::uint8_t>(bytes[i + 1]))) {
+    if (encoding::isShiftJisLeadByte(byte) && i + 1 < bytes.size() &&
+        encoding::isShiftJisTrailByte(static_cast<std::uint8_t>(bytes[i + 1]))) {
       out += bytes.substr(i, 2);
       ++i;
-    } else if ((byte >= 0x20 && byte < 0x7F && byte != '"') || isHalfWidthKatakana(byte)) {
+    } else if ((byte >= 0x20 && byte < 0x7F && byte != '"') || encoding::isHalfWidthKatakanaByte(byte)) {
       out += static_cast<char>(byte);
     } else {
       appendEscaped(out, byte);

@@ -9,7 +9,7 @@
 #include "diskimage/file_content.h"
 #include "diskimage/path_lookup.h"
 #include "diskimage/pc98_partitions.h"
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
 
@@ -17,15 +17,10 @@ namespace {
 
 constexpr std::string_view kIplName = "IPL1";
 
-std::string volumeName(const VolumeInfo& v) {
-  std::string text = "partition " + std::to_string(v.number);
-  if (!v.name.empty()) text += " " + quoted(v.name);
+std::string volumeName(int number, const std::string& name) {
+  std::string text = "partition " + std::to_string(number);
+  if (!name.empty()) text += " " + quoted(name);
   return text;
-}
-
-VolumeInfo infoOf(int number, std::string name, const FatVolume& fat) {
-  const FatLayout& l = fat.layout();
-  return {number, std::move(name), fat.start(), l.bytes(), l.width.bits, l.sectorSize, l.clusterSize()};
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -40,7 +35,7 @@ std::string nameKey(std::string_view name) {
   std::string key(trimmed(name));
   for (std::size_t i = 0; i < key.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(key[i]);
-    if (isShiftJisLead(b) && i + 1 < key.size()) {
+    if (encoding::isShiftJisLeadByte(b) && i + 1 < key.size()) {
       ++i;
     } else if (b >= 'a' && b <= 'z') {
       key[i] = static_cast<char>(b - 'a' + 'A');
@@ -72,7 +67,6 @@ DiskError DiskImage::openVolumes() {
   Volume v;
   if (!mayHoldPartitions(container_.kind)) {
     if (DiskError e = v.fat.open(disk, 0, disk.size())) return e;
-    v.info = infoOf(1, "", v.fat);
     volumes_.push_back(std::move(v));
     return {};
   }
@@ -85,7 +79,6 @@ DiskError DiskImage::openVolumes() {
   }
   const DiskError asVolume = v.fat.open(disk, 0, disk.size());
   if (!asVolume) {
-    v.info = infoOf(1, "", v.fat);
     volumes_.push_back(std::move(v));
     return {};
   }
@@ -102,16 +95,15 @@ DiskError DiskImage::openPartitions() {
   std::string others;
   for (const Pc98Partition& p : partitions) {
     Volume v;
-    v.info.number = p.number;
-    v.info.name = p.name;
+    v.number = p.number;
+    v.name = p.name;
     std::array<std::uint8_t, 3> first{};
     if (DiskError e = container_.disk.read(p.start, first)) return e;
     if (!looksLikeFatBootSector(first)) {
-      others += (others.empty() ? "" : ", ") + volumeName(v.info);
+      others += (others.empty() ? "" : ", ") + volumeName(v.number, v.name);
       continue;  // another system's
     }
     if (DiskError e = v.fat.open(container_.disk, p.start, p.room)) return inVolume(v, std::move(e));
-    v.info = infoOf(p.number, p.name, v.fat);
     volumes_.push_back(std::move(v));
   }
   if (volumes_.empty()) {
@@ -121,14 +113,8 @@ DiskError DiskImage::openPartitions() {
   return {};
 }
 
-std::vector<VolumeInfo> DiskImage::volumes() const {
-  std::vector<VolumeInfo> infos;
-  for (const Volume& v : volumes_) infos.push_back(v.info);
-  return infos;
-}
-
 DiskError DiskImage::inVolume(const Volume& volume, DiskError error) const {
-  if (partitioned_ && error) error.message = volumeName(volume.info) + ": " + error.message;
+  if (partitioned_ && error) error.message = volumeName(volume.number, volume.name) + ": " + error.message;
   return error;
 }
 
@@ -158,7 +144,7 @@ DiskError DiskImage::findFiles(std::string_view name, std::vector<FoundFile>& fo
   return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
     for (const DirectoryEntry* e : d.live()) {
       if (!e->isDirectory() && !e->isLabel() && sameName(e->name(), *packed)) {
-        found.push_back({v.info.number, pathIn(d, e->name()), false});
+        found.push_back({v.number, pathIn(d, e->name()), false});
       }
     }
     return {};
@@ -169,7 +155,7 @@ DiskError DiskImage::listTree(std::vector<FoundFile>& found) const {
   found.clear();
   return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
     for (const DirectoryEntry* e : d.live()) {
-      if (!e->isLabel() && !e->isDotEntry()) found.push_back({v.info.number, pathIn(d, e->name()), e->isDirectory()});
+      if (!e->isLabel() && !e->isDotEntry()) found.push_back({v.number, pathIn(d, e->name()), e->isDirectory()});
     }
     return {};
   });
@@ -188,13 +174,13 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
   const std::string_view prefix = trimmed(path.volume);
   const bool byNumber = allDigits(prefix);
   for (const Volume& v : volumes_) {
-    const bool named = byNumber ? prefix.size() <= 2 && std::stoi(std::string(prefix)) == v.info.number
-                                : !v.info.name.empty() && nameKey(v.info.name) == nameKey(prefix);
+    const bool named = byNumber ? prefix.size() <= 2 && std::stoi(std::string(prefix)) == v.number
+                                : !v.name.empty() && nameKey(v.name) == nameKey(prefix);
     if (named) volumes.push_back(&v);
   }
   if (volumes.size() == 1) return {};
   std::string list;
-  for (const Volume& v : volumes_) list += (list.empty() ? "" : ", ") + volumeName(v.info);
+  for (const Volume& v : volumes_) list += (list.empty() ? "" : ", ") + volumeName(v.number, v.name);
   if (volumes.empty()) {
     return diskError(errors::kPathNotFound, "no FAT volume is " +
                                                 (byNumber ? "partition " + std::string(prefix) : quoted(path.volume)) +
@@ -236,10 +222,10 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
     return diskError(firstMiss.number, "no FAT volume holds " + quoted(text) + " (" + misses + ")");
   }
   std::string list;
-  for (const Volume* v : holding) list += (list.empty() ? "" : ", ") + volumeName(v->info);
+  for (const Volume* v : holding) list += (list.empty() ? "" : ", ") + volumeName(v->number, v->name);
   return diskError(errors::kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
                                              "): put the partition's number before it, as " +
-                                             std::to_string(holding[0]->info.number) + ":" + std::string(text));
+                                             std::to_string(holding[0]->number) + ":" + std::string(text));
 }
 
 DiskError DiskImage::readFile(std::string_view text, std::string& bytes) const {

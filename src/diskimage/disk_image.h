@@ -31,20 +31,8 @@
 
 namespace tarv::diskimage {
 
-struct VolumeInfo {
-  // A hard disk's partition, by its entry in the partition table (1 to 16); 1 for the
-  // one volume of a disk without partitions.
-  int number = 1;
-  std::string name;         // the partition's name; empty without partitions
-  std::uint64_t start = 0;  // its first byte on the disk
-  std::uint64_t size = 0;
-  int fatBits = 0;  // 12, 16 or 32
-  std::uint32_t sectorSize = 0;
-  std::uint32_t clusterSize = 0;
-};
-
 struct FoundFile {
-  int volume = 1;    // VolumeInfo::number
+  int volume = 1;    // its partition's number in the table (1 to 16); 1 without partitions
   std::string path;  // from the volume's root: "GAME\PLV_KEY.DAT"
   bool isDirectory = false;
 };
@@ -56,14 +44,6 @@ class DiskImage {
   // together (a partition that holds another system's file system is left out; one whose
   // boot sector is a broken FAT one is refused).
   DiskError open(BlockDevice& device);
-
-  ContainerKind containerKind() const { return container_.kind; }
-  const DiskGeometry& geometry() const { return container_.geometry; }
-  // The image says so (a D88 image's flag): every write is refused with errors::kWriteProtected.
-  bool writeProtected() const { return container_.writeProtected; }
-  // Whether the disk has a partition table, so that paths may name a partition.
-  bool partitioned() const { return partitioned_; }
-  std::vector<VolumeInfo> volumes() const;
 
   // Every file named `name` (an 8.3 name, any case) in every volume's directory tree:
   // no error, errors::kBadPathName for a name DOS does not take, or errors::kBadDisk for a directory tree
@@ -92,7 +72,10 @@ class DiskImage {
 
  private:
   struct Volume {
-    VolumeInfo info;
+    // A hard disk's partition, by its entry in the partition table (1 to 16); 1 for the
+    // one volume of a disk without partitions.
+    int number = 1;
+    std::string name;  // the partition's name; empty without partitions
     FatVolume fat;
     // What this open has read of it, made at its first use.
     mutable std::unique_ptr<OpenVolume> read;
@@ -112,6 +95,7 @@ class DiskImage {
   DiskError walkVolumes(const std::function<DiskError(const Volume&, const Directory&)>& visit) const;
 
   Container container_;
+  // The disk has a partition table: messages name the volume they are about.
   bool partitioned_ = false;
   std::vector<Volume> volumes_;
 };

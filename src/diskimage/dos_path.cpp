@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
 
@@ -32,7 +32,7 @@ DiskError parseDosPath(std::string_view text, DosPath& path) {
   std::size_t start = 0;
   for (std::size_t i = 0; i <= rest.size(); ++i) {
     // The second byte of a Shift-JIS character may be 5C, which is then no separator.
-    if (i < rest.size() && isShiftJisLead(static_cast<std::uint8_t>(rest[i])) && i + 1 < rest.size()) {
+    if (i < rest.size() && encoding::isShiftJisLeadByte(static_cast<std::uint8_t>(rest[i])) && i + 1 < rest.size()) {
       ++i;
       continue;
     }

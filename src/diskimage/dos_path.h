@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diskimage/disk_error.h"
-#include "diskimage/dos_name.h"
+#include "diskimage/short_name.h"
 
 namespace tarv::diskimage {
 

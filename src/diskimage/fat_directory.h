@@ -9,9 +9,9 @@
 
 #include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/dos_name.h"
 #include "diskimage/fat_table.h"
 #include "diskimage/fat_volume.h"
+#include "diskimage/short_name.h"
 
 namespace tarv::diskimage {
 

@@ -5,9 +5,9 @@
 
 #include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/dos_name.h"
 #include "diskimage/fat_directory.h"
 #include "diskimage/open_volume.h"
+#include "diskimage/short_name.h"
 
 namespace tarv::diskimage {
 

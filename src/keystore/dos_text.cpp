@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
 
 namespace tarv::keystore {
@@ -21,13 +21,13 @@ std::string shownDosText(std::string_view bytes) {
   std::string shown;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
-    const bool pair = diskimage::isShiftJisLead(b) && i + 1 < bytes.size() &&
-                      diskimage::isShiftJisTrail(static_cast<std::uint8_t>(bytes[i + 1]));
+    const bool pair = encoding::isShiftJisLeadByte(b) && i + 1 < bytes.size() &&
+                      encoding::isShiftJisTrailByte(static_cast<std::uint8_t>(bytes[i + 1]));
     if (printableAscii(b)) {
       shown += static_cast<char>(b);
       continue;
     }
-    if (pair || diskimage::isHalfWidthKatakana(b)) {
+    if (pair || encoding::isHalfWidthKatakanaByte(b)) {
       const std::string character = encoding::shiftJisToUtf8(bytes.substr(i, pair ? 2 : 1));
       // A pair that is no character of the code page converts to U+FFFD: its bytes say more.
       if (!character.empty() && character != "\xEF\xBF\xBD") {

@@ -85,7 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   DiskError e = disk.open(device);
   checkError(e);
   if (e) return 0;
-  check(!disk.volumes().empty());
 
   std::vector<FoundFile> found;
   e = disk.findFiles("PLV_KEY.DAT", found);
@@ -108,10 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       othersUnchanged(disk, before, content);
     }
   }
-  const std::string created = std::to_string(disk.volumes().front().number) + ":NEW.DAT";
+  // On the first volume: the lowest partition number that names one (every volume has a
+  // root directory, so only a number that names none is refused as a missing path).
   const Tree before = treeOf(disk);
-  e = disk.createFile(created, content, kWritten);
-  checkError(e);
+  std::string created;
+  for (int number = 1;; ++number) {
+    check(number <= 16);  // an image that opens has a volume
+    created = std::to_string(number) + ":NEW.DAT";
+    e = disk.createFile(created, content, kWritten);
+    checkError(e);
+    if (e.number != tarv::errors::kPathNotFound) break;
+  }
   if (!e) {
     readBack(disk, created, content);
     othersUnchanged(disk, before, content);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "diskimage/fat_layout.h"
 #include "fat_tools.h"
 #include "image_test_kit.h"
 
@@ -209,11 +210,12 @@ TEST(DiskImage, AWriteProtectedDiskIsReadButNeverWritten) {
   MemoryDevice device(testing::asD88(volume.bytes(), testing::floppyOf(128, 512), {3, true}).bytes);
   DiskImage disk;
   ASSERT_FALSE(disk.open(device));
-  EXPECT_TRUE(disk.writeProtected());
   std::string bytes;
   EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
   const Bytes before = device.bytes();
-  EXPECT_EQ(disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten).number, errors::kWriteProtected);
+  const DiskError refused = disk.replaceFile("GAME\\PLV_KEY.DAT", kNewKeys, kWritten);
+  EXPECT_EQ(refused.number, errors::kWriteProtected);
+  EXPECT_EQ(refused.message, "the disk is write-protected (the D88 image's own flag)");
   EXPECT_EQ(disk.createFile("NEW.DAT", kNewKeys, kWritten).number, errors::kWriteProtected);
   EXPECT_TRUE(device.bytes() == before);
 }
@@ -498,8 +500,10 @@ TEST(DiskImage, Fat32FilesAreReadReplacedAndCreatedWithFsInfoKeptRight) {
   ASSERT_GT(volume.firstCluster("GAME\\PLV_KEY.DAT"), 65535u);
   const auto freeCount = [](const Bytes& v) { return v[512 + 488] | v[513 + 488] << 8 | v[514 + 488] << 16 | v[515 + 488] << 24; };
   const std::uint32_t freeBefore = freeCount(volume.bytes());
+  FatLayout layout;
+  ASSERT_FALSE(readFatLayout(volume.bytes(), volume.bytes().size(), layout));
+  EXPECT_EQ(layout.width.bits, 32);
   Image image(volume);
-  EXPECT_EQ(image.disk.volumes().front().fatBits, 32);
   EXPECT_EQ(image.read("game\\plv_key.dat"), kOldKeys);
 
   const std::string longer = kNewKeys + std::string(600, '#');  // two clusters

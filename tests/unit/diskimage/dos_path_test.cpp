@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "diskimage/dos_name.h"
 #include "diskimage/dos_path.h"
+#include "diskimage/short_name.h"
 #include "image_test_kit.h"
 
 namespace tarv::diskimage {
@@ -79,7 +79,7 @@ TEST(DosPath, RefusesWhatIsNoPath) {
   }
 }
 
-TEST(DosName, MatchesWithoutRegardToTheCaseOfLetters) {
+TEST(ShortName, MatchesWithoutRegardToTheCaseOfLetters) {
   const auto name = [](const std::string& bytes) {
     PackedName n;
     std::copy_n(bytes.begin(), n.size(), n.begin());
@@ -103,7 +103,7 @@ TEST(DosName, MatchesWithoutRegardToTheCaseOfLetters) {
   EXPECT_EQ(nameText(name("GAME       ")), "GAME");
 }
 
-TEST(DosName, AMessageNeverCarriesARawControlByte) {
+TEST(ShortName, AMessageNeverCarriesARawControlByte) {
   EXPECT_EQ(quoted("A\x1B[2J\x7F\xFF"), "\"A\\x1B[2J\\x7F\\xFF\"");
   EXPECT_EQ(quoted("\x83\x5C"), "\"\x83\x5C\"") << "a whole Shift-JIS character stays";
   EXPECT_EQ(quoted("GAME\\KEY\"c"), "\"GAME\\KEY\\x22c\"") << "a backslash is the separator";

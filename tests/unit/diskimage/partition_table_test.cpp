@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "diskimage/container.h"
+#include "diskimage/fat_volume.h"
+#include "diskimage/pc98_partitions.h"
 #include "image_test_kit.h"
 
 namespace tarv::diskimage {
@@ -39,25 +42,34 @@ TEST(PartitionTable, EveryFatPartitionIsAVolumeAtItsStart) {
   };
   const Bytes image = testing::withFdiHeader(testing::pc98HardDisk(kDisk, partitions), kDisk, 0);
   MemoryDevice device(image);
+  // Where the table puts the partitions, and the first one's logical sectors.
+  Container container;
+  ASSERT_FALSE(openContainer(device, container));
+  EXPECT_EQ(container.kind, ContainerKind::Hdi);
+  std::vector<Pc98Partition> table;
+  ASSERT_FALSE(readPartitionTable(container.disk, container.geometry, table));
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].start, partitionStart(kDisk, partitions[0]));
+  EXPECT_EQ(table[2].start, partitionStart(kDisk, partitions[2]));
+  FatVolume first;
+  ASSERT_FALSE(first.open(container.disk, table[0].start, table[0].room));
+  EXPECT_EQ(first.layout().sectorSize, 1024u) << "1024-byte logical sectors on 512-byte disk sectors";
+
   DiskImage disk;
   ASSERT_FALSE(disk.open(device));
-  EXPECT_EQ(disk.containerKind(), ContainerKind::Hdi);
-  EXPECT_TRUE(disk.partitioned());
-  const std::vector<VolumeInfo> v = disk.volumes();
-  ASSERT_EQ(v.size(), 2u);
-  EXPECT_EQ(v[0].number, 1);
-  EXPECT_EQ(v[0].name, "MS-DOS 3.30");
-  EXPECT_EQ(v[0].start, partitionStart(kDisk, partitions[0]));
-  EXPECT_EQ(v[0].sectorSize, 1024u) << "1024-byte logical sectors on 512-byte disk sectors";
-  EXPECT_EQ(v[1].number, 3);
-  EXPECT_EQ(v[1].name, "MS-DOS 6.20");
-  EXPECT_EQ(v[1].start, partitionStart(kDisk, partitions[2]));
-
   std::string bytes;
   EXPECT_EQ(disk.readFile("1:GAME\\PLV_KEY.DAT", bytes).number, 0);
   EXPECT_EQ(bytes, "first");
   EXPECT_EQ(disk.readFile("ms-dos 6.20:game/plv_key.dat", bytes).number, 0) << "by its name, any case";
   EXPECT_EQ(bytes, "second");
+  // The volumes are partitions 1 and 3, by their names; the disk's messages say which one
+  // they are about.
+  DiskError e = disk.readFile("2:GAME\\PLV_KEY.DAT", bytes);
+  EXPECT_EQ(e.number, errors::kPathNotFound);
+  EXPECT_EQ(e.message, "no FAT volume is partition 2; the image's are partition 1 \"MS-DOS 3.30\", partition 3 "
+                       "\"MS-DOS 6.20\"");
+  e = disk.readFile("3:GAME\\NONE.DAT", bytes);
+  EXPECT_EQ(e.message, "partition 3 \"MS-DOS 6.20\": no file \"NONE.DAT\" in directory \"GAME\"");
   std::vector<FoundFile> found;
   ASSERT_FALSE(disk.findFiles("plv_key.dat", found));
   ASSERT_EQ(found.size(), 2u);
@@ -70,10 +82,12 @@ TEST(PartitionTable, AHardDiskWithoutPartitionsIsOneVolume) {
   MemoryDevice device(testing::withNhdHeader(volumeOf(680, 512, "whole"), g));
   DiskImage disk;
   ASSERT_FALSE(disk.open(device));
-  EXPECT_FALSE(disk.partitioned());
   std::string bytes;
   EXPECT_FALSE(disk.readFile("GAME\\PLV_KEY.DAT", bytes));
   EXPECT_EQ(bytes, "whole");
+  EXPECT_FALSE(disk.readFile("1:GAME\\PLV_KEY.DAT", bytes)) << "its one volume is number 1";
+  EXPECT_EQ(disk.readFile("GAME\\NONE.DAT", bytes).message, "no file \"NONE.DAT\" in directory \"GAME\"")
+      << "no partition to name";
 }
 
 std::size_t cylinderStart(std::uint32_t cylinder) { return cylinder * kDisk.heads * kDisk.sectors * kDisk.sectorSize; }
@@ -116,7 +130,9 @@ TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
     const DiskError e = disk.open(device);
     EXPECT_EQ(e.number, errors::kBadDisk) << k.why;
     EXPECT_NE(e.message.find(k.said), std::string::npos) << k.why << ": " << e.message;
-    EXPECT_TRUE(disk.volumes().empty()) << k.why << ": a volume of a refused disk is left to use";
+    std::vector<FoundFile> found;
+    EXPECT_FALSE(disk.findFiles("PLV_KEY.DAT", found)) << k.why;
+    EXPECT_TRUE(found.empty()) << k.why << ": a volume of a refused disk is left to use";
   }
 }
 

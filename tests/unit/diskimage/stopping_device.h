@@ -39,7 +39,6 @@ class StoppingDevice : public diskimage::BlockDevice {
   }
 
   const Bytes& bytes() const { return memory_.bytes(); }
-  bool stopped() const { return stopped_; }
   int steps() const { return steps_; }  // the writes and flushes asked for
 
  private:

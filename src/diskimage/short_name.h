@@ -1,8 +1,9 @@
 #pragma once
-// 8.3 names as a directory entry holds them: eight bytes of name and three of extension,
-// padded with blanks, in upper case; a first byte E5 (a Shift-JIS lead byte) is kept as
-// 05, since E5 marks a deleted entry. Names compare without regard to the case of ASCII
-// letters; the second byte of a Shift-JIS character is never a letter.
+// A file's short name inside an image, the 8.3 name as a FAT directory entry holds it:
+// eight bytes of name and three of extension, padded with blanks, in upper case; a first
+// byte E5 (a Shift-JIS lead byte) is kept as 05, since E5 marks a deleted entry. Names
+// compare without regard to the case of ASCII letters; the second byte of a Shift-JIS
+// character is never a letter.
 
 #include <array>
 #include <cstdint>

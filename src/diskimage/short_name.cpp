@@ -1,8 +1,8 @@
-#include "diskimage/dos_name.h"
+#include "diskimage/short_name.h"
 
 #include <string_view>
 
-#include "diskimage/shift_jis_bytes.h"
+#include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
 
@@ -20,8 +20,8 @@ bool packPart(std::string_view part, std::uint8_t* out, std::size_t room) {
   if (part.size() > room) return false;
   for (std::size_t i = 0; i < part.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(part[i]);
-    if (isShiftJisLead(b)) {
-      if (i + 1 >= part.size() || !isShiftJisTrail(static_cast<std::uint8_t>(part[i + 1]))) return false;
+    if (encoding::isShiftJisLeadByte(b)) {
+      if (i + 1 >= part.size() || !encoding::isShiftJisTrailByte(static_cast<std::uint8_t>(part[i + 1]))) return false;
       out[i] = b;
       out[i + 1] = static_cast<std::uint8_t>(part[i + 1]);
       ++i;
@@ -40,7 +40,7 @@ PackedName folded(const PackedName& name) {
   if (out[0] == kKeptE5) out[0] = kDeletedMark;
   for (std::size_t i = 0; i < out.size(); ++i) {
     // The name's 8 bytes and the extension's 3 each begin a character afresh.
-    if (isShiftJisLead(out[i]) && i != 7 && i + 1 < out.size()) {
+    if (encoding::isShiftJisLeadByte(out[i]) && i != 7 && i + 1 < out.size()) {
       ++i;
       continue;
     }
