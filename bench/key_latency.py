@@ -30,7 +30,8 @@ def main():
     presses = int(sys.argv[1]) if len(sys.argv) > 1 else 200
     tarv = sys.argv[2] if len(sys.argv) > 2 else os.path.join(TOP, "build", "tarv")
     directory = scratch_key_file_directory("tarv-latency-")
-    env = dict(os.environ, TARV_HELD_KEYS="inferred")
+    # The pty plays an xterm, whatever terminal the benchmark runs in.
+    env = dict(os.environ, TARV_HELD_KEYS="inferred", TERM="xterm-256color")
     run = PtyRun([os.path.abspath(tarv)], cwd=directory, env=env)
     try:
         run.wait_for(lambda: run.shows("１Ｐ"), "the selection screen")

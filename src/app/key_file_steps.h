@@ -8,8 +8,9 @@
 
 namespace tarv::app {
 
-// tarv's exit status when a disk image holds no key file, or several, and no --path named
-// one: the status plvkey gives for a key file it cannot read.
+// tarv's exit status when a disk image holds no key file where it was looked for: none or
+// several, and no --path, or none at the --path given; the status plvkey gives for a key
+// file it cannot read.
 inline constexpr int kKeyFileNotChosenExitCode = 3;
 
 // Fills `into` from the store; the store notes where it found the file, for the save. The

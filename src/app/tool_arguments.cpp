@@ -29,8 +29,9 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status: 0 ended through the exit screen; 1 an error report ended the run (the\n"
     "key file could not be read or written: standard error says why); 2 the command line\n"
-    "was wrong; 3 the image holds no PLV_KEY.DAT, or several, and --path names none; 70\n"
-    "tarv itself failed.\n"
+    "was wrong, or the terminal cannot place the cursor; 3 the image holds no key file\n"
+    "where it was looked for (no PLV_KEY.DAT, several and no --path, none at --path);\n"
+    "70 tarv itself failed; 71 not enough memory.\n"
     "See tarv(1), and plvkey(1) for the key file from a shell.\n"
     "\n"
     "Now: ";

@@ -159,7 +159,12 @@ StoreError ImageKeyStore::openForReading(std::unique_ptr<StoredFile>& into) {
   holdersLookedFor_ = options_.readForSaving && options_.saveFollowsAtOnce;
   if (StoreError e = findKeyFile(image)) return e;
   std::string bytes;
-  if (const DiskError e = image.disk.readFile(*path_, bytes)) return imageError(e, Operation::kReadFromImage, image);
+  if (const DiskError e = image.disk.readFile(*path_, bytes)) {
+    StoreError failed = imageError(e, Operation::kReadFromImage, image);
+    // A path that leads to nothing names no key file, as no path at all would not.
+    failed.keyFileNotChosen = e.number == errors::kFileNotFound || e.number == errors::kPathNotFound;
+    return failed;
+  }
   into = std::make_unique<ImageStoredFile>(std::move(bytes));
   return {};
 }

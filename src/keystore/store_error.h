@@ -19,8 +19,8 @@ struct StoreError {
   std::string detail = {};
   // The operation that failed: the fatal error report's address, and the words that name it.
   errors::Operation operation = errors::Operation::kNone;
-  // The store could not tell which file is the key file (an image holding no PLV_KEY.DAT,
-  // or several, and no path given): the user has to name it.
+  // The image holds no key file where it was looked for: no PLV_KEY.DAT, or several, and
+  // no path given, or nothing at the path given. The user has to name one that is there.
   bool keyFileNotChosen = false;
   // The new content was in place when this failed, a step after the switch (the flush of
   // the directory, or of the image): the key file holds it.

@@ -61,8 +61,8 @@ def change_time(path, before, process):
 
 def save_env():
     """tarv's environment for a save: held keys inferred, so that nothing but F1 is asked of
-    the terminal."""
-    return dict(os.environ, TARV_HELD_KEYS="inferred", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    the terminal, which the pty plays as an xterm."""
+    return dict(os.environ, TARV_HELD_KEYS="inferred", LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="xterm-256color")
 
 
 def save(tarv, kill_at=None, env=None):

@@ -92,21 +92,29 @@ class TarvOnImagesTest(ImageTest):
                 self.assertFalse(os.path.exists(os.path.join(rig.directory, "plv_key.dat")),
                                  "nothing is written beside the image")
 
-    def test_without_a_path_none_or_several_key_files_end_with_the_report(self):
+    def test_without_a_key_file_where_it_was_looked_for_the_report_asks_for_one(self):
+        # No PLV_KEY.DAT, or several, and no --path; or nothing at the --path given: the
+        # same exit status whether or not --path named one, plvkey's for a key file it
+        # cannot read.
         cases = [
-            (None, {}, "ファイルが見つかりません(ERR=53)",
+            (None, {}, "", "ファイルが見つかりません(ERR=53)",
              "tarv: disk.hdm: the image holds no file named PLV_KEY.DAT in any directory: name the key file with "
              "--path (error 53); 'plvkey init --image IMAGE --path PATH' writes the default layout\n"),
-            (SOURCE, {"OLD/PLV_KEY.DAT": SOURCE}, "パス名が不適切です(ERR=75)",
+            (SOURCE, {"OLD/PLV_KEY.DAT": SOURCE}, "", "パス名が不適切です(ERR=75)",
              "tarv: disk.hdm: the image holds several files named PLV_KEY.DAT (GAME\\PLV_KEY.DAT, OLD\\PLV_KEY.DAT): "
              "name the key file with --path (error 75)\n"),
+            (SOURCE, {}, " --path GAME/NONE.DAT", "ファイルが見つかりません(ERR=53)",
+             "tarv: disk.hdm: GAME/NONE.DAT: no file \"NONE.DAT\" in directory \"GAME\" (error 53); "
+             "'plvkey init --image IMAGE --path PATH' writes the default layout\n"),
+            (SOURCE, {}, " --path NONE/PLV_KEY.DAT", "パス名が見つかりません(ERR=76)",
+             "tarv: disk.hdm: NONE/PLV_KEY.DAT: no directory \"NONE\" in the root directory (error 76)\n"),
         ]
-        for key_file, extra, report, line in cases:
-            with self.subTest(report):
+        for key_file, extra, path, report, line in cases:
+            with self.subTest(report, path=path):
                 rig = self.rig()
                 image = DiskImage.floppy(rig.directory, key_file, extra=extra)
                 before = image.read()
-                rig.start(after="--image disk.hdm 2> err.txt")
+                rig.start(after=f"--image disk.hdm{path} 2> err.txt")
                 rig.wait_for(lambda: report in rig.text_rows(), what="the report")
                 self.assertNotIn("１Ｐ", "\n".join(rig.text_rows()), "no selection screen")
                 rig.answer_key_wait()

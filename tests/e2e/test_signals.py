@@ -77,6 +77,17 @@ class StalledRun(PtyRun):
         finally:
             os.close(other)
 
+    def stall_at_a_redraw(self):
+        """On the selection screen, the terminal stalled, and moves typed until a redraw's
+        write blocks: the terminal may still have had room for the first few frames."""
+        self.wait_for(lambda: self.shows(SELECTION), "the selection screen")
+        self.wait_for_key_wait()
+        self.stall_terminal()
+        for _ in range(200):
+            self.type(b"\x1b[B")
+            if wait_briefly(self.writing):
+                break
+
     def writing(self):
         """Whether tarv sleeps in write(2), the system call numbered 1."""
         try:
@@ -176,15 +187,7 @@ class SignalTest(unittest.TestCase):
                     if pipe:
                         os.close(pipe[1])
                     else:
-                        run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
-                        run.wait_for_key_wait()
-                        run.stall_terminal()
-                        # Moves, whose frames the terminal does not take, until one blocks:
-                        # the terminal may still have had room for the first few.
-                        for _ in range(200):
-                            run.type(b"\x1b[B")
-                            if wait_briefly(run.writing):
-                                break
+                        run.stall_at_a_redraw()
                     wait_until(run.writing, "tarv's write to block", 10.0)
                     self.assertNotEqual(stty_g(run.device), run.modes_before, "raw mode while tarv runs")
                     sent = time.monotonic()
@@ -209,13 +212,7 @@ class SignalTest(unittest.TestCase):
                     run = StalledRun(stalled=moment == "the first frame")
                     try:
                         if moment == "a redraw":
-                            run.wait_for(lambda: run.shows(SELECTION), "the selection screen")
-                            run.wait_for_key_wait()
-                            run.stall_terminal()
-                            for _ in range(200):
-                                run.type(b"\x1b[B")
-                                if wait_briefly(run.writing):
-                                    break
+                            run.stall_at_a_redraw()
                         wait_until(run.writing, f"tarv's write of {moment} to block", 10.0)
                         self.assertNotEqual(stty_g(run.device), run.modes_before, "raw mode while tarv runs")
                         sent = time.monotonic()

@@ -66,13 +66,14 @@ class ToolKeyFile : public tarv::testing::PlatformFixture {
     return at == std::string::npos ? std::string() : host.consoleOutput.substr(at + marker.size(), 9);
   }
 
-  // Runs `body`, which must end the program with a report: the line for standard error.
-  std::string failureOf(const std::function<void()>& body) {
+  // Runs `body`, which must end the program with a report and `exitCode`: the line for
+  // standard error.
+  std::string failureOf(const std::function<void()>& body, int exitCode = platform::run::kFailedExitCode) {
     try {
       body();
       ADD_FAILURE() << "it returned";
     } catch (const platform::run::ProgramEnd& end) {
-      EXPECT_EQ(end.exitCode, platform::run::kFailedExitCode);
+      EXPECT_EQ(end.exitCode, exitCode);
       return end.failure;
     }
     return {};
@@ -312,7 +313,8 @@ TEST_F(ToolKeyFile, AnImagesFailureLineHoldsNoControlByteAndPointsToInitOnlyWher
   const std::vector<std::uint8_t> image = testing::withFdiHeader(volume.bytes(), {8, 2, 8, 512});
   writeBytes("disk.fdi", std::string(image.begin(), image.end()));
   keystore::ImageKeyStore noKeyFile("disk.fdi", "game/plv_key.dat");
-  EXPECT_EQ(failureOf([&] { loadKeyFile(noKeyFile, c); }),
+  // Nothing at the path given: the status of a key file the user has to name.
+  EXPECT_EQ(failureOf([&] { loadKeyFile(noKeyFile, c); }, kKeyFileNotChosenExitCode),
             "tarv: disk.fdi: game/plv_key.dat: no file \"PLV_KEY.DAT\" in directory \"GAME\" (error 53); "
             "'plvkey init --image IMAGE --path PATH' writes the default layout");
   EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(53)), std::string::npos);
