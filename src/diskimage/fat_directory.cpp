@@ -43,9 +43,7 @@ std::string Directory::description() const {
   return path.empty() ? "the root directory" : "directory " + quoted(path);
 }
 
-std::string pathIn(const Directory& directory, const PackedName& name) {
-  return directory.path.empty() ? nameText(name) : directory.path + "\\" + nameText(name);
-}
+std::string pathIn(const Directory& directory, const PackedName& name) { return joinedPath(directory.path, name); }
 
 DiskError readDirectory(const FatVolume& volume, FatTable& table, std::uint32_t firstCluster, const std::string& path,
                         Directory& directory) {

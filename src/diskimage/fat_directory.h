@@ -9,6 +9,7 @@
 
 #include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
+#include "diskimage/dos_path.h"
 #include "diskimage/fat_table.h"
 #include "diskimage/fat_volume.h"
 #include "diskimage/short_name.h"

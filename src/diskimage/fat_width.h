@@ -2,8 +2,9 @@
 // What a FAT's width makes of its entries: FAT12 packs two entries in three bytes, FAT16
 // gives each two, FAT32 four, of which the low 28 bits are the entry and the high 4 are
 // kept as they are. The values from firstReserved up are no cluster: reserved, then bad,
-// then from firstEnd the end of a chain. Only the FAT code (fat_table, fat_layout) reads
-// this; the rest asks the table.
+// then from firstEnd the end of a chain. The FAT code alone reads this: the layout finds
+// it, the table reads and writes entries by it, and directory entries take the first
+// cluster's high word by it. DiskImage sees none of it (file_system.h).
 
 #include <cstdint>
 #include <span>

@@ -133,6 +133,8 @@ TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
     std::vector<FoundFile> found;
     EXPECT_FALSE(disk.findFiles("PLV_KEY.DAT", found)) << k.why;
     EXPECT_TRUE(found.empty()) << k.why << ": a volume of a refused disk is left to use";
+    std::string bytes;
+    EXPECT_EQ(disk.readFile("GAME\\PLV_KEY.DAT", bytes).number, errors::kDeviceError) << k.why << ": no image is open";
   }
 }
 
