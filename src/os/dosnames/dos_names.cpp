@@ -1,4 +1,4 @@
-#include "os/files/dos_names.h"
+#include "os/dosnames/dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace tarv::os::files {
+namespace tarv::os::dosnames {
 
 namespace {
 
@@ -49,4 +49,4 @@ bool nameTaken(const std::string& path) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
-}  // namespace tarv::os::files
+}  // namespace tarv::os::dosnames
