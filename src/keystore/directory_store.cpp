@@ -65,7 +65,7 @@ StoreError DirectoryKeyStore::findName(errors::Operation operation) {
   const std::vector<std::string> names =
       os::dosnames::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
   if (names.size() > 1) {
-    return {errors::kBadPathName, 0,
+    return {errors::kAmbiguousName, 0,
             listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them", operation};
   }
   found_ = names.empty() ? path_ : p.directory + names.front();

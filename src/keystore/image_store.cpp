@@ -142,7 +142,7 @@ StoreError ImageKeyStore::findKeyFile(const OpenImage& image) {
     for (const diskimage::FoundFile& f : found) {
       list += (list.empty() ? "" : ", ") + encoding::shownDosText(image.disk.pathOf(f));
     }
-    notChosen = {errors::kBadPathName, 0,
+    notChosen = {errors::kAmbiguousName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
                      "): name the key file with --path",
                  operation};
