@@ -3,17 +3,17 @@
 // found (a floppy's one, or every FAT partition of a hard disk), and files found, read,
 // replaced and created by their DOS paths. Each volume is a FileSystem (file_system.h),
 // which does the finding, reading and writing; a replace is copy-on-write
-// (copy_on_write.h): the file in the image is always its old content or its new one.
+// (fat/copy_on_write.h): the file in the image is always its old content or its new one.
 //
 // Paths are as dos_path.h says. On a disk of several FAT volumes, a path without a prefix
 // means the one volume where it leads to a file (for a new file: to its directory); where
 // it does in several, the prefix must say which. Paths and names are the image's own
 // bytes: Shift-JIS, as DOS wrote them.
 //
-// What one open has read of a volume's FAT and directories is kept until a write, so that
-// an open reads each FAT sector and each directory once however many searches, reads and
-// checks it makes (fat_file_system.h). The image must be opened again when another program
-// may have changed it.
+// What one open has read of a volume's FAT and directories is kept until a write, so
+// that an open reads each FAT sector and each directory once however many searches, reads
+// and checks it makes (fat/fat_file_system.h). The image must be opened again when
+// another program may have changed it.
 
 #include <cstdint>
 #include <functional>
