@@ -58,7 +58,8 @@ class DiskImage {
   std::string pathOf(const FoundFile& file) const;
 
   // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName
-  // (also a path that several volumes hold), or errors::kBadDisk.
+  // (also a path that several volumes hold), or errors::kBadDisk. Where no image is open
+  // (its open failed), no volume is looked in: errors::kDeviceError.
   DiskError readFile(std::string_view path, std::string& bytes) const;
   // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
   // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kBadPathName for a
