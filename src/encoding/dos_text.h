@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarv::keystore {
+namespace tarv::encoding {
 
 // A name or a message of the image as UTF-8: printable ASCII as it is, each Shift-JIS
 // character and half-width katakana as its character, and every other byte (a control
@@ -17,4 +17,4 @@ std::string shownDosText(std::string_view imageBytes);
 // typed in a Shift-JIS terminal), as it is.
 std::string dosPathOfTyped(std::string_view typed);
 
-}  // namespace tarv::keystore
+}  // namespace tarv::encoding

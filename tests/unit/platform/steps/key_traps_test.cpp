@@ -7,14 +7,20 @@
 
 #include "encoding/text_encoding.h"
 #include "platform/keyboard/key_traps.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/step_boundary.h"
 #include "support/keystrokes.h"
 #include "support/platform_fixture.h"
 
-namespace tarv::platform::keyboard {
+namespace tarv::platform::steps {
 namespace {
+
+using keyboard::armKeyTrap;
+using keyboard::enableKeyTrap;
+using keyboard::initKeyboard;
+using keyboard::KeyString;
+using keyboard::pollKey;
 
 using namespace tarv::testing::keystrokes;
 using host::headless::HeadlessHost;
@@ -411,4 +417,4 @@ TEST_F(PollEventsHostTest, FirstEmptyPassStillDrawsBeforeTheLoopWaits) {
 }
 
 }  // namespace
-}  // namespace tarv::platform::keyboard
+}  // namespace tarv::platform::steps

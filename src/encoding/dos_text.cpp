@@ -1,4 +1,4 @@
-#include "keystore/dos_text.h"
+#include "encoding/dos_text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
 
-namespace tarv::keystore {
+namespace tarv::encoding {
 
 namespace {
 
@@ -21,14 +21,14 @@ std::string shownDosText(std::string_view bytes) {
   std::string shown;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto b = static_cast<std::uint8_t>(bytes[i]);
-    const bool pair = encoding::isShiftJisLeadByte(b) && i + 1 < bytes.size() &&
-                      encoding::isShiftJisTrailByte(static_cast<std::uint8_t>(bytes[i + 1]));
+    const bool pair = isShiftJisLeadByte(b) && i + 1 < bytes.size() &&
+                      isShiftJisTrailByte(static_cast<std::uint8_t>(bytes[i + 1]));
     if (printableAscii(b)) {
       shown += static_cast<char>(b);
       continue;
     }
-    if (pair || encoding::isHalfWidthKatakanaByte(b)) {
-      const std::string character = encoding::shiftJisToUtf8(bytes.substr(i, pair ? 2 : 1));
+    if (pair || isHalfWidthKatakanaByte(b)) {
+      const std::string character = shiftJisToUtf8(bytes.substr(i, pair ? 2 : 1));
       // A pair that is no character of the code page converts to U+FFFD: its bytes say more.
       if (!character.empty() && character != "\xEF\xBF\xBD") {
         shown += character;
@@ -47,8 +47,8 @@ std::string dosPathOfTyped(std::string_view typed) {
   if (std::all_of(typed.begin(), typed.end(), [](char c) { return static_cast<std::uint8_t>(c) < 0x80; })) {
     return std::string(typed);
   }
-  const std::optional<std::string> converted = encoding::utf8ToShiftJis(typed);
+  const std::optional<std::string> converted = utf8ToShiftJis(typed);
   return converted ? *converted : std::string(typed);
 }
 
-}  // namespace tarv::keystore
+}  // namespace tarv::encoding

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/keyboard/step_boundary.h"
+#include "platform/steps/step_boundary.h"
 
-namespace tarv::platform::keyboard {
+namespace tarv::platform::steps {
 
 // One step: its boundary, then the step. Returns what the step returns.
 template <typename Step>
@@ -60,4 +60,4 @@ auto loopUntilResult(Pass&& pass) {
   }
 }
 
-}  // namespace tarv::platform::keyboard
+}  // namespace tarv::platform::steps

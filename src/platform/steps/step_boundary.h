@@ -6,7 +6,7 @@
 #include "platform/run/host.h"
 #include "platform/run/platform_context.h"
 
-namespace tarv::platform::keyboard {
+namespace tarv::platform::steps {
 
 // The host can take no more input (Host::InputState::Over): the run ends, as endProgram
 // ends it (endRun).
@@ -43,4 +43,4 @@ inline void pollEvents() {
   if (stepBoundaryHasWork(ctx)) takeStepBoundary(ctx);
 }
 
-}  // namespace tarv::platform::keyboard
+}  // namespace tarv::platform::steps

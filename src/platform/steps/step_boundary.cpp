@@ -1,10 +1,10 @@
-#include "platform/keyboard/step_boundary.h"
+#include "platform/steps/step_boundary.h"
 
-#include "platform/keyboard/key_traps.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/trap_queue.h"
 
-namespace tarv::platform::keyboard {
+namespace tarv::platform::steps {
 
 namespace {
 
@@ -63,4 +63,4 @@ void takeStepBoundary(run::PlatformContext& ctx) {
   if (ctx.events.queueLength > 0 && !ctx.ending) runFirstQueuedTrap(ctx);
 }
 
-}  // namespace tarv::platform::keyboard
+}  // namespace tarv::platform::steps
