@@ -63,8 +63,9 @@ tarv_library(tarv_machine       FOLDER machine)
 # Its config/ reads the emulators' config files (MAME's XML through expat, a system library).
 find_package(EXPAT REQUIRED)
 tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
-# PC-9801 disk images and their FAT volumes, read and written through a device interface.
-tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
+# PC-9801 disk images and their volumes, read and written through a device interface; the
+# FAT file system behind the volumes' interface in fat/.
+tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
 
 # What wraps the operating system alone: descriptors, signals, terminal modes, and the
 # files, the key file's safe replace and the errno table among them. The hosts, the key

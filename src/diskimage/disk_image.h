@@ -3,17 +3,17 @@
 // found (a floppy's one, or every FAT partition of a hard disk), and files found, read,
 // replaced and created by their DOS paths. Each volume is a FileSystem (file_system.h),
 // which does the finding, reading and writing; a replace is copy-on-write
-// (copy_on_write.h): the file in the image is always its old content or its new one.
+// (fat/copy_on_write.h): the file in the image is always its old content or its new one.
 //
 // Paths are as dos_path.h says. On a disk of several FAT volumes, a path without a prefix
 // means the one volume where it leads to a file (for a new file: to its directory); where
 // it does in several, the prefix must say which. Paths and names are the image's own
 // bytes: Shift-JIS, as DOS wrote them.
 //
-// What one open has read of a volume's FAT and directories is kept until a write, so that
-// an open reads each FAT sector and each directory once however many searches, reads and
-// checks it makes (fat_file_system.h). The image must be opened again when another program
-// may have changed it.
+// What one open has read of a volume's FAT and directories is kept until a write, so
+// that an open reads each FAT sector and each directory once however many searches, reads
+// and checks it makes (fat/fat_file_system.h). The image must be opened again when
+// another program may have changed it.
 
 #include <cstdint>
 #include <functional>
@@ -58,7 +58,8 @@ class DiskImage {
   std::string pathOf(const FoundFile& file) const;
 
   // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName,
-  // errors::kAmbiguousName (a path that several volumes hold), or errors::kBadDisk.
+  // errors::kAmbiguousName (a path that several volumes hold), or errors::kBadDisk. Where no
+  // image is open (its open failed), no volume is looked in: errors::kDeviceError.
   DiskError readFile(std::string_view path, std::string& bytes) const;
   // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
   // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kAccessRefused for a

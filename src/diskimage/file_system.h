@@ -1,12 +1,12 @@
 #pragma once
 // A volume's file system as DiskImage uses it, whatever the file system is: the file a
 // path leads to found, read and replaced whole, a new file created, the directory tree
-// walked. FAT12, FAT16 and FAT32 are behind it (fat_file_system.h); DiskImage sees
+// walked. FAT12, FAT16 and FAT32 are behind it (fat/fat_file_system.h); DiskImage sees
 // nothing of them but this.
 //
 // A find leaves a Location, which the read, the replace or the create that follows takes:
 // the path is walked once an operation. A file system keeps what it has read of its volume
-// until it writes (fat_file_system.h), so that a find, a read and the checks before a
+// until it writes (fat/fat_file_system.h), so that a find, a read and the checks before a
 // write read nothing twice.
 
 #include <cstddef>
@@ -62,14 +62,14 @@ class FileSystem {
   // clusters do not hold it, or a failed read.
   virtual DiskError read(const Location& file, std::string& bytes) = 0;
   // Gives the file `file` the content `bytes`, its time of writing `written`, copy-on-write
-  // (copy_on_write.h), with the refusals and the failures said there.
+  // (fat/copy_on_write.h), with the refusals and the failures said there.
   virtual DiskError replace(const Location& file, std::string_view bytes, DosTimestamp written) = 0;
   // Makes the file `place.name` in the directory `place` (Sought::DirectoryForNewFile):
-  // errors::kAlreadyExists when the name is taken, and what copy_on_write.h says.
+  // errors::kAlreadyExists when the name is taken, and what fat/copy_on_write.h says.
   virtual DiskError create(const Location& place, std::string_view bytes, DosTimestamp written) = 0;
   // Gives `visit` every file and directory, the root's first, each directory's entries in
   // their order and a subdirectory's before its parent's next entry: no error, or
-  // errors::kBadDisk for a tree that does not hold together (directory_tree.h).
+  // errors::kBadDisk for a tree that does not hold together (fat/directory_tree.h).
   virtual DiskError walk(const std::function<void(const WalkedEntry&)>& visit) = 0;
 };
 

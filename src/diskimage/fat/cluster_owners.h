@@ -5,13 +5,13 @@
 // the next write takes them, so a write is refused before it changes anything.
 
 #include "diskimage/disk_error.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/open_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // No error; or errors::kBadDisk for a cluster two chains share, naming both, for a chain that
 // meets a free, reserved or bad cluster, leaves the volume or comes back to itself (its
 // free cluster could be taken for another chain), and for what walkTree refuses.
 DiskError checkOneOwnerPerCluster(OpenVolume& volume);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -4,12 +4,12 @@
 // kept as they are. The values from firstReserved up are no cluster: reserved, then bad,
 // then from firstEnd the end of a chain. The FAT code alone reads this: the layout finds
 // it, the table reads and writes entries by it, and directory entries take the first
-// cluster's high word by it. DiskImage sees none of it (file_system.h).
+// cluster's high word by it. DiskImage sees none of it (diskimage/file_system.h).
 
 #include <cstdint>
 #include <span>
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 struct FatWidth {
   int bits = 0;  // 12, 16 or 32: the name of the FAT's kind
@@ -41,4 +41,4 @@ inline constexpr FatWidth kFat12{12, 0xFFF, 0xFF0, 0xFF7, 0xFF8, 0xFFF, 4084, fa
 inline constexpr FatWidth kFat16{16, 0xFFFF, 0xFFF0, 0xFFF7, 0xFFF8, 0xFFFF, 65524, false};
 inline constexpr FatWidth kFat32{32, 0x0FFFFFFF, 0x0FFFFFF0, 0x0FFFFFF7, 0x0FFFFFF8, 0x0FFFFFFF, 0x0FFFFFF5, true};
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

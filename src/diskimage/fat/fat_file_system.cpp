@@ -1,11 +1,11 @@
-#include "diskimage/fat_file_system.h"
+#include "diskimage/fat/fat_file_system.h"
 
-#include "diskimage/copy_on_write.h"
-#include "diskimage/directory_tree.h"
-#include "diskimage/file_content.h"
-#include "diskimage/path_lookup.h"
+#include "diskimage/fat/copy_on_write.h"
+#include "diskimage/fat/directory_tree.h"
+#include "diskimage/fat/file_content.h"
+#include "diskimage/fat/path_lookup.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 DiskError FatFileSystem::open(const DiskView& disk, std::uint64_t start, std::uint64_t room) {
   openVolume_.reset();
@@ -69,4 +69,4 @@ DiskError FatFileSystem::walk(const std::function<void(const WalkedEntry&)>& vis
   });
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

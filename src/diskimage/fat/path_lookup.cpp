@@ -1,8 +1,8 @@
-#include "diskimage/path_lookup.h"
+#include "diskimage/fat/path_lookup.h"
 
 #include <string>
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 DiskError findParentDirectory(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent) {
   if (DiskError e = volume.directory(0, "", parent)) return e;
@@ -40,4 +40,4 @@ DiskError findFile(OpenVolume& volume, const std::vector<PackedName>& names, Dir
   return {};
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

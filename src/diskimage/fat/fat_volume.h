@@ -7,9 +7,9 @@
 
 #include "diskimage/disk_error.h"
 #include "diskimage/disk_view.h"
-#include "diskimage/fat_layout.h"
+#include "diskimage/fat/fat_layout.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 class FatVolume {
  public:
@@ -49,4 +49,4 @@ class FatVolume {
   FatLayout layout_;
 };
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,8 +1,8 @@
-#include "diskimage/fat_width.h"
+#include "diskimage/fat/fat_width.h"
 
 #include "diskimage/little_endian.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 std::uint64_t FatWidth::bytesFor(std::uint64_t entries) const { return (entries * static_cast<std::uint64_t>(bits) + 7) / 8; }
 
@@ -46,4 +46,4 @@ void FatWidth::putEntry(std::span<std::uint8_t> fat, std::uint32_t cluster, std:
   }
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -11,7 +11,7 @@
 #include "diskimage/little_endian.h"
 #include "diskimage/short_name.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 inline constexpr std::size_t kEntrySize = 32;
 
@@ -63,4 +63,4 @@ struct DirectoryEntry {
   }
 };
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

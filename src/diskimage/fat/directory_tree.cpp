@@ -1,9 +1,9 @@
-#include "diskimage/directory_tree.h"
+#include "diskimage/fat/directory_tree.h"
 
 #include <string>
 #include <vector>
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -51,4 +51,4 @@ DiskError walkTree(OpenVolume& volume, const std::function<DiskError(const Direc
   return TreeWalk(volume, visit).walk(0, "", 0);
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

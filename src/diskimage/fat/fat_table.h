@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/fat_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 class FatTable {
  public:
@@ -68,4 +68,4 @@ class FatTable {
   std::uint32_t hintBefore_ = 0;
 };
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

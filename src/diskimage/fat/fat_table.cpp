@@ -1,4 +1,4 @@
-#include "diskimage/fat_table.h"
+#include "diskimage/fat/fat_table.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "diskimage/little_endian.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -178,4 +178,4 @@ DiskError FatTable::settleFreeCount() {
   return {};
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -12,9 +12,9 @@
 #include <span>
 
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_width.h"
+#include "diskimage/fat/fat_width.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // The bytes of a boot sector read to find the layout: the FAT32 fields end at 0x34.
 inline constexpr std::size_t kBootSectorFields = 0x40;
@@ -57,4 +57,4 @@ bool looksLikeFatBootSector(std::span<const std::uint8_t> bootSector);
 // value that does not hold together.
 DiskError readFatLayout(std::span<const std::uint8_t> bootSector, std::uint64_t room, FatLayout& layout);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
 #include "diskimage/dos_path.h"
-#include "diskimage/fat_table.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/directory_entry.h"
+#include "diskimage/fat/fat_table.h"
+#include "diskimage/fat/fat_volume.h"
 #include "diskimage/short_name.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // The most entries a directory has; DOS goes no further.
 inline constexpr std::size_t kMostDirectoryEntries = 65536;
@@ -44,4 +44,4 @@ DiskError readDirectory(const FatVolume& volume, FatTable& table, std::uint32_t 
 // The path of `name` in `directory`.
 std::string pathIn(const Directory& directory, const PackedName& name);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

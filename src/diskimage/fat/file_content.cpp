@@ -1,8 +1,8 @@
-#include "diskimage/file_content.h"
+#include "diskimage/fat/file_content.h"
 
 #include <algorithm>
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 DiskError fileClusters(OpenVolume& volume, const DirectoryEntry& entry,
                        const std::string& path, std::vector<std::uint32_t>& clusters) {
@@ -38,4 +38,4 @@ DiskError readFileContent(OpenVolume& volume, const DirectoryEntry& entry,
   return {};
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

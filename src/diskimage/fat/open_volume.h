@@ -9,11 +9,11 @@
 #include <string>
 
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/fat_table.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/fat_directory.h"
+#include "diskimage/fat/fat_table.h"
+#include "diskimage/fat/fat_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 class OpenVolume {
  public:
@@ -39,4 +39,4 @@ class OpenVolume {
   std::map<std::uint32_t, Directory> directories_;  // by first cluster; their paths as first reached
 };
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -18,14 +18,14 @@
 #include <string>
 #include <string_view>
 
-#include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
 #include "diskimage/dos_timestamp.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/directory_entry.h"
+#include "diskimage/fat/fat_directory.h"
+#include "diskimage/fat/open_volume.h"
 #include "diskimage/short_name.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
 // Refused before anything is written: errors::kAccessRefused for a read-only file, errors::kDiskFull when
@@ -44,4 +44,4 @@ DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, co
 DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const PackedName& name, std::string_view bytes,
                           DosTimestamp written);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,10 +1,10 @@
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/fat_volume.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 DiskError FatVolume::open(const DiskView& disk, std::uint64_t start, std::uint64_t room) {
   disk_ = disk;
@@ -40,4 +40,4 @@ DiskError FatVolume::write(std::uint64_t offset, std::span<const std::uint8_t> b
   return disk_.write(start_ + offset, bytes);
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

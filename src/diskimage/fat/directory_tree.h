@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/fat_directory.h"
+#include "diskimage/fat/open_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // The deepest directory walked: DOS's 64-byte paths reach no deeper.
 inline constexpr std::size_t kDeepestDirectory = 32;
@@ -21,4 +21,4 @@ inline constexpr std::size_t kDeepestDirectory = 32;
 // reaches.
 DiskError walkTree(OpenVolume& volume, const std::function<DiskError(const Directory&)>& visit);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

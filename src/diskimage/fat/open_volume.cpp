@@ -1,6 +1,6 @@
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/open_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 DiskError OpenVolume::directory(std::uint32_t firstCluster, const std::string& path, Directory& into) {
   if (const auto known = directories_.find(firstCluster); known != directories_.end()) {
@@ -18,4 +18,4 @@ void OpenVolume::forget() {
   directories_.clear();
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,6 +1,6 @@
-#include "diskimage/fat_directory.h"
+#include "diskimage/fat/fat_directory.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -75,4 +75,4 @@ DiskError readDirectory(const FatVolume& volume, FatTable& table, std::uint32_t 
   return {};
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

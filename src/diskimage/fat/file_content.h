@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/directory_entry.h"
+#include "diskimage/fat/open_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // The clusters of the file of `entry`, reached as `path`: no error, or errors::kBadDisk when its
 // chain does not hold together or holds fewer bytes than its size (none for an empty file
@@ -21,4 +21,4 @@ DiskError fileClusters(OpenVolume& volume, const DirectoryEntry& entry,
 DiskError readFileContent(OpenVolume& volume, const DirectoryEntry& entry,
                           const std::string& path, std::string& bytes);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,10 +1,10 @@
-#include "diskimage/fat_layout.h"
+#include "diskimage/fat/fat_layout.h"
 
 #include <string>
 
 #include "diskimage/little_endian.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -116,4 +116,4 @@ DiskError readFatLayout(std::span<const std::uint8_t> b, std::uint64_t room, Fat
   return {};
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,11 +1,11 @@
-#include "diskimage/cluster_owners.h"
+#include "diskimage/fat/cluster_owners.h"
 
 #include <string>
 #include <vector>
 
-#include "diskimage/directory_tree.h"
+#include "diskimage/fat/directory_tree.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -67,4 +67,4 @@ DiskError checkOneOwnerPerCluster(OpenVolume& volume) {
   });
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

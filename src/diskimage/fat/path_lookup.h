@@ -3,13 +3,13 @@
 
 #include <vector>
 
-#include "diskimage/directory_entry.h"
 #include "diskimage/disk_error.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/fat/directory_entry.h"
+#include "diskimage/fat/fat_directory.h"
+#include "diskimage/fat/open_volume.h"
 #include "diskimage/short_name.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 // The directory that holds the last of `names` (the root for one name): no error,
 // errors::kPathNotFound when a name before the last is missing or is no directory, errors::kBadDisk for a
@@ -22,4 +22,4 @@ DiskError findParentDirectory(OpenVolume& volume, const std::vector<PackedName>&
 DiskError findFile(OpenVolume& volume, const std::vector<PackedName>& names, Directory& parent,
                    const DirectoryEntry*& file);
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -1,12 +1,12 @@
-#include "diskimage/copy_on_write.h"
+#include "diskimage/fat/copy_on_write.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "diskimage/cluster_owners.h"
-#include "diskimage/file_content.h"
+#include "diskimage/fat/cluster_owners.h"
+#include "diskimage/fat/file_content.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 namespace {
 
@@ -174,4 +174,4 @@ DiskError createFileEntry(OpenVolume& volume, const Directory& parent, const Pac
   return afterTheSwitch(settle(volume), kCountNotSettled);
 }
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -13,12 +13,12 @@
 
 #include "diskimage/disk_error.h"
 #include "diskimage/disk_view.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/fat_directory.h"
+#include "diskimage/fat/fat_volume.h"
+#include "diskimage/fat/open_volume.h"
 #include "diskimage/file_system.h"
-#include "diskimage/open_volume.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 
 class FatFileSystem : public FileSystem {
  public:
@@ -44,4 +44,4 @@ class FatFileSystem : public FileSystem {
   std::optional<OpenVolume> openVolume_;
 };
 
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat
