@@ -7,8 +7,8 @@
 #include "machine/machine.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
+#include "platform/steps/step_boundary.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct RigOn {
     platform::keyboard::initKeyboard();
     platform::keyboard::armKeyTrap(30, [] {});
     platform::keyboard::enableKeyTrap(30);
-    platform::keyboard::pollEvents();  // presents the first frame
+    platform::steps::pollEvents();  // presents the first frame
   }
 };
 using Rig = RigOn<host::headless::HeadlessHost>;
@@ -50,7 +50,7 @@ BENCHMARK(BM_PollKeyNothingPending);
 void BM_PollEventsNothingRecorded(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
-    platform::keyboard::pollEvents();
+    platform::steps::pollEvents();
   }
 }
 BENCHMARK(BM_PollEventsNothingRecorded);
@@ -58,9 +58,9 @@ BENCHMARK(BM_PollEventsNothingRecorded);
 // The same boundary when the host says its pump would bring nothing: the flags alone.
 void BM_PollEventsNothingToDo(benchmark::State& state) {
   RigOn<QuietHost> rig;
-  platform::keyboard::pumpInput(platform::run::Host::PumpPoint::PollKey);
+  platform::steps::pumpInput(platform::run::Host::PumpPoint::PollKey);
   for (auto _ : state) {
-    platform::keyboard::pollEvents();
+    platform::steps::pollEvents();
   }
 }
 BENCHMARK(BM_PollEventsNothingToDo);
@@ -73,7 +73,7 @@ void BM_PollKeyOneSpecialKey(benchmark::State& state) {
   for (auto _ : state) {
     rig.machine.keyboard.deliver(down);
     benchmark::DoNotOptimize(platform::keyboard::pollKey());
-    platform::keyboard::pollEvents();
+    platform::steps::pollEvents();
   }
 }
 BENCHMARK(BM_PollKeyOneSpecialKey);

@@ -63,8 +63,9 @@ tarv_library(tarv_machine       FOLDER machine)
 # Its config/ reads the emulators' config files (MAME's XML through expat, a system library).
 find_package(EXPAT REQUIRED)
 tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
-# PC-9801 disk images and their FAT volumes, read and written through a device interface.
-tarv_library(tarv_diskimage     FOLDER diskimage PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
+# PC-9801 disk images and their volumes, read and written through a device interface; the
+# FAT file system behind the volumes' interface in fat/.
+tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
 
 # What wraps the operating system alone: descriptors, signals, terminal modes, and the
 # files, the key file's safe replace and the errno table among them. The hosts, the key
@@ -81,21 +82,23 @@ tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_os_file
              PRIVATE tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
-# The platform layer: the run (the session, the seam, the end, the fatal report), then the
-# console and the keyboard on it. The seam alone is what the host sees of it.
+# The platform layer: the run (the session, the seam, the end, the fatal report), the step
+# loop on it (the step boundary, the one wait, when a frame is shown), then the console and
+# the keyboard. The seam alone is what the host sees of it.
 tarv_headers(tarv_platform_seam platform/run/host.h)
 tarv_library(tarv_platform_run      FOLDER platform/run PUBLIC tarv_machine tarv_error_numbers PRIVATE tarv_encoding tarv_errors)
+tarv_library(tarv_platform_steps    FOLDER platform/steps PUBLIC tarv_platform_run tarv_machine)
 tarv_library(tarv_platform_console  FOLDER platform/console PUBLIC tarv_platform_run tarv_machine tarv_encoding
              PRIVATE tarv_error_numbers)
 tarv_library(tarv_platform_keyboard FOLDER platform/keyboard PUBLIC tarv_platform_run tarv_machine
-             PRIVATE tarv_encoding tarv_error_numbers)
+             PRIVATE tarv_platform_steps tarv_encoding tarv_error_numbers)
 
 # The tool's screens and spine.
 tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
-             PRIVATE tarv_platform_console tarv_platform_keyboard tarv_encoding)
+             PRIVATE tarv_platform_console tarv_platform_keyboard tarv_platform_steps tarv_encoding)
 tarv_library(tarv_app           FOLDER app EXCLUDE "/app/main\\.cpp$"
              PUBLIC tarv_keyfile tarv_keystore tarv_platform_run tarv_state
-             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_encoding)
+             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_platform_steps tarv_encoding)
 target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 
 # The Linux stand-ins by job; the terminal host wires the others together.

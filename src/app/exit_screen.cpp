@@ -1,12 +1,12 @@
 #include "app/exit_screen.h"
 
 #include "platform/console/console.h"
-#include "platform/keyboard/steps.h"
+#include "platform/steps/steps.h"
 
 namespace tarv::app {
 
-using platform::keyboard::finalStep;
-using platform::keyboard::step;
+using platform::steps::finalStep;
+using platform::steps::step;
 
 // The two lines stand on rows 1 and 2 in the colour in force and stay on the terminal after
 // the end. A STOP press at one of these boundaries, when F1 or F2 brought the tool here,

@@ -5,9 +5,9 @@
 
 #include "encoding/terminal_safe_text.h"
 #include "keystore/load_and_save.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/step_boundary.h"
 
 namespace tarv::app {
 
@@ -30,12 +30,12 @@ namespace {
 void loadKeyFile(keystore::KeyStore& store, keyfile::KeyFileContents& into) {
   // The quit key may take effect between the steps of the load: after the open, after each
   // line's two numbers, after the close.
-  const keystore::StoreError failure = keystore::loadKeyFile(store, into, [] { platform::keyboard::pollEvents(); });
+  const keystore::StoreError failure = keystore::loadKeyFile(store, into, [] { platform::steps::pollEvents(); });
   // The file is closed by now, so the report starts with nothing open.
   if (failure) {
     raiseFailure(store, failure, keystore::adviceAfterFailedLoad(store, failure));
   }
-  platform::keyboard::pollEvents();
+  platform::steps::pollEvents();
 }
 
 void saveKeyFile(keystore::KeyStore& store, const keyfile::KeyFileContents& contents) {

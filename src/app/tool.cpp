@@ -7,7 +7,7 @@
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/steps.h"
+#include "platform/steps/steps.h"
 #include "screens/capture_screen.h"
 #include "screens/selection_screen.h"
 #include "state/action_names.h"
@@ -16,8 +16,8 @@ namespace tarv::app {
 
 namespace {
 
-using platform::keyboard::finalStep;
-using platform::keyboard::step;
+using platform::steps::finalStep;
+using platform::steps::step;
 
 void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
   // The console and keyboard start-up come before the tool's first step, so no boundary

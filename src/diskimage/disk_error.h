@@ -16,7 +16,7 @@ struct DiskError {
   // What is wrong, in English, without a final full stop. A name from the image appears in
   // it as quoted() gives it, so the text holds no control byte.
   std::string message;
-  // A write's failure after its switch (copy_on_write.h): the file holds its new content.
+  // A write's failure after its switch (fat/copy_on_write.h): the file holds its new content.
   bool contentInPlace = false;
 
   explicit operator bool() const { return number != 0; }

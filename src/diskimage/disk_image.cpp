@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "diskimage/copy_on_write.h"
-#include "diskimage/directory_tree.h"
-#include "diskimage/fat_directory.h"
-#include "diskimage/file_content.h"
-#include "diskimage/path_lookup.h"
 #include "diskimage/pc98_partitions.h"
 #include "encoding/shift_jis.h"
 
@@ -66,7 +61,7 @@ DiskError DiskImage::openVolumes() {
   const DiskView& disk = container_.disk;
   Volume v;
   if (!mayHoldPartitions(container_.kind)) {
-    if (DiskError e = v.fat.open(disk, 0, disk.size())) return e;
+    if (DiskError e = openFileSystem(disk, 0, disk.size(), v.files)) return e;
     volumes_.push_back(std::move(v));
     return {};
   }
@@ -74,10 +69,10 @@ DiskError DiskImage::openVolumes() {
   // formatted without partitions has a boot sector there instead.
   std::array<std::uint8_t, 8> first{};
   if (DiskError e = disk.read(0, first)) return e;
-  if (std::equal(kIplName.begin(), kIplName.end(), first.begin() + 4) || !looksLikeFatBootSector(first)) {
+  if (std::equal(kIplName.begin(), kIplName.end(), first.begin() + 4) || !startsAFileSystem(first)) {
     return openPartitions();
   }
-  const DiskError asVolume = v.fat.open(disk, 0, disk.size());
+  const DiskError asVolume = openFileSystem(disk, 0, disk.size(), v.files);
   if (!asVolume) {
     volumes_.push_back(std::move(v));
     return {};
@@ -99,11 +94,11 @@ DiskError DiskImage::openPartitions() {
     v.name = p.name;
     std::array<std::uint8_t, 3> first{};
     if (DiskError e = container_.disk.read(p.start, first)) return e;
-    if (!looksLikeFatBootSector(first)) {
+    if (!startsAFileSystem(first)) {
       others += (others.empty() ? "" : ", ") + volumeName(v.number, v.name);
       continue;  // another system's
     }
-    if (DiskError e = v.fat.open(container_.disk, p.start, p.room)) return inVolume(v, std::move(e));
+    if (DiskError e = openFileSystem(container_.disk, p.start, p.room, v.files)) return inVolume(v, std::move(e));
     volumes_.push_back(std::move(v));
   }
   if (volumes_.empty()) {
@@ -124,14 +119,9 @@ DiskError DiskImage::refuseWriting() const {
                                                 std::string(containerName(container_.kind)) + " image's own flag)");
 }
 
-OpenVolume& DiskImage::opened(const Volume& volume) const {
-  if (!volume.read) volume.read = std::make_unique<OpenVolume>(volume.fat);
-  return *volume.read;
-}
-
-DiskError DiskImage::walkVolumes(const std::function<DiskError(const Volume&, const Directory&)>& visit) const {
+DiskError DiskImage::walkVolumes(const std::function<void(const Volume&, const WalkedEntry&)>& visit) const {
   for (const Volume& v : volumes_) {
-    const DiskError e = walkTree(opened(v), [&](const Directory& d) { return visit(v, d); });
+    const DiskError e = v.files->walk([&](const WalkedEntry& entry) { visit(v, entry); });
     if (e) return inVolume(v, e);
   }
   return {};
@@ -141,23 +131,15 @@ DiskError DiskImage::findFiles(std::string_view name, std::vector<FoundFile>& fo
   found.clear();
   const std::optional<PackedName> packed = packName(name);
   if (!packed) return diskError(errors::kBadPathName, quoted(name) + " is no DOS 8.3 name");
-  return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
-    for (const DirectoryEntry* e : d.live()) {
-      if (!e->isDirectory() && !e->isLabel() && sameName(e->name(), *packed)) {
-        found.push_back({v.number, pathIn(d, e->name()), false});
-      }
-    }
-    return {};
+  return walkVolumes([&](const Volume& v, const WalkedEntry& e) {
+    if (!e.isDirectory && sameName(e.name, *packed)) found.push_back({v.number, joinedPath(e.directory, e.name), false});
   });
 }
 
 DiskError DiskImage::listTree(std::vector<FoundFile>& found) const {
   found.clear();
-  return walkVolumes([&](const Volume& v, const Directory& d) -> DiskError {
-    for (const DirectoryEntry* e : d.live()) {
-      if (!e->isLabel() && !e->isDotEntry()) found.push_back({v.number, pathIn(d, e->name()), e->isDirectory()});
-    }
-    return {};
+  return walkVolumes([&](const Volume& v, const WalkedEntry& e) {
+    found.push_back({v.number, joinedPath(e.directory, e.name), e.isDirectory});
   });
 }
 
@@ -167,6 +149,7 @@ std::string DiskImage::pathOf(const FoundFile& file) const {
 
 DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>& volumes) const {
   volumes.clear();
+  if (volumes_.empty()) return diskError(errors::kDeviceError, "no image is open");
   if (path.volume.empty()) {
     for (const Volume& v : volumes_) volumes.push_back(&v);
     return {};
@@ -190,20 +173,18 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
                    "several FAT volumes are named " + quoted(path.volume) + ": name one by its number (" + list + ")");
 }
 
-DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const {
-  volume = nullptr;
+DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, Sought sought, Reached& reached) const {
+  reached = Reached{};
   std::vector<const Volume*> possible;
   if (DiskError e = candidates(path, possible)) return e;
-  std::vector<const Volume*> holding;
+  std::vector<Reached> holding;
   DiskError firstMiss;
   std::string misses;
   for (const Volume* v : possible) {
-    Directory parent;
-    const DirectoryEntry* file = nullptr;
-    DiskError e = toDirectory ? findParentDirectory(opened(*v), path.names, parent)
-                              : findFile(opened(*v), path.names, parent, file);
+    Location location;
+    DiskError e = v->files->find(path.names, sought, location);
     if (!e) {
-      holding.push_back(v);
+      holding.push_back({v, std::move(location)});
       continue;
     }
     // A volume that does not hold together is reported, never passed over.
@@ -214,7 +195,7 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
     misses += (misses.empty() ? "" : "; ") + inVolume(*v, std::move(e)).message;
   }
   if (holding.size() == 1) {
-    volume = holding.front();
+    reached = std::move(holding.front());
     return {};
   }
   if (holding.empty()) {
@@ -222,55 +203,38 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, bool t
     return diskError(firstMiss.number, "no FAT volume holds " + quoted(text) + " (" + misses + ")");
   }
   std::string list;
-  for (const Volume* v : holding) list += (list.empty() ? "" : ", ") + volumeName(v->number, v->name);
+  for (const Reached& r : holding) list += (list.empty() ? "" : ", ") + volumeName(r.volume->number, r.volume->name);
   return diskError(errors::kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
                                              "): put the partition's number before it, as " +
-                                             std::to_string(holding[0]->number) + ":" + std::string(text));
+                                             std::to_string(holding[0].volume->number) + ":" + std::string(text));
+}
+
+DiskError DiskImage::reach(std::string_view text, Sought sought, bool writing, Reached& reached) const {
+  DosPath path;
+  if (DiskError e = parseDosPath(text, path)) return e;
+  if (writing) {
+    if (DiskError e = refuseWriting()) return e;
+  }
+  return volumeOf(path, text, sought, reached);
 }
 
 DiskError DiskImage::readFile(std::string_view text, std::string& bytes) const {
   bytes.clear();
-  DosPath path;
-  if (DiskError e = parseDosPath(text, path)) return e;
-  const Volume* v = nullptr;
-  if (DiskError e = volumeOf(path, text, false, v)) return e;
-  Directory parent;
-  const DirectoryEntry* file = nullptr;
-  OpenVolume& volume = opened(*v);
-  if (DiskError e = findFile(volume, path.names, parent, file)) return inVolume(*v, std::move(e));
-  return inVolume(*v, readFileContent(volume, *file, pathIn(parent, file->name()), bytes));
+  Reached file;
+  if (DiskError e = reach(text, Sought::File, false, file)) return e;
+  return inVolume(*file.volume, file.volume->files->read(file.location, bytes));
 }
 
 DiskError DiskImage::replaceFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
-  DosPath path;
-  if (DiskError e = parseDosPath(text, path)) return e;
-  if (DiskError e = refuseWriting()) return e;
-  const Volume* v = nullptr;
-  if (DiskError e = volumeOf(path, text, false, v)) return e;
-  Directory parent;
-  const DirectoryEntry* file = nullptr;
-  OpenVolume& volume = opened(*v);
-  if (DiskError e = findFile(volume, path.names, parent, file)) return inVolume(*v, std::move(e));
-  const DiskError e = replaceFileContent(volume, *file, pathIn(parent, file->name()), bytes, written);
-  volume.forget();  // what the write changed, or left half done, is read anew
-  return inVolume(*v, e);
+  Reached file;
+  if (DiskError e = reach(text, Sought::File, true, file)) return e;
+  return inVolume(*file.volume, file.volume->files->replace(file.location, bytes, written));
 }
 
 DiskError DiskImage::createFile(std::string_view text, std::string_view bytes, DosTimestamp written) const {
-  DosPath path;
-  if (DiskError e = parseDosPath(text, path)) return e;
-  if (DiskError e = refuseWriting()) return e;
-  const Volume* v = nullptr;
-  if (DiskError e = volumeOf(path, text, true, v)) return e;
-  Directory parent;
-  OpenVolume& volume = opened(*v);
-  if (DiskError e = findParentDirectory(volume, path.names, parent)) return inVolume(*v, std::move(e));
-  if (const DirectoryEntry* taken = parent.find(path.names.back())) {
-    return inVolume(*v, diskError(errors::kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists"));
-  }
-  const DiskError e = createFileEntry(volume, parent, path.names.back(), bytes, written);
-  volume.forget();
-  return inVolume(*v, e);
+  Reached place;
+  if (DiskError e = reach(text, Sought::DirectoryForNewFile, true, place)) return e;
+  return inVolume(*place.volume, place.volume->files->create(place.location, bytes, written));
 }
 
 }  // namespace tarv::diskimage

@@ -1,18 +1,19 @@
 #pragma once
 // A PC-9801 disk image opened for its files: the container recognised, the FAT volumes
 // found (a floppy's one, or every FAT partition of a hard disk), and files found, read,
-// replaced and created by their DOS paths. A replace is copy-on-write (copy_on_write.h):
-// the file in the image is always its old content or its new one.
+// replaced and created by their DOS paths. Each volume is a FileSystem (file_system.h),
+// which does the finding, reading and writing; a replace is copy-on-write
+// (fat/copy_on_write.h): the file in the image is always its old content or its new one.
 //
 // Paths are as dos_path.h says. On a disk of several FAT volumes, a path without a prefix
 // means the one volume where it leads to a file (for a new file: to its directory); where
 // it does in several, the prefix must say which. Paths and names are the image's own
 // bytes: Shift-JIS, as DOS wrote them.
 //
-// What one open has read of a volume's FAT and directories is kept until a write, so that
-// an open reads each FAT sector and each directory once however many searches, reads and
-// checks it makes (open_volume.h). The image must be opened again when another program may
-// have changed it.
+// What one open has read of a volume's FAT and directories is kept until a write, so
+// that an open reads each FAT sector and each directory once however many searches, reads
+// and checks it makes (fat/fat_file_system.h). The image must be opened again when
+// another program may have changed it.
 
 #include <cstdint>
 #include <functional>
@@ -26,8 +27,7 @@
 #include "diskimage/disk_error.h"
 #include "diskimage/dos_path.h"
 #include "diskimage/dos_timestamp.h"
-#include "diskimage/fat_volume.h"
-#include "diskimage/open_volume.h"
+#include "diskimage/file_system.h"
 
 namespace tarv::diskimage {
 
@@ -58,7 +58,8 @@ class DiskImage {
   std::string pathOf(const FoundFile& file) const;
 
   // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName
-  // (also a path that several volumes hold), or errors::kBadDisk.
+  // (also a path that several volumes hold), or errors::kBadDisk. Where no image is open
+  // (its open failed), no volume is looked in: errors::kDeviceError.
   DiskError readFile(std::string_view path, std::string& bytes) const;
   // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
   // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kBadPathName for a
@@ -76,23 +77,28 @@ class DiskImage {
     // one volume of a disk without partitions.
     int number = 1;
     std::string name;  // the partition's name; empty without partitions
-    FatVolume fat;
-    // What this open has read of it, made at its first use.
-    mutable std::unique_ptr<OpenVolume> read;
+    std::unique_ptr<FileSystem> files;
+  };
+  // Where a path led: the volume, and where on it.
+  struct Reached {
+    const Volume* volume = nullptr;
+    Location location;
   };
 
   DiskError openVolumes();
   DiskError openPartitions();
+  // What every operation on a path starts with: `text` parsed, a write refused where the
+  // disk may not be written, and the one volume where the path leads to what is sought,
+  // found there once.
+  DiskError reach(std::string_view text, Sought sought, bool writing, Reached& reached) const;
   // The volumes `path` may lie on: the one its prefix names, or all.
   DiskError candidates(const DosPath& path, std::vector<const Volume*>& volumes) const;
-  // The one volume where `path` leads to a file (or, for `toDirectory`, to the directory
-  // that holds its last name).
-  DiskError volumeOf(const DosPath& path, std::string_view text, bool toDirectory, const Volume*& volume) const;
+  // The one volume, of those `path` may lie on, where it leads to what is sought.
+  DiskError volumeOf(const DosPath& path, std::string_view text, Sought sought, Reached& reached) const;
   DiskError inVolume(const Volume& volume, DiskError error) const;
   DiskError refuseWriting() const;
-  OpenVolume& opened(const Volume& volume) const;
-  // Walks every volume's tree, each directory given to `visit` with its volume.
-  DiskError walkVolumes(const std::function<DiskError(const Volume&, const Directory&)>& visit) const;
+  // Walks every volume's tree, each file and directory given to `visit` with its volume.
+  DiskError walkVolumes(const std::function<void(const Volume&, const WalkedEntry&)>& visit) const;
 
   Container container_;
   // The disk has a partition table: messages name the volume they are about.

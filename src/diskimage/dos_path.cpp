@@ -47,4 +47,8 @@ DiskError parseDosPath(std::string_view text, DosPath& path) {
   return {};
 }
 
+std::string joinedPath(const std::string& directory, const PackedName& name) {
+  return directory.empty() ? nameText(name) : directory + "\\" + nameText(name);
+}
+
 }  // namespace tarv::diskimage

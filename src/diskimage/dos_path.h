@@ -25,4 +25,8 @@ struct DosPath {
 // longer than 255 bytes).
 DiskError parseDosPath(std::string_view text, DosPath& path);
 
+// The path of the file or directory `name` in the directory at `directory` ("" for the
+// root directory), as messages and searches give it: "GAME\PLV_KEY.DAT".
+std::string joinedPath(const std::string& directory, const PackedName& name);
+
 }  // namespace tarv::diskimage

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "keystore/dos_text.h"
+#include "encoding/dos_text.h"
 #include "keystore/image_device.h"
 #include "os/files/open_holders.h"
 #include "os/files/path_walk.h"
@@ -74,15 +74,15 @@ struct ImageKeyStore::OpenImage {
 
 ImageKeyStore::ImageKeyStore(std::string image, std::optional<std::string> dosPath, Options options)
     : image_(std::move(image)), options_(std::move(options)) {
-  if (dosPath) path_ = dosPathOfTyped(*dosPath);
+  if (dosPath) path_ = encoding::dosPathOfTyped(*dosPath);
 }
 
-std::string ImageKeyStore::name() const { return path_ ? image_ + ": " + shownDosText(*path_) : image_; }
+std::string ImageKeyStore::name() const { return path_ ? image_ + ": " + encoding::shownDosText(*path_) : image_; }
 
 StoreError ImageKeyStore::imageError(const DiskError& error, Operation operation, const OpenImage& image) const {
   if (!error) return {};
   const Operation failedCall = image.device ? image.device->failedOperation() : Operation::kNone;
-  StoreError failed{error.number, 0, shownDosText(error.message),
+  StoreError failed{error.number, 0, encoding::shownDosText(error.message),
                     failedCall != Operation::kNone ? failedCall : operation};
   failed.contentInPlace = error.contentInPlace;
   return failed;
@@ -140,7 +140,7 @@ StoreError ImageKeyStore::findKeyFile(const OpenImage& image) {
   } else {
     std::string list;
     for (const diskimage::FoundFile& f : found) {
-      list += (list.empty() ? "" : ", ") + shownDosText(image.disk.pathOf(f));
+      list += (list.empty() ? "" : ", ") + encoding::shownDosText(image.disk.pathOf(f));
     }
     notChosen = {errors::kBadPathName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +

@@ -53,7 +53,7 @@ class ImageKeyStore : public KeyStore {
       : ImageKeyStore(std::move(image), std::move(dosPath), Options{}) {}
 
   // "disk.hdi: GAME\PLV_KEY.DAT" once the path is known, else "disk.hdi"; the path as
-  // UTF-8 (shownDosText).
+  // UTF-8 (encoding/dos_text.h).
   std::string name() const override;
   StoreError openForReading(std::unique_ptr<StoredFile>& into) override;
   StoreError replace(std::string_view bytes) override;

@@ -6,15 +6,15 @@
 
 #include "platform/console/console.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/steps.h"
+#include "platform/steps/steps.h"
 
 namespace tarv::screens {
 
 namespace {
 
-using platform::keyboard::loopFor;
-using platform::keyboard::loopWhile;
-using platform::keyboard::step;
+using platform::steps::loopFor;
+using platform::steps::loopWhile;
+using platform::steps::step;
 
 // The capture senses groups 1 to 15; group 0 is never sensed.
 constexpr int kFirstSensedGroup = 1;

@@ -5,15 +5,15 @@
 
 #include "platform/console/console.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/steps.h"
+#include "platform/steps/steps.h"
 
 namespace tarv::screens {
 
 namespace {
 
-using platform::keyboard::loopFor;
-using platform::keyboard::loopUntilResult;
-using platform::keyboard::step;
+using platform::steps::loopFor;
+using platform::steps::loopUntilResult;
+using platform::steps::step;
 
 // The cell of table row r stands on screen row r + 5.
 constexpr int kFirstCellRow = 5;

@@ -233,24 +233,26 @@ class DiskImage:
         lost clusters: a write stopped between the copies of one FAT sector leaves them so,
         as it would under DOS, and a checker that trusts either finds the files whole."""
         volume = self.volume()
-        faults = _fsck_faults(volume)
+        faults = _fsck_faults(volume, stopped)
         if faults == _FATS_DIFFER:
-            faults = _fsck_faults(_with_second_fat_first(volume))
-            faults = [f"with the second FAT copy: {line}" for line in faults]
-        if stopped:
-            faults = [line for line in faults if not _FSCK_STOPPED.fullmatch(line.removeprefix("with the second FAT copy: "))]
+            faults = [f"with the second FAT copy: {line}"
+                      for line in _fsck_faults(_with_second_fat_first(volume), stopped)]
         return faults
 
 
 _FATS_DIFFER = ["FATs differ but appear to be intact.", "  Using first FAT."]
 
 
-def _fsck_faults(volume):
+def _fsck_faults(volume, stopped):
+    """fsck.fat -n's lines of faults, without what a stopped write may leave where `stopped`
+    (left out before the copies are compared, so that a FAT32 volume whose count is unknown
+    and whose copies differ gets its second copy checked too)."""
     with tempfile.NamedTemporaryFile(suffix=".volume") as f:
         f.write(volume)
         f.flush()
         done = _run("fsck.fat", "-n", f.name)
-    faults = [line for line in done.stdout.decode().splitlines() if not _FSCK_FINE.fullmatch(line)]
+    faults = [line for line in done.stdout.decode().splitlines()
+              if not _FSCK_FINE.fullmatch(line) and not (stopped and _FSCK_STOPPED.fullmatch(line))]
     if done.returncode not in (0, 1):
         faults.append(f"fsck.fat ended with {done.returncode}: {done.stderr.decode()}")
     return faults

@@ -12,11 +12,11 @@
 #include "machine/machine.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/step_boundary.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ int run(bool quitTrap, bool fatal) {
     }
     drawScreen();
     for (;;) {
-      platform::keyboard::pollEvents();
+      platform::steps::pollEvents();
       if (!platform::keyboard::pollKey().empty()) break;
     }
     if (fatal) platform::run::raiseFatalError(53);

@@ -4,9 +4,9 @@
 
 #include "encoding/shift_jis.h"
 #include "machine/key_codes.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/step_boundary.h"
 
 namespace tarv::platform::keyboard {
 
@@ -108,8 +108,8 @@ std::uint8_t readStandardInput(run::PlatformContext& ctx) {
     switch (read.kind) {
       case Kind::Byte: return read.byte;
       case Kind::End: run::endRun(run::ProgramEnd{0});
-      case Kind::KeyboardEvent: pollEvents(); break;
-      case Kind::NotYet: waitForInput(); break;
+      case Kind::KeyboardEvent: steps::pollEvents(); break;
+      case Kind::NotYet: steps::waitForInput(); break;
     }
   }
 }
@@ -131,7 +131,7 @@ void initKeyboard() {
 
 KeyString pollKey() {
   run::PlatformContext& ctx = run::context();
-  pumpInput(PumpPoint::PollKey);
+  steps::pumpInput(PumpPoint::PollKey);
   if (!ctx.keyboard.inputIsConsole) return pollStandardInput(ctx);
   const KeyString key = pollConsole(ctx);
   run::KeyboardState& state = ctx.keyboard;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "diskimage/fat_layout.h"
+#include "diskimage/fat/fat_layout.h"
 #include "fat_tools.h"
 #include "image_test_kit.h"
 
@@ -500,8 +500,8 @@ TEST(DiskImage, Fat32FilesAreReadReplacedAndCreatedWithFsInfoKeptRight) {
   ASSERT_GT(volume.firstCluster("GAME\\PLV_KEY.DAT"), 65535u);
   const auto freeCount = [](const Bytes& v) { return v[512 + 488] | v[513 + 488] << 8 | v[514 + 488] << 16 | v[515 + 488] << 24; };
   const std::uint32_t freeBefore = freeCount(volume.bytes());
-  FatLayout layout;
-  ASSERT_FALSE(readFatLayout(volume.bytes(), volume.bytes().size(), layout));
+  fat::FatLayout layout;
+  ASSERT_FALSE(fat::readFatLayout(volume.bytes(), volume.bytes().size(), layout));
   EXPECT_EQ(layout.width.bits, 32);
   Image image(volume);
   EXPECT_EQ(image.read("game\\plv_key.dat"), kOldKeys);

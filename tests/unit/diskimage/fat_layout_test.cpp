@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "diskimage/fat_layout.h"
+#include "diskimage/fat/fat_layout.h"
 #include "image_test_kit.h"
 
-namespace tarv::diskimage {
+namespace tarv::diskimage::fat {
 namespace {
 
 using testing::Bytes;
@@ -190,4 +190,4 @@ TEST(FatLayout, Fat32IsReadByItsOwnFieldsAndEachOfThemChecked) {
 }
 
 }  // namespace
-}  // namespace tarv::diskimage
+}  // namespace tarv::diskimage::fat

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "diskimage/container.h"
-#include "diskimage/fat_volume.h"
+#include "diskimage/fat/fat_volume.h"
 #include "diskimage/pc98_partitions.h"
 #include "image_test_kit.h"
 
@@ -51,7 +51,7 @@ TEST(PartitionTable, EveryFatPartitionIsAVolumeAtItsStart) {
   ASSERT_EQ(table.size(), 3u);
   EXPECT_EQ(table[0].start, partitionStart(kDisk, partitions[0]));
   EXPECT_EQ(table[2].start, partitionStart(kDisk, partitions[2]));
-  FatVolume first;
+  fat::FatVolume first;
   ASSERT_FALSE(first.open(container.disk, table[0].start, table[0].room));
   EXPECT_EQ(first.layout().sectorSize, 1024u) << "1024-byte logical sectors on 512-byte disk sectors";
 
@@ -133,6 +133,8 @@ TEST(PartitionTable, RefusesATableThatDoesNotHoldTogether) {
     std::vector<FoundFile> found;
     EXPECT_FALSE(disk.findFiles("PLV_KEY.DAT", found)) << k.why;
     EXPECT_TRUE(found.empty()) << k.why << ": a volume of a refused disk is left to use";
+    std::string bytes;
+    EXPECT_EQ(disk.readFile("GAME\\PLV_KEY.DAT", bytes).number, errors::kDeviceError) << k.why << ": no image is open";
   }
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "diskimage/fat_layout.h"
+#include "diskimage/fat/fat_layout.h"
 #include "fat_tools.h"
 #include "image_test_kit.h"
 #include "stopping_device.h"
@@ -266,8 +266,8 @@ TEST_F(RealImages, Fat32VolumesAreRewrittenAsMtoolsAndFsckSeeThem) {
   }
   const std::uint64_t entry = entryOf(fat32, "PLV_KEY DAT");
   ASSERT_NE(fat32[entry + 20] | fat32[entry + 21], 0) << "the key file lies past cluster 65535";
-  FatLayout layout;
-  ASSERT_FALSE(readFatLayout(fat32, fat32.size(), layout));
+  fat::FatLayout layout;
+  ASSERT_FALSE(fat::readFatLayout(fat32, fat32.size(), layout));
   EXPECT_EQ(layout.width.bits, 32);
   const Geometry disk{700, 8, 17, 512};
   const testing::TestPartition windows{1, 600, "WINDOWS 98", fat32, 0xA0, 0xE2};

@@ -18,7 +18,6 @@
 #include "diskimage/memory_device.h"
 #include "keyfile/key_file_layout.h"
 #include "keystore/directory_store.h"
-#include "keystore/dos_text.h"
 #include "keystore/image_store.h"
 #include "keystore/load_and_save.h"
 #include "support/disk_containers.h"
@@ -434,8 +433,7 @@ TEST_F(ImageStore, ThePointerToInitIsGivenOnlyWhereTheImageIsThere) {
   EXPECT_EQ(noFile.initCommand(), "plvkey init --image IMAGE --path PATH");
 }
 
-// Names in the image are Shift-JIS: typed and shown in UTF-8, and a byte that is no
-// character reaches no message as itself.
+// Names in the image are Shift-JIS: typed and shown in UTF-8 (encoding/dos_text.h).
 TEST_F(ImageStore, ShiftJisNamesAreTypedAndShownInUtf8) {
   const std::string game = "\x83\x51\x81\x5B\x83\x80";  // ゲーム in Shift-JIS
   FatBuilder volume = floppyVolume();
@@ -446,10 +444,6 @@ TEST_F(ImageStore, ShiftJisNamesAreTypedAndShownInUtf8) {
   ASSERT_FALSE(readKeyFile(store, c)) << failureSentence(readKeyFile(store, c));
   EXPECT_EQ(c.player1[0].group, 6.0f);
   EXPECT_EQ(store.name(), image + ": ゲーム/keys.dat");
-  EXPECT_EQ(shownDosText(game + "\\" + "\xB6\xC5"), "ゲーム\\ｶﾅ");
-  EXPECT_EQ(shownDosText("A\x1B[2J\x7F\x81"), "A\\x1B[2J\\x7F\\x81");
-  EXPECT_EQ(dosPathOfTyped("ゲーム\\PLV_KEY.DAT"), game + "\\PLV_KEY.DAT");
-  EXPECT_EQ(dosPathOfTyped(game + "\\X"), game + "\\X") << "typed in Shift-JIS already";
 }
 
 }  // namespace

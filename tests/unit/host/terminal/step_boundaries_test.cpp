@@ -11,8 +11,8 @@
 #include "machine/machine.h"
 #include "platform/keyboard/key_traps.h"
 #include "platform/keyboard/keyboard.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/run/platform_context.h"
+#include "platform/steps/step_boundary.h"
 #include "pty_pair.h"
 #include "scripted_clock.h"
 
@@ -41,30 +41,30 @@ class StepBoundariesTest : public ::testing::Test {
   // The selection screen's pass: a key string, then the pass's step boundaries.
   platform::keyboard::KeyString pass(int boundaries = 6) {
     const platform::keyboard::KeyString key = platform::keyboard::pollKey();
-    for (int i = 0; i < boundaries; ++i) platform::keyboard::pollEvents();
+    for (int i = 0; i < boundaries; ++i) platform::steps::pollEvents();
     return key;
   }
 };
 
 TEST_F(StepBoundariesTest, ASignalBetweenBoundariesActsAtTheNextOne) {
   pty.type("ab");
-  platform::keyboard::waitForInput();
+  platform::steps::waitForInput();
   EXPECT_EQ(pass(), platform::keyboard::KeyString('a'));
   ASSERT_FALSE(host.stepBoundaryPumpDue()) << "the boundaries of the pass pump no more";
   ::raise(SIGTERM);
-  platform::keyboard::pollEvents();
+  platform::steps::pollEvents();
   EXPECT_EQ(quits, 1) << "the end request is STOP, taken at the boundary that follows it";
   EXPECT_EQ(pass(), platform::keyboard::KeyString('b')) << "the key typed before it is still there";
 }
 
 TEST_F(StepBoundariesTest, StopInAPasteActsAtTheFirstBoundaryAfterItReachedTheKeyboard) {
   pty.type("xy\x03z");
-  platform::keyboard::waitForInput();
+  platform::steps::waitForInput();
   EXPECT_EQ(pass(), platform::keyboard::KeyString('x'));
   EXPECT_EQ(pass(), platform::keyboard::KeyString('y'));
   EXPECT_EQ(quits, 0) << "STOP comes once the tool is back for the key after y";
   EXPECT_TRUE(platform::keyboard::pollKey().empty()) << "STOP stores nothing, and z waits until its record is taken";
-  platform::keyboard::pollEvents();
+  platform::steps::pollEvents();
   EXPECT_EQ(quits, 1) << "the first boundary after STOP reached the keyboard side takes it";
   EXPECT_EQ(pass(), platform::keyboard::KeyString('z'));
   EXPECT_EQ(quits, 1);
@@ -73,7 +73,7 @@ TEST_F(StepBoundariesTest, StopInAPasteActsAtTheFirstBoundaryAfterItReachedTheKe
 TEST_F(StepBoundariesTest, APauseInAPasteStandsUntilTheKeyThatEndsIt) {
   // CTRL+S, then a key that ends the pause and is taken by it, then text.
   pty.type("a\x13qb");
-  platform::keyboard::waitForInput();
+  platform::steps::waitForInput();
   EXPECT_EQ(pass(1), platform::keyboard::KeyString('a'));
   EXPECT_TRUE(pass().empty()) << "CTRL+S is no key string; its pause stood and q ended it";
   EXPECT_FALSE(machine.keyboard.pauseOn);

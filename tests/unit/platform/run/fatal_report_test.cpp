@@ -12,12 +12,12 @@
 #include "machine/key_codes.h"
 #include "platform/console/console.h"
 #include "platform/keyboard/key_traps.h"
-#include "platform/keyboard/step_boundary.h"
 #include "platform/keyboard/keyboard.h"
 #include "platform/run/call_site.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 #include "platform/run/program_end.h"
+#include "platform/steps/step_boundary.h"
 
 namespace tarv::platform::run {
 namespace {
@@ -186,7 +186,7 @@ TEST_F(FatalReport, RaisedFromTheQuitHandlerTheQuitKeyIsNoLongerActedOn) {
   // STOP now, and STOP again while the report waits for its key.
   host.deliver({machine::Keystroke::press(machine::key::kStop)});
   host.script({machine::Keystroke::press(machine::key::kStop)});
-  EXPECT_THROW(keyboard::pollEvents(), ProgramEnd);
+  EXPECT_THROW(steps::pollEvents(), ProgramEnd);
   EXPECT_EQ(handled, 1);
   EXPECT_TRUE(context().ending);
   EXPECT_EQ(host.keyWaits, 1);
