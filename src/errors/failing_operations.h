@@ -1,14 +1,15 @@
 #pragma once
-// The operations of the key file's load and save that can fail, each with the address the
-// fatal error report shows for its failure ("module=TARV     at address 2E14:0355") and
-// the words the line on standard error names it by ("fsync of the directory failed: ...").
+// The operations of the tool's input and output that can fail: the key file's load and
+// save, and the printer's write. Each has the address the fatal error report shows for its
+// failure ("module=TARV     at address 2E14:0355") and the words the line on standard error
+// names it by ("fsync of the directory failed: ...").
 //
 // An address belongs to its operation, not to a line of the source: it stays the same
 // whatever moves around the call, and no two operations share one, so a report tells
 // which call failed. A new operation takes an offset of its own; an offset once given is
 // never given to another. Like error_numbers.h this header stands alone, for the libraries
-// that name the operation that failed (the OS layer, the key file's stores) and need
-// nothing else of errors/.
+// that name the operation that failed (the OS layer, the key file's stores, the console's
+// printer echo) and need nothing else of errors/.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,9 @@ enum class Operation : std::uint8_t {
   kCreateInImage,
   kWriteImage,
   kFlushImage,
+
+  // The printer echo's write of what the console shows.
+  kWritePrinter,
 };
 
 // What an operation is, for the words that report its failure.
@@ -88,8 +92,8 @@ struct OperationRow {
   std::string_view name;  // English, as the line on standard error names it
 };
 
-// The segment of every address in the table: the key file's code.
-inline constexpr std::uint16_t kKeyFileSegment = 0x2E14;
+// The segment of every address in the table: the code of the tool's files and devices.
+inline constexpr std::uint16_t kOperationSegment = 0x2E14;
 
 inline constexpr OperationRow kOperationRows[] = {
     {Operation::kNone, 0x0000, OperationKind::kCheck, ""},
@@ -135,6 +139,8 @@ inline constexpr OperationRow kOperationRows[] = {
     {Operation::kCreateInImage, 0x0584, OperationKind::kCheck, "creation of the key file in the image"},
     {Operation::kWriteImage, 0x0597, OperationKind::kSystemCall, "write of the image"},
     {Operation::kFlushImage, 0x05AA, OperationKind::kSystemCall, "flush of the image"},
+
+    {Operation::kWritePrinter, 0x0612, OperationKind::kSystemCall, "write to the printer"},
 };
 
 // The row of `operation`: the table lists every operation once, in the order of the enum.
@@ -150,7 +156,7 @@ constexpr bool tableHoldsTogether() {
     }
   }
   // The last operation of the enum closes the table.
-  return static_cast<std::size_t>(Operation::kFlushImage) + 1 == count;
+  return static_cast<std::size_t>(Operation::kWritePrinter) + 1 == count;
 }
 }  // namespace detail
 

@@ -20,33 +20,33 @@ std::string contentDetail(int number, bool numbersRanAcrossLines) {
 
 }  // namespace
 
-StepFailure loadKeyFile(KeyStore& store, keyfile::KeyFileContents& into, const std::function<void()>& betweenSteps,
-                        LoadNotes* notes) {
+StoreError loadKeyFile(KeyStore& store, keyfile::KeyFileContents& into, const std::function<void()>& betweenSteps,
+                       LoadNotes* notes) {
   std::unique_ptr<StoredFile> file;
-  if (StoreError e = store.openForReading(file)) return {std::move(e)};
+  if (StoreError e = store.openForReading(file)) return e;
   if (betweenSteps) betweenSteps();
   keyfile::ReadingNotes reading;
   const int error = keyfile::readKeyFileNumbers(*file, into, betweenSteps, &reading);
   if (notes != nullptr) notes->numbersRanAcrossLines = reading.numbersRanAcrossLines;
   if (error == 0) return {};
   StoreError refused = file->refusal();
-  if (refused.number == error) return {std::move(refused)};
-  return {{error, 0, contentDetail(error, reading.numbersRanAcrossLines), errors::Operation::kReadNumbers}};
+  if (refused.number == error) return refused;
+  return {error, 0, contentDetail(error, reading.numbersRanAcrossLines), errors::Operation::kReadNumbers};
 }
 
-StepFailure readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNotes* notes) {
+StoreError readKeyFile(KeyStore& store, keyfile::KeyFileContents& into, LoadNotes* notes) {
   keyfile::KeyFileContents read;
-  if (StepFailure failure = loadKeyFile(store, read, {}, notes)) return failure;
+  if (StoreError failure = loadKeyFile(store, read, {}, notes)) return failure;
   into = read;
   return {};
 }
 
-StepFailure saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents) {
+StoreError saveKeyFile(KeyStore& store, const keyfile::KeyFileContents& contents) {
   // An infinity or a NaN has no text that reads back; refusing it keeps the old file.
   if (!keyfile::allNumbersWritable(contents)) {
-    return {{errors::kOverflow, 0, {}, errors::Operation::kCheckNumbers}};
+    return {errors::kOverflow, 0, {}, errors::Operation::kCheckNumbers};
   }
-  return {store.replace(keyfile::keyFileText(contents))};
+  return store.replace(keyfile::keyFileText(contents));
 }
 
 std::string savedButSentence(const StoreError& afterTheSwitch) {

@@ -16,12 +16,12 @@ inline keystore::DirectoryKeyStore storeAt(const std::string& path) {
 
 inline keystore::StoreError readKeyFileAt(const std::string& path, keyfile::KeyFileContents& into) {
   keystore::DirectoryKeyStore store = storeAt(path);
-  return keystore::readKeyFile(store, into).error;
+  return keystore::readKeyFile(store, into);
 }
 
 inline keystore::StoreError writeKeyFileAt(const std::string& path, const keyfile::KeyFileContents& contents) {
   keystore::DirectoryKeyStore store = storeAt(path);
-  return keystore::saveKeyFile(store, contents).error;
+  return keystore::saveKeyFile(store, contents);
 }
 
 }  // namespace tarv::testing

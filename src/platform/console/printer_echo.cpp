@@ -3,6 +3,7 @@
 #include <array>
 
 #include "errors/error_numbers.h"
+#include "errors/failing_operations.h"
 #include "platform/run/fatal_error.h"
 #include "platform/run/platform_context.h"
 
@@ -15,7 +16,8 @@ void write(run::PlatformContext& ctx, std::span<const std::uint8_t> bytes) {
   // The echo goes off first: the report of the failure is console output too, and must not
   // be echoed to the printer that just failed.
   ctx.events.echoOn = false;
-  run::raiseFatalError(errors::kDeviceError, {.subject = "printer"});
+  run::raiseFatalError(errors::kDeviceError, {.subject = "printer"},
+                       run::failureLocationOf(errors::Operation::kWritePrinter));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ FailureLocation failureLocationOf(const CallSite& site) {
 }
 
 FailureLocation failureLocationOf(errors::Operation operation) {
-  return FailureLocation{errors::kKeyFileSegment, errors::rowOf(operation).offset};
+  return FailureLocation{errors::kOperationSegment, errors::rowOf(operation).offset};
 }
 
 }  // namespace tarv::platform::run

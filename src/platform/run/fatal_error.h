@@ -26,8 +26,8 @@ struct FailureNote {
 [[noreturn]] void raiseFatalError(int errorNumber, CallSite site = CallSite::current());
 [[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note,
                                   CallSite site = CallSite::current());
-// The same at the failure location `at`: the address of an operation of the key file's load
-// or save.
+// The same at the failure location `at`: the address of an operation of the tool's input
+// and output (errors/failing_operations.h).
 [[noreturn]] void raiseFatalError(int errorNumber, const FailureNote& note, FailureLocation at);
 
 // The line for standard error: "tarv: SUBJECT: REASON (error N); ADVICE", the reason being

@@ -36,20 +36,20 @@ void warnSavedBut(std::string_view fileName, const keystore::StoreError& afterTh
 }
 
 bool saveKeyFileFor(keystore::KeyStore& store, const keyfile::KeyFileContents& contents, std::ostream& err) {
-  const keystore::StepFailure failure = keystore::saveKeyFile(store, contents);
+  const keystore::StoreError failure = keystore::saveKeyFile(store, contents);
   if (!failure) return true;
-  if (failure.error.contentInPlace) {
-    warnSavedBut(store.name(), failure.error, err);
+  if (failure.contentInPlace) {
+    warnSavedBut(store.name(), failure, err);
     return true;
   }
-  err << "plvkey: " << keyFileErrorMessage(store.name(), failure.error) << "\n";
+  err << "plvkey: " << keyFileErrorMessage(store.name(), failure) << "\n";
   return false;
 }
 
 bool readKeyFileFor(keystore::KeyStore& store, keyfile::KeyFileContents& contents, std::ostream& err) {
   keystore::LoadNotes notes;
-  if (const keystore::StepFailure failure = keystore::readKeyFile(store, contents, &notes)) {
-    reportReadError(store.name(), failure.error, err, keystore::adviceAfterFailedLoad(store, failure.error));
+  if (const keystore::StoreError failure = keystore::readKeyFile(store, contents, &notes)) {
+    reportReadError(store.name(), failure, err, keystore::adviceAfterFailedLoad(store, failure));
     return false;
   }
   reportLoadNotes(store.name(), notes, err);

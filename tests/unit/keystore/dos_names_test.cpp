@@ -81,7 +81,7 @@ TEST(DosNames, TheKeyFileIsFoundByAnyCaseOfItsName) {
     }
     DirectoryKeyStore store(k.path, k.lookup);
     KeyFileContents c;
-    EXPECT_EQ(readKeyFile(store, c).error, k.error);
+    EXPECT_EQ(readKeyFile(store, c), k.error);
     if (k.error) continue;
     EXPECT_EQ(store.name(), k.read);
     const std::string readName = k.read.substr(folder.size());

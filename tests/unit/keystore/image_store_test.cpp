@@ -123,12 +123,12 @@ TEST_F(ImageStore, LoadsAndSavesTheKeyFileInEachContainer) {
     const std::string image = write(k.file, k.image);
     ImageKeyStore store(image, std::nullopt, forSaving());
     KeyFileContents c;
-    ASSERT_FALSE(readKeyFile(store, c)) << failureSentence(readKeyFile(store, c).error);
+    ASSERT_FALSE(readKeyFile(store, c)) << failureSentence(readKeyFile(store, c));
     EXPECT_EQ(c.player1[0].group, 3.0f);
     EXPECT_EQ(store.name(), dir / k.name);
     c.player2[2] = {7.0f, 2.0f};
-    const StepFailure saved = saveKeyFile(store, c);
-    ASSERT_FALSE(saved) << failureSentence(saved.error);
+    const StoreError saved = saveKeyFile(store, c);
+    ASSERT_FALSE(saved) << failureSentence(saved);
     EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), keyFileText(c));
     const std::string after = dir.read(k.file);
     EXPECT_EQ(after.substr(0, k.header), textOf(k.image).substr(0, k.header)) << "the header is as it was";
@@ -190,14 +190,14 @@ TEST_F(ImageStore, WithoutAPathTheOneKeyFileOfTheImageIsTaken) {
     const std::string image = write("disk.img", k.image);
     ImageKeyStore store(image, std::nullopt);
     KeyFileContents c;
-    const StepFailure failure = readKeyFile(store, c);
-    EXPECT_EQ(failure.error.number, k.error);
-    EXPECT_EQ(failure.error.keyFileNotChosen, k.error != 0) << "the user has to name the key file";
+    const StoreError failure = readKeyFile(store, c);
+    EXPECT_EQ(failure.number, k.error);
+    EXPECT_EQ(failure.keyFileNotChosen, k.error != 0) << "the user has to name the key file";
     if (k.error == 0) {
       EXPECT_EQ(store.name(), image + ": " + k.detail);
       EXPECT_EQ(c.player1[0].group, 5.0f);
     } else {
-      EXPECT_EQ(failureSentence(failure.error), k.detail);
+      EXPECT_EQ(failureSentence(failure), k.detail);
       EXPECT_EQ(store.name(), image) << "no key file to name";
       EXPECT_EQ(keyFileText(c), keyFileText(KeyFileContents{})) << "nothing read";
     }
@@ -235,11 +235,11 @@ TEST_F(ImageStore, RefusalsLeaveTheImageAsItWas) {
     ASSERT_EQ(::chmod(image.c_str(), k.mode), 0);
     ImageKeyStore store(image, std::nullopt, forSaving());
     KeyFileContents c;
-    const StepFailure read = readKeyFile(store, c);
-    EXPECT_EQ(read.error.number, k.readable ? 0 : k.error) << failureSentence(read.error);
-    const StepFailure saved = saveKeyFile(store, c);
-    EXPECT_EQ(saved.error.number, k.error) << failureSentence(saved.error);
-    EXPECT_NE(failureSentence(saved.error).find(k.said), std::string::npos) << failureSentence(saved.error);
+    const StoreError read = readKeyFile(store, c);
+    EXPECT_EQ(read.number, k.readable ? 0 : k.error) << failureSentence(read);
+    const StoreError saved = saveKeyFile(store, c);
+    EXPECT_EQ(saved.number, k.error) << failureSentence(saved);
+    EXPECT_NE(failureSentence(saved).find(k.said), std::string::npos) << failureSentence(saved);
     ::chmod(image.c_str(), 0644);
     EXPECT_EQ(dir.read(k.file), k.bytes) << "the image is as it was";
   }
@@ -260,11 +260,11 @@ TEST_F(ImageStore, AnImageAnotherProcessHoldsIsNeitherReadForASaveNorWritten) {
   EXPECT_EQ(c.player1[0].group, 3.0f);
 
   ImageKeyStore forSave(image, std::nullopt, forSaving());
-  const StepFailure read = readKeyFile(forSave, c);
-  EXPECT_EQ(read.error.number, 70);
-  EXPECT_EQ(failureSentence(read.error), said);
+  const StoreError read = readKeyFile(forSave, c);
+  EXPECT_EQ(read.number, 70);
+  EXPECT_EQ(failureSentence(read), said);
   // A store that read before the emulator took the disk still checks before it writes.
-  EXPECT_EQ(saveKeyFile(reader, c).error.number, 70);
+  EXPECT_EQ(saveKeyFile(reader, c).number, 70);
   const Creation made = ImageKeyStore(image, "GAME\\NEW.DAT").create(kOld);
   EXPECT_EQ(made.result, Creation::Result::kFailed);
   EXPECT_EQ(made.error.number, 70);
@@ -342,7 +342,7 @@ TEST_F(ImageStore, AWritePastTheFileSizeLimitIsAFullDiskNotTheEnd) {
     const rlimit small{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 101;
     c.spacer = 8.0f;
-    return saveKeyFile(store, c).error.number;
+    return saveKeyFile(store, c).number;
   });
   EXPECT_EQ(result, 61) << "a write past the limit is a full disk";
   EXPECT_EQ(fileIn(image, "GAME\\PLV_KEY.DAT"), kOld);
@@ -358,7 +358,7 @@ TEST_F(ImageStore, EachFailingOperationIsOneOfItsOwn) {
   const std::string good = write("good.hdm", floppy);
   struct Case {
     const char* operation;
-    std::function<StepFailure()> fail;
+    std::function<StoreError()> fail;
   };
   const auto load = [](const std::string& image, std::optional<std::string> path = std::nullopt) {
     ImageKeyStore store(image, std::move(path), forSaving());
@@ -373,7 +373,7 @@ TEST_F(ImageStore, EachFailingOperationIsOneOfItsOwn) {
       {"the load's open of the image", [&] { return load(dir / "missing.hdm"); }},
       {"the save's open of the image", [&] {
          ::chmod(good.c_str(), 0444);
-         const StepFailure f = save(good);
+         const StoreError f = save(good);
          ::chmod(good.c_str(), 0644);
          return f;
        }},
@@ -400,13 +400,13 @@ TEST_F(ImageStore, EachFailingOperationIsOneOfItsOwn) {
   std::set<errors::Operation> operations;
   for (const Case& k : cases) {
     SCOPED_TRACE(k.operation);
-    const StepFailure first = k.fail();
-    const StepFailure again = k.fail();
+    const StoreError first = k.fail();
+    const StoreError again = k.fail();
     ASSERT_TRUE(first) << "it failed";
-    EXPECT_EQ(first.error.operation, again.error.operation) << "the same failure, the same operation";
-    EXPECT_TRUE(operations.insert(first.error.operation).second)
-        << "the operation of another: " << errors::rowOf(first.error.operation).name << ", "
-        << failureSentence(first.error);
+    EXPECT_EQ(first.operation, again.operation) << "the same failure, the same operation";
+    EXPECT_TRUE(operations.insert(first.operation).second)
+        << "the operation of another: " << errors::rowOf(first.operation).name << ", "
+        << failureSentence(first);
   }
 }
 
@@ -426,10 +426,10 @@ TEST_F(ImageStore, OnlyTheImageFileItselfIsWhereTheKeyFileIsKept) {
 TEST_F(ImageStore, ThePointerToInitIsGivenOnlyWhereTheImageIsThere) {
   ImageKeyStore missing(dir / "missing.hdm", "GAME\\PLV_KEY.DAT");
   KeyFileContents c;
-  EXPECT_EQ(readKeyFile(missing, c).error.number, 53);
+  EXPECT_EQ(readKeyFile(missing, c).number, 53);
   EXPECT_EQ(missing.initCommand(), "");
   ImageKeyStore noFile(write("disk.hdm", floppyVolume().bytes()), "GAME\\NONE.DAT");
-  EXPECT_EQ(readKeyFile(noFile, c).error.number, 53);
+  EXPECT_EQ(readKeyFile(noFile, c).number, 53);
   EXPECT_EQ(noFile.initCommand(), "plvkey init --image IMAGE --path PATH");
 }
 
@@ -441,7 +441,7 @@ TEST_F(ImageStore, ShiftJisNamesAreTypedAndShownInUtf8) {
   const std::string image = write("disk.hdm", volume.bytes());
   ImageKeyStore store(image, "ゲーム/keys.dat");
   KeyFileContents c;
-  ASSERT_FALSE(readKeyFile(store, c)) << failureSentence(readKeyFile(store, c).error);
+  ASSERT_FALSE(readKeyFile(store, c)) << failureSentence(readKeyFile(store, c));
   EXPECT_EQ(c.player1[0].group, 6.0f);
   EXPECT_EQ(store.name(), image + ": ゲーム/keys.dat");
 }

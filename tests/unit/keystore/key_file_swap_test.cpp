@@ -173,10 +173,10 @@ TEST(KeyFileSwap, TheSaveWritesOnlyWhereTheReadLed) {
     // One store reads and saves, as tarv and plvkey set do.
     DirectoryKeyStore store = testing::storeAt(k.path);
     KeyFileContents read;
-    ASSERT_EQ(readKeyFile(store, read).error.number, 0);
+    ASSERT_EQ(readKeyFile(store, read).number, 0);
     if (k.between) k.between(t);
     const Tree beforeSave = treeOf(t.dir.path());
-    const int result = saveKeyFile(store, someContents(3.0f)).error.number;
+    const int result = saveKeyFile(store, someContents(3.0f)).number;
     Tree afterSave = treeOf(t.dir.path());
 
     EXPECT_EQ(result, k.error);

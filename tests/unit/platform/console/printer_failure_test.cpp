@@ -59,6 +59,8 @@ TEST_F(PrinterEchoTest, FailingPrinterIsFatalErrorFiftySevenAndTheEchoGoesOff) {
     EXPECT_EQ(end.failure, "tarv: printer: device I/O error (error 57)");
   }
   EXPECT_NE(host.consoleOutput.find(errors::fatalErrorMessage(57)), std::string::npos);
+  EXPECT_NE(host.consoleOutput.find("module=TARV     at address 2E14:0612"), std::string::npos)
+      << "the printer's write has its own address, whatever moves in the source: " << host.consoleOutput;
   EXPECT_FALSE(run::context().events.echoOn) << "the report is not echoed to the printer that failed";
 }
 
