@@ -55,17 +55,19 @@ tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 # The error numbers and the failing operations' table alone, for the libraries that give
 # them and need no text.
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
-# Shift-JIS's byte classes alone (constexpr, in the header), for the disk images' names.
-tarv_headers(tarv_shift_jis_bytes encoding/shift_jis.h)
+# The text rules that stand alone in their headers (constexpr and inline), for the libraries
+# that need them without encoding's tables: Shift-JIS's and UTF-8's byte classes, and the
+# escaping of outside bytes for messages (the disk images' names, the config files' values).
+tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/escaped_bytes.h)
 tarv_library(tarv_machine       FOLDER machine)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
 # Its config/ reads the emulators' config files (MAME's XML through expat, a system library).
 find_package(EXPAT REQUIRED)
-tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
+tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE tarv_text_rules EXPAT::EXPAT)
 # PC-9801 disk images and their volumes, read and written through a device interface; the
 # FAT file system behind the volumes' interface in fat/.
-tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
+tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_text_rules)
 
 # What wraps the operating system alone: descriptors, signals, terminal modes, and the
 # files, the key file's safe replace and the errno table among them. The hosts, the key
