@@ -74,7 +74,11 @@ tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbe
 # files, the key file's safe replace and the errno table among them. The hosts, the key
 # file's stores and plvkey use it.
 tarv_library(tarv_os_posix      FOLDER os/posix PRIVATE tarv_text_rules)
-tarv_library(tarv_os_files      FOLDER os/files PUBLIC tarv_error_numbers PRIVATE tarv_os_posix tarv_text_rules)
+tarv_library(tarv_os_files      FOLDER os/files PUBLIC tarv_error_numbers PRIVATE tarv_os_posix)
+# Which other processes hold a file open (the look through /proc), and a host directory's
+# names matched as DOS matches them: rooms of their own beside the files.
+tarv_library(tarv_os_holders    FOLDER os/holders PUBLIC tarv_os_files tarv_error_numbers)
+tarv_library(tarv_os_dosnames   FOLDER os/dosnames PRIVATE tarv_text_rules)
 # The player's emulator and its keymap, with the player's own mapping from its config files,
 # read through os/files: what tarv and plvkey choose their keymap with.
 tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_files PRIVATE tarv_os_posix tarv_text_rules)
@@ -82,7 +86,7 @@ tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_file
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
 tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_os_files tarv_diskimage
-             PRIVATE tarv_errors tarv_encoding)
+             PRIVATE tarv_os_holders tarv_os_dosnames tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
 # The platform layer: the run (the session, the seam, the end, the fatal report), the step

@@ -12,7 +12,7 @@ using platform::steps::step;
 // the end. A STOP press at one of these boundaries, when F1 or F2 brought the tool here,
 // runs the quit trap's handler, which is this screen again from its first step; when the
 // trap itself brought the tool here the trap is held and STOP is not acted on.
-void ExitScreen() {
+void showExitScreen() {
   step([] { platform::console::clearScreen(); });
   step([] { platform::console::printLine("Plovrin tarv ver 1.00 by Dravo.N"); });
   step([] { platform::console::printLine("end program"); });

@@ -5,6 +5,6 @@
 
 namespace tarv::app {
 
-[[noreturn]] void ExitScreen();
+[[noreturn]] void showExitScreen();
 
 }  // namespace tarv::app

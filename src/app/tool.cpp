@@ -24,7 +24,7 @@ void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
   // precedes them, and STOP has no effect until the quit trap is enabled.
   platform::console::initConsole();
   platform::keyboard::initKeyboard();
-  step([] { platform::keyboard::armKeyTrap(platform::keyboard::kQuitTrapNumber, ExitScreen); });
+  step([] { platform::keyboard::armKeyTrap(platform::keyboard::kQuitTrapNumber, showExitScreen); });
   step([] { platform::keyboard::enableKeyTrap(platform::keyboard::kQuitTrapNumber); });
   step([&] { loadKeyFile(keyFile, state.keys); });
   step([&] { state.actionNames = state::builtInActionNames(); });
@@ -34,15 +34,15 @@ void startUp(state::RunState& state, keystore::KeyStore& keyFile) {
 // and the whole screen is drawn anew.
 [[noreturn]] void screenCycle(state::RunState& state, keystore::KeyStore& keyFile) {
   for (;;) {
-    switch (step([&] { return screens::SelectionScreen(state); })) {
+    switch (step([&] { return screens::runSelectionScreen(state); })) {
       case screens::SelectionOutcome::Capture:
-        step([&] { screens::CaptureScreen(state); });
+        step([&] { screens::runCaptureScreen(state); });
         break;
       case screens::SelectionOutcome::Save:
         step([&] { saveKeyFile(keyFile, state.keys); });
-        finalStep([] { ExitScreen(); });
+        finalStep([] { showExitScreen(); });
       case screens::SelectionOutcome::Quit:
-        finalStep([] { ExitScreen(); });
+        finalStep([] { showExitScreen(); });
     }
   }
 }

@@ -31,7 +31,8 @@ constexpr std::string_view kHelp =
     "key file could not be read or written: standard error says why); 2 the command line\n"
     "was wrong, or the terminal cannot place the cursor; 3 the image holds no key file\n"
     "where it was looked for (no PLV_KEY.DAT, several and no --path, none at --path);\n"
-    "70 tarv itself failed; 71 not enough memory.\n"
+    "70 tarv itself failed, a defect (DOS's error 70, a write-protected or held disk,\n"
+    "ends the run with 1); 71 not enough memory.\n"
     "See tarv(1), and plvkey(1) for the key file from a shell.\n"
     "\n"
     "Now: ";

@@ -170,7 +170,7 @@ DiskError DiskImage::candidates(const DosPath& path, std::vector<const Volume*>&
                                                 (byNumber ? "partition " + std::string(prefix) : quoted(path.volume)) +
                                                 "; the image's are " + list);
   }
-  return diskError(errors::kBadPathName,
+  return diskError(errors::kAmbiguousName,
                    "several FAT volumes are named " + quoted(path.volume) + ": name one by its number (" + list + ")");
 }
 
@@ -205,7 +205,7 @@ DiskError DiskImage::volumeOf(const DosPath& path, std::string_view text, Sought
   }
   std::string list;
   for (const Reached& r : holding) list += (list.empty() ? "" : ", ") + volumeName(r.volume->number, r.volume->name);
-  return diskError(errors::kBadPathName, quoted(text) + " is found on several FAT volumes (" + list +
+  return diskError(errors::kAmbiguousName, quoted(text) + " is found on several FAT volumes (" + list +
                                              "): put the partition's number before it, as " +
                                              std::to_string(holding[0].volume->number) + ":" + std::string(text));
 }

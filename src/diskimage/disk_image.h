@@ -57,16 +57,16 @@ class DiskImage {
   // FAT volumes ("2:GAME\PLV_KEY.DAT").
   std::string pathOf(const FoundFile& file) const;
 
-  // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName
-  // (also a path that several volumes hold), or errors::kBadDisk. Where no image is open
-  // (its open failed), no volume is looked in: errors::kDeviceError.
+  // The content of the file at `path`: no error; errors::kFileNotFound, errors::kPathNotFound, errors::kBadPathName,
+  // errors::kAmbiguousName (a path that several volumes hold), or errors::kBadDisk. Where no
+  // image is open (its open failed), no volume is looked in: errors::kDeviceError.
   DiskError readFile(std::string_view path, std::string& bytes) const;
   // Gives the file at `path` the content `bytes`, its time of writing `written`, copy-on-
-  // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kBadPathName for a
+  // write: no error; the refusals of readFile, errors::kWriteProtected, errors::kAccessRefused for a
   // read-only file, errors::kDiskFull, with the old file whole; or a failed read or write.
   DiskError replaceFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;
   // Makes the file at `path`, which must not exist, in its existing directory, its name
-  // in upper case: no error; errors::kPathNotFound for a missing directory, errors::kBadPathName for a name
+  // in upper case: no error; errors::kPathNotFound for a missing directory, errors::kAlreadyExists for a name
   // already taken, errors::kTooManyFiles, errors::kDiskFull, errors::kWriteProtected, errors::kBadDisk, or a failed
   // read or write.
   DiskError createFile(std::string_view path, std::string_view bytes, DosTimestamp written) const;

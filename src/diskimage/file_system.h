@@ -65,7 +65,7 @@ class FileSystem {
   // (fat/copy_on_write.h), with the refusals and the failures said there.
   virtual DiskError replace(const Location& file, std::string_view bytes, DosTimestamp written) = 0;
   // Makes the file `place.name` in the directory `place` (Sought::DirectoryForNewFile):
-  // errors::kBadPathName when the name is taken, and what fat/copy_on_write.h says.
+  // errors::kAlreadyExists when the name is taken, and what fat/copy_on_write.h says.
   virtual DiskError create(const Location& place, std::string_view bytes, DosTimestamp written) = 0;
   // Gives `visit` every file and directory, the root's first, each directory's entries in
   // their order and a subdirectory's before its parent's next entry: no error, or

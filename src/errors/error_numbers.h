@@ -21,7 +21,12 @@ inline constexpr int kDeviceNotReady = 68;
 inline constexpr int kWriteProtected = 70;     // the disk or the file, or another process holds it
 inline constexpr int kDiskNotReady = 71;
 inline constexpr int kBadDisk = 72;            // the disk does not hold together
-inline constexpr int kBadPathName = 75;        // a directory or a label where a file belongs, or access refused
+// 75, DOS's "bad path name or access refused", stands for four things, each with its name
+// here; the report says the one text of 75 for all of them.
+inline constexpr int kBadPathName = 75;        // a name DOS does not take, a directory or a label where a file belongs
+inline constexpr int kAccessRefused = 75;      // the system refuses access, or the file has the read-only attribute
+inline constexpr int kAlreadyExists = 75;      // a file of the name is there already, or a directory is not empty
+inline constexpr int kAmbiguousName = 75;      // several files answer to one name, and none is chosen
 inline constexpr int kPathNotFound = 76;       // a directory on the path is missing
 
 }  // namespace tarv::errors

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "errors/error_numbers.h"
-#include "os/files/dos_names.h"
+#include "os/dosnames/dos_names.h"
 #include "os/files/input_file.h"
 #include "os/files/new_file.h"
 #include "os/files/path_walk.h"
@@ -58,14 +58,14 @@ DirectoryKeyStore::Parts DirectoryKeyStore::parts() const {
 StoreError DirectoryKeyStore::findName(errors::Operation operation) {
   if (found_) return {};
   const Parts p = parts();
-  if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && os::files::nameTaken(path_))) {
+  if (hasNoName(p.last) || (lookup_ == Lookup::kAsGivenFirst && os::dosnames::nameTaken(path_))) {
     found_ = path_;
     return {};
   }
   const std::vector<std::string> names =
-      os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+      os::dosnames::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
   if (names.size() > 1) {
-    return {errors::kBadPathName, 0,
+    return {errors::kAmbiguousName, 0,
             listOf(names) + " differ only by case, and DOS takes them for one name: keep one of them", operation};
   }
   found_ = names.empty() ? path_ : p.directory + names.front();
@@ -91,10 +91,10 @@ Creation DirectoryKeyStore::create(std::string_view bytes) {
   const Parts p = parts();
   if (!hasNoName(p.last)) {
     const std::vector<std::string> names =
-        os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
+        os::dosnames::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last);
     if (!names.empty()) return {Result::kExists, {}, withDirectory(p.directory, names)};
   }
-  if (os::files::nameTaken(path_)) return {Result::kExists, {}, {path_}};
+  if (os::dosnames::nameTaken(path_)) return {Result::kExists, {}, {path_}};
   // Taken before it is filled, so that a file that appears meanwhile is never replaced.
   const os::files::NewFile taken = os::files::createNewFile(path_);
   if (taken.result == os::files::NewFileResult::kExists) return {Result::kExists, {}, {path_}};
@@ -113,7 +113,7 @@ bool DirectoryKeyStore::keptAt(const std::string& path) const {
   if (os::files::sameExistingFile(path, found_ ? *found_ : path_)) return true;
   const Parts p = parts();
   if (hasNoName(p.last)) return false;
-  for (const std::string& name : os::files::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last)) {
+  for (const std::string& name : os::dosnames::namesEqualButForCase(p.directory.empty() ? "." : p.directory, p.last)) {
     if (os::files::sameExistingFile(path, p.directory + name)) return true;
   }
   return false;

@@ -7,9 +7,9 @@
 
 #include "encoding/dos_text.h"
 #include "keystore/image_device.h"
-#include "os/files/open_holders.h"
 #include "os/files/path_walk.h"
 #include "os/files/write_is_one_step.h"
+#include "os/holders/open_holders.h"
 
 namespace tarv::keystore {
 
@@ -101,7 +101,7 @@ StoreError ImageKeyStore::openImage(OpenImage& image, bool checkHolders) const {
   // Nobody else has the image open when the kernel says so: no process to look for.
   if (checkHolders && !image.file.openedOnlyHere()) {
     os::files::FileError cutShort;
-    const std::vector<os::files::FileHolder> holders = os::files::processesHolding(image.file.identity(), &cutShort);
+    const std::vector<os::holders::FileHolder> holders = os::holders::processesHolding(image.file.identity(), &cutShort);
     // A look that could not be made whole is no proof that nobody holds the image.
     if (cutShort && holders.empty()) {
       StoreError refused = storeErrorOf(cutShort);
@@ -110,7 +110,7 @@ StoreError ImageKeyStore::openImage(OpenImage& image, bool checkHolders) const {
       return refused;
     }
     if (!holders.empty()) {
-      const std::string who = os::files::holdersText(holders);
+      const std::string who = os::holders::holdersText(holders);
       return {errors::kWriteProtected, 0,
               "the image is open in " + std::string(holders.size() == 1 ? "another process, " : "other processes, ") +
                   who + ": close it, or eject the disk, first",
@@ -142,7 +142,7 @@ StoreError ImageKeyStore::findKeyFile(const OpenImage& image) {
     for (const diskimage::FoundFile& f : found) {
       list += (list.empty() ? "" : ", ") + encoding::shownDosText(image.disk.pathOf(f));
     }
-    notChosen = {errors::kBadPathName, 0,
+    notChosen = {errors::kAmbiguousName, 0,
                  "the image holds several files named " + std::string(kImageKeyFileName) + " (" + list +
                      "): name the key file with --path",
                  operation};

@@ -27,7 +27,7 @@ struct SensedKey {
 
 }  // namespace
 
-void CaptureScreen(state::RunState& state) {
+void runCaptureScreen(state::RunState& state) {
   static const std::string kPlayerOf = encoding::sjis("Ｐの");
   static const std::string kWillChange = encoding::sjis("のキーを変更します");
   static const std::string kPressKey = encoding::sjis("登録したいキーを押してください");

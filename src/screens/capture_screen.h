@@ -10,6 +10,6 @@ namespace tarv::screens {
 
 // Entered by the RETURN that the selection screen took; the selection screen is started
 // anew afterwards.
-void CaptureScreen(state::RunState& state);
+void runCaptureScreen(state::RunState& state);
 
 }  // namespace tarv::screens

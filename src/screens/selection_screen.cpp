@@ -112,7 +112,7 @@ std::optional<SelectionOutcome> pollingPass(state::RunState& state) {
 
 }  // namespace
 
-SelectionOutcome SelectionScreen(state::RunState& state) {
+SelectionOutcome runSelectionScreen(state::RunState& state) {
   drawScreen(state);
   return loopUntilResult([&] { return pollingPass(state); });
 }

@@ -14,6 +14,6 @@ enum class SelectionOutcome {
 
 // Draws the screen from scratch with the cursor on 1P row 1, then polls the keyboard
 // without waiting, moving and redrawing the highlight, until RETURN, F1 or F2.
-SelectionOutcome SelectionScreen(state::RunState& state);
+SelectionOutcome runSelectionScreen(state::RunState& state);
 
 }  // namespace tarv::screens

@@ -108,7 +108,7 @@ DiskError growDirectory(OpenVolume& volume, const Directory& parent, std::uint32
 DiskError replaceFileContent(OpenVolume& volume, const DirectoryEntry& entry, const std::string& path,
                              std::string_view bytes, DosTimestamp written) {
   if ((entry.attributes() & attribute::kReadOnly) != 0) {
-    return diskError(errors::kBadPathName, quoted(path) + " has the read-only attribute");
+    return diskError(errors::kAccessRefused, quoted(path) + " has the read-only attribute");
   }
   std::vector<std::uint32_t> oldClusters;
   if (DiskError e = fileClusters(volume, entry, path, oldClusters)) return e;

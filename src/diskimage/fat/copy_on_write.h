@@ -28,7 +28,7 @@
 namespace tarv::diskimage::fat {
 
 // Gives the file of `entry`, reached as `path`, the content `bytes`, written at `written`.
-// Refused before anything is written: errors::kBadPathName for a read-only file, errors::kDiskFull when
+// Refused before anything is written: errors::kAccessRefused for a read-only file, errors::kDiskFull when
 // the free clusters do not hold the new content, errors::kBadDisk for a file, FAT or volume
 // that does not hold together. A failure after the switch (the flush of the entry, the
 // freeing of the old clusters) is marked contentInPlace: the file holds its new content.

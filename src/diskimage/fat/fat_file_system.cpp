@@ -53,7 +53,7 @@ DiskError FatFileSystem::create(const Location& place, std::string_view bytes, D
   Directory parent;
   if (DiskError e = directoryAt(place, parent)) return e;
   if (const DirectoryEntry* taken = parent.find(place.name)) {
-    return diskError(errors::kBadPathName, quoted(pathIn(parent, taken->name())) + " already exists");
+    return diskError(errors::kAlreadyExists, quoted(pathIn(parent, taken->name())) + " already exists");
   }
   const DiskError e = createFileEntry(opened(), parent, place.name, bytes, written);
   opened().forget();

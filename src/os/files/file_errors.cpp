@@ -37,9 +37,9 @@ struct ErrorRow {
 
 // Write-protected also stands for sharing and lock violations.
 constexpr ErrorRow kRows[] = {
-    {ENOENT, errors::kFileNotFound},    {ENOTDIR, errors::kPathNotFound},  {ENAMETOOLONG, errors::kBadPathName},
-    {ELOOP, errors::kBadPathName},      {EACCES, errors::kBadPathName},    {EPERM, errors::kBadPathName},
-    {EISDIR, errors::kBadPathName},     {EEXIST, errors::kBadPathName},    {ENOTEMPTY, errors::kBadPathName},
+    {ENOENT, errors::kFileNotFound},    {ENOTDIR, errors::kPathNotFound},   {ENAMETOOLONG, errors::kBadPathName},
+    {ELOOP, errors::kBadPathName},      {EACCES, errors::kAccessRefused},   {EPERM, errors::kAccessRefused},
+    {EISDIR, errors::kBadPathName},     {EEXIST, errors::kAlreadyExists},   {ENOTEMPTY, errors::kAlreadyExists},
     {ETXTBSY, errors::kWriteProtected}, {EAGAIN, errors::kWriteProtected},  // EWOULDBLOCK is the same code on Linux
     {EBUSY, errors::kWriteProtected},   {ENOLCK, errors::kWriteProtected}, {EDEADLK, errors::kWriteProtected},
     {EROFS, errors::kWriteProtected},   {ENOSPC, errors::kDiskFull},       {EDQUOT, errors::kDiskFull},

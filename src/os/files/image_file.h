@@ -28,7 +28,7 @@ class ImageFile {
   bool isOpen() const { return fd_.valid(); }
 
   std::uint64_t size() const { return size_; }
-  // The device and inode of the open file, to find who else holds it (open_holders.h).
+  // The device and inode of the open file, to find who else holds it (os/holders/open_holders.h).
   FileIdentity identity() const { return identity_; }
   // Whether this open is the file's only one on the machine, in any process: the kernel
   // grants a write lease then alone. The lease is given back at once, before anyone

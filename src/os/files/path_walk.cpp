@@ -117,7 +117,7 @@ FileError walkPath(const std::string& path, WalkedPath& walked, Operation operat
       struct stat directoryStatus {};
       if (::fstat(directory.get(), &directoryStatus) != 0) return fileErrorOf(errno, operation);
       // Access refused, as the kernel refuses such a link, with the reason said.
-      if (!mayFollow(directoryStatus, status)) return {errors::kBadPathName, kForeignSharedLink, operation};
+      if (!mayFollow(directoryStatus, status)) return {errors::kAccessRefused, kForeignSharedLink, operation};
       std::string text;
       if (const FileError e = linkText(found.get(), status, text, operation)) return e;
       walked.throughLink = true;

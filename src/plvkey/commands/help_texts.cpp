@@ -29,7 +29,8 @@ constexpr std::string_view kMainHelp =
     "Exit status: 0 done; 1 check found problems; 2 the command line was wrong;\n"
     "3 the key file could not be read or written (tarv's error number and text are\n"
     "shown); 4 init found the file already there; 5 the output could not be written\n"
-    "(the system's reason is shown); 70 plvkey itself failed; 71 not enough memory.\n"
+    "(the system's reason is shown); 70 plvkey itself failed, a defect (DOS's error 70,\n"
+    "a write-protected or held disk, is 3); 71 not enough memory.\n"
     "See plvkey(1).\n";
 
 constexpr std::string_view kShowHelp =

@@ -45,7 +45,7 @@ struct CaptureRig : Rig {
   bool run() {
     bool returned = false;
     const RunEnd end = runUntilEnd([&] {
-      CaptureScreen(state);
+      runCaptureScreen(state);
       returned = true;
     });
     EXPECT_FALSE(end.programEnded);

@@ -28,7 +28,7 @@ struct SelectionRig : Rig {
   // Runs the screen until it returns an outcome or waits with nothing scripted left.
   std::optional<SelectionOutcome> run() {
     std::optional<SelectionOutcome> outcome;
-    const RunEnd end = runUntilEnd([&] { outcome = SelectionScreen(state); });
+    const RunEnd end = runUntilEnd([&] { outcome = runSelectionScreen(state); });
     EXPECT_FALSE(end.programEnded);
     return outcome;
   }

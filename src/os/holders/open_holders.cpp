@@ -1,4 +1,4 @@
-#include "os/files/open_holders.h"
+#include "os/holders/open_holders.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,9 +14,14 @@
 #include <cstring>
 #include <vector>
 
+#include "errors/failing_operations.h"
 #include "os/files/file_descriptor.h"
 
-namespace tarv::os::files {
+namespace tarv::os::holders {
+
+using files::FileDescriptor;
+using files::FileError;
+using files::FileIdentity;
 
 namespace {
 
@@ -156,7 +161,7 @@ std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cu
   }
   std::sort(holders.begin(), holders.end(), [](const FileHolder& a, const FileHolder& b) { return a.pid < b.pid; });
   if (cutShort != nullptr) {
-    *cutShort = look.cutShort != 0 ? fileErrorOf(look.cutShort, Operation::kFindHolders) : FileError{};
+    *cutShort = look.cutShort != 0 ? files::fileErrorOf(look.cutShort, errors::Operation::kFindHolders) : FileError{};
   }
   return holders;
 }
@@ -170,4 +175,4 @@ std::string holdersText(const std::vector<FileHolder>& holders) {
   return text;
 }
 
-}  // namespace tarv::os::files
+}  // namespace tarv::os::holders

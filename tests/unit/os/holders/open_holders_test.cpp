@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "os/files/image_file.h"
-#include "os/files/open_holders.h"
+#include "os/holders/open_holders.h"
 #include "support/file_holder.h"
 #include "support/scratch_directory.h"
 
-namespace tarv::os::files {
+namespace tarv::os::holders {
 namespace {
+
+using files::FileError;
+using files::FileIdentity;
+using files::ImageFile;
 
 using testing::Holder;
 using testing::ScratchDirectory;
@@ -99,4 +103,4 @@ TEST(OpenHolders, ALookCutShortByTheLimitOnOpenFilesSaysSo) {
 }
 
 }  // namespace
-}  // namespace tarv::os::files
+}  // namespace tarv::os::holders

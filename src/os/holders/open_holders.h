@@ -2,8 +2,9 @@
 // Which other processes have a file open, an emulator with the disk image in its drive
 // among them: found by a look at each descriptor's link in /proc/PID/fd, asking no file
 // system for what it does not hold (so that a hung mount cannot hold the look up), and at
-// the device and inode of each of its mappings in /proc/PID/maps; named by /proc/PID/comm. Cheaper still, ImageFile::openedOnlyHere tells at once
-// whether there is anyone to look for.
+// the device and inode of each of its mappings in /proc/PID/maps; named by /proc/PID/comm.
+// Cheaper still, the image file's ImageFile::openedOnlyHere (os/files) tells at once whether
+// there is anyone to look for.
 
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "os/files/file_errors.h"
 #include "os/files/file_origin.h"
 
-namespace tarv::os::files {
+namespace tarv::os::holders {
 
 struct FileHolder {
   int pid = 0;
@@ -26,9 +27,9 @@ struct FileHolder {
 // without root) is not seen. A look that a limit on open files or on memory cut short
 // sees nothing of the processes it could not look at: `cutShort`, when given, is then set
 // to that refusal (67, 7), else to no error.
-std::vector<FileHolder> processesHolding(const FileIdentity& file, FileError* cutShort = nullptr);
+std::vector<FileHolder> processesHolding(const files::FileIdentity& file, files::FileError* cutShort = nullptr);
 
 // "np21kai (pid 4242)", joined by ", ".
 std::string holdersText(const std::vector<FileHolder>& holders);
 
-}  // namespace tarv::os::files
+}  // namespace tarv::os::holders

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tarv::os::files {
+namespace tarv::os::dosnames {
 
 // The names in `directory` ("." for the current one) that are `name` but for the case of
 // the letters A to Z, `name` itself among them when it is there, sorted. Empty when the
@@ -17,4 +17,4 @@ std::vector<std::string> namesEqualButForCase(const std::string& directory, cons
 // as something there, so that opening it says why.
 bool nameTaken(const std::string& path);
 
-}  // namespace tarv::os::files
+}  // namespace tarv::os::dosnames

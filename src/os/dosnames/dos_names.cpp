@@ -1,4 +1,4 @@
-#include "os/files/dos_names.h"
+#include "os/dosnames/dos_names.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 
 #include "encoding/ascii_case.h"
 
-namespace tarv::os::files {
+namespace tarv::os::dosnames {
 
 std::vector<std::string> namesEqualButForCase(const std::string& directory, const std::string& name) {
   std::vector<std::string> found;
@@ -40,4 +40,4 @@ bool nameTaken(const std::string& path) {
   return errno != ENOENT && errno != ENOTDIR;
 }
 
-}  // namespace tarv::os::files
+}  // namespace tarv::os::dosnames
