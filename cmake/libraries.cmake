@@ -55,30 +55,33 @@ tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
 # The error numbers and the failing operations' table alone, for the libraries that give
 # them and need no text.
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
-# Shift-JIS's byte classes alone (constexpr, in the header), for the disk images' names.
-tarv_headers(tarv_shift_jis_bytes encoding/shift_jis.h)
-tarv_library(tarv_machine       FOLDER machine)
+# The text rules that stand alone in their headers (constexpr and inline), for the libraries
+# that need them without encoding's tables: Shift-JIS's and UTF-8's byte classes, the
+# escaping of outside bytes for messages (the disk images' names, the config files' values)
+# and the ASCII case fold.
+tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/escaped_bytes.h encoding/ascii_case.h)
+tarv_library(tarv_machine       FOLDER machine PRIVATE tarv_text_rules)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
 # Its config/ reads the emulators' config files (MAME's XML through expat, a system library).
 find_package(EXPAT REQUIRED)
-tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine PRIVATE EXPAT::EXPAT)
+tarv_library(tarv_keymap        FOLDER keymap RECURSE PUBLIC tarv_machine tarv_text_rules PRIVATE EXPAT::EXPAT)
 # PC-9801 disk images and their volumes, read and written through a device interface; the
 # FAT file system behind the volumes' interface in fat/.
-tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_shift_jis_bytes)
+tarv_library(tarv_diskimage     FOLDER diskimage RECURSE PUBLIC tarv_error_numbers PRIVATE tarv_text_rules)
 
 # What wraps the operating system alone: descriptors, signals, terminal modes, and the
 # files, the key file's safe replace and the errno table among them. The hosts, the key
 # file's stores and plvkey use it.
-tarv_library(tarv_os_posix      FOLDER os/posix)
+tarv_library(tarv_os_posix      FOLDER os/posix PRIVATE tarv_text_rules)
 tarv_library(tarv_os_files      FOLDER os/files PUBLIC tarv_error_numbers PRIVATE tarv_os_posix)
 # Which other processes hold a file open (the look through /proc), and a host directory's
 # names matched as DOS matches them: rooms of their own beside the files.
 tarv_library(tarv_os_holders    FOLDER os/holders PUBLIC tarv_os_files tarv_error_numbers)
-tarv_library(tarv_os_dosnames   FOLDER os/dosnames)
+tarv_library(tarv_os_dosnames   FOLDER os/dosnames PRIVATE tarv_text_rules)
 # The player's emulator and its keymap, with the player's own mapping from its config files,
 # read through os/files: what tarv and plvkey choose their keymap with.
-tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_files PRIVATE tarv_os_posix)
+tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_files PRIVATE tarv_os_posix tarv_text_rules)
 
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)

@@ -1,6 +1,6 @@
 #include "diskimage/disk_error.h"
 
-#include "encoding/shift_jis.h"
+#include "encoding/escaped_bytes.h"
 
 namespace tarv::diskimage {
 
@@ -8,29 +8,12 @@ namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 
-void appendEscaped(std::string& out, std::uint8_t byte) {
-  out += "\\x";
-  out += kDigits[byte >> 4];
-  out += kDigits[byte & 0x0F];
-}
-
 }  // namespace
 
 std::string quoted(std::string_view bytes) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<std::uint8_t>(bytes[i]);
-    if (encoding::isShiftJisLeadByte(byte) && i + 1 < bytes.size() &&
-        encoding::isShiftJisTrailByte(static_cast<std::uint8_t>(bytes[i + 1]))) {
-      out += bytes.substr(i, 2);
-      ++i;
-    } else if ((byte >= 0x20 && byte < 0x7F && byte != '"') || encoding::isHalfWidthKatakanaByte(byte)) {
-      out += static_cast<char>(byte);
-    } else {
-      appendEscaped(out, byte);
-    }
-  }
-  return out + "\"";
+  // The message stays in the image's Shift-JIS until the store shows it; a double quote of
+  // the name would end the quotes.
+  return "\"" + encoding::escapeShiftJisText(bytes, "\"", encoding::keepShiftJisCharacter) + "\"";
 }
 
 std::string hex(std::uint64_t value) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "diskimage/pc98_partitions.h"
+#include "encoding/ascii_case.h"
 #include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
@@ -32,8 +33,8 @@ std::string nameKey(std::string_view name) {
     const auto b = static_cast<std::uint8_t>(key[i]);
     if (encoding::isShiftJisLeadByte(b) && i + 1 < key.size()) {
       ++i;
-    } else if (b >= 'a' && b <= 'z') {
-      key[i] = static_cast<char>(b - 'a' + 'A');
+    } else {
+      key[i] = encoding::asciiUpper(key[i]);
     }
   }
   return key;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "encoding/ascii_case.h"
 #include "encoding/shift_jis.h"
 
 namespace tarv::diskimage {
@@ -11,8 +12,6 @@ namespace {
 constexpr std::uint8_t kDeletedMark = 0xE5;
 constexpr std::uint8_t kKeptE5 = 0x05;
 constexpr std::string_view kForbidden = "\"*+,./:;<=>?[\\]|";
-
-std::uint8_t upper(std::uint8_t b) { return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b; }
 
 // Copies one part of the name (the name or the extension) upper-cased into `out`, at most
 // `room` bytes: false when it does not fit or holds a byte no name may.
@@ -28,7 +27,7 @@ bool packPart(std::string_view part, std::uint8_t* out, std::size_t room) {
       continue;
     }
     if (b <= 0x20 || b == 0x7F || kForbidden.find(static_cast<char>(b)) != std::string_view::npos) return false;
-    out[i] = upper(b);
+    out[i] = encoding::asciiUpper(b);
   }
   return true;
 }
@@ -44,7 +43,7 @@ PackedName folded(const PackedName& name) {
       ++i;
       continue;
     }
-    out[i] = upper(out[i]);
+    out[i] = encoding::asciiUpper(out[i]);
   }
   if (out[0] == kDeletedMark) out[0] = kKeptE5;
   return out;

@@ -4,6 +4,7 @@
 
 #include "emulators/emulator_files.h"
 #include "emulators/layout_guess.h"
+#include "encoding/ascii_case.h"
 #include "keymap/config/tarv_settings.h"
 #include "keymap/emulator_keymaps.h"
 
@@ -11,17 +12,12 @@ namespace tarv::emulators {
 
 namespace {
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // The keymap a name names, blanks around it and ASCII case aside.
 std::optional<std::string> knownName(std::string_view name) {
   while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
   while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
   for (const std::string_view known : keymap::keymapNames()) {
-    if (known.size() == name.size() &&
-        std::equal(name.begin(), name.end(), known.begin(), [](char a, char b) { return lower(a) == b; })) {
-      return std::string(known);
-    }
+    if (encoding::equalIgnoringAsciiCase(name, known)) return std::string(known);
   }
   return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "encoding/ascii_case.h"
+
 namespace tarv::encoding {
 
 namespace {
@@ -11,7 +13,7 @@ std::string folded(std::string_view name) {
   std::string out;
   for (char c : name) {
     if (c == '-' || c == '_') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    out += asciiUpper(c);
   }
   return out;
 }

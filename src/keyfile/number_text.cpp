@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 
+#include "encoding/ascii_case.h"
 #include "errors/error_numbers.h"
 #include "keyfile/full_width_forms.h"
 
@@ -44,8 +45,7 @@ std::string cleanedText(std::string_view text) {
   std::string out;
   for (char c : foldFullWidthForms(kept)) {
     if (c == ' ') continue;
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    out.push_back(c);
+    out.push_back(encoding::asciiUpper(c));
   }
   return out;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "encoding/ascii_case.h"
 #include "keymap/emulator_keymaps.h"
 #include "keymap/scancode_keymap.h"
 
@@ -84,20 +85,14 @@ constexpr std::pair<std::string_view, SdlScancode> kDefaultBinds[] = {
     {"jp_muhenkan", sdl::kInternational5}, {"jp_henkan", sdl::kInternational4},
 };
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 KeyCode dosboxXEventKey(std::string_view event, bool ibmLayout) {
   constexpr std::string_view kPrefix = "key_";
-  if (event.size() <= kPrefix.size() || !sameName(event.substr(0, kPrefix.size()), kPrefix)) return kNone;
+  if (event.size() <= kPrefix.size() || !encoding::startsWithIgnoringAsciiCase(event, kPrefix)) return kNone;
   event.remove_prefix(kPrefix.size());
   for (const Event& e : kEvents) {
-    if (sameName(e.name, event)) return ibmLayout ? e.ibm : e.jis;
+    if (encoding::equalIgnoringAsciiCase(e.name, event)) return ibmLayout ? e.ibm : e.jis;
   }
   return kNone;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "encoding/ascii_case.h"
 #include "keymap/keysyms.h"
 #include "keymap/places.h"
 
@@ -34,7 +35,7 @@ std::string utf8(char32_t c) {
 std::string hostKeyLabel(const HostKey& key) {
   if (const std::optional<char32_t> c = keysym::characterOf(key.symbol)) {
     if (*c == ' ') return "Space";
-    const char32_t shown = (*c >= 'a' && *c <= 'z') ? *c - ('a' - 'A') : *c;
+    const char32_t shown = encoding::asciiUpper(*c);
     // A keypad key types a digit or a sign too, but is called by its place.
     if (!isKeypadPlace(key.place)) return utf8(shown);
   }

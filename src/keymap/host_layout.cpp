@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "encoding/ascii_case.h"
 #include "keymap/keysyms.h"
 #include "keymap/places.h"
 
@@ -86,7 +87,7 @@ void addLetters(std::vector<LayoutKey>& keys) {
   for (int row = 0; row < 3; ++row) {
     for (std::size_t i = 0; i < kRows[row].size(); ++i) {
       const auto c = static_cast<Keysym>(kRows[row][i]);
-      keys.push_back({static_cast<Place>(kFirst[row] + i), c, c - ('a' - 'A')});
+      keys.push_back({static_cast<Place>(kFirst[row] + i), c, encoding::asciiUpper(c)});
     }
   }
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "encoding/ascii_case.h"
 #include "keymap/host_key.h"
 
 namespace tarv::keymap::keysym {
@@ -97,6 +98,6 @@ std::optional<Keysym> ofCharacter(char32_t c);
 std::optional<char32_t> characterOf(Keysym sym);
 
 // Keysyms that are letters a-z or A-Z: the lower-case one, for comparing keys by letter.
-constexpr Keysym folded(Keysym sym) { return (sym >= 'A' && sym <= 'Z') ? sym + ('a' - 'A') : sym; }
+constexpr Keysym folded(Keysym sym) { return encoding::asciiLower(sym); }
 
 }  // namespace tarv::keymap::keysym

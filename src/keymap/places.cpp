@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "encoding/ascii_case.h"
+
 namespace tarv::keymap {
 
 namespace {
@@ -139,8 +141,6 @@ constexpr PlaceName kPlaces[] = {
     {190, "KEY_F20", "F20"},
 };
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::span<const PlaceName> placeNames() { return kPlaces; }
@@ -153,10 +153,7 @@ const PlaceName* findPlaceName(Place place) {
 
 std::optional<Place> placeNamed(std::string_view name) {
   for (const PlaceName& row : kPlaces) {
-    if (row.name.size() != name.size()) continue;
-    if (std::equal(name.begin(), name.end(), row.name.begin(), [](char a, char b) { return upper(a) == b; })) {
-      return row.place;
-    }
+    if (encoding::equalIgnoringAsciiCase(name, row.name)) return row.place;
   }
   return std::nullopt;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "encoding/ascii_case.h"
+
 namespace tarv::machine {
 
 namespace {
@@ -48,7 +50,7 @@ std::string normalized(std::string_view name) {
   out.reserve(name.size());
   for (char c : name) {
     if (c == ' ' || c == '\t') continue;
-    out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    out += encoding::asciiUpper(c);
   }
   return out;
 }

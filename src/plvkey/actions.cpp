@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "encoding/ascii_case.h"
 #include "state/action_names.h"
 
 namespace tarv::plvkey {
@@ -10,21 +11,13 @@ namespace {
 
 constexpr char kMarks[state::kActionCount + 1] = "TLBv^><R";
 
-std::string lowerAscii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 }  // namespace
 
 char actionMark(int row) { return kMarks[row - 1]; }
 
 std::optional<int> findActionRow(std::string_view text) {
   if (text.size() == 1 && text[0] >= '1' && text[0] < '1' + state::kActionCount) return text[0] - '0';
-  const std::string wanted = lowerAscii(text);
+  const std::string wanted = encoding::asciiLowerCased(text);
   for (const state::Action& action : state::actions()) {
     if (wanted == action.name || text == action.label) return action.row;
   }
@@ -32,7 +25,7 @@ std::optional<int> findActionRow(std::string_view text) {
 }
 
 std::optional<int> findPlayer(std::string_view text) {
-  const std::string wanted = lowerAscii(text);
+  const std::string wanted = encoding::asciiLowerCased(text);
   if (wanted == "1p" || wanted == "1") return 1;
   if (wanted == "2p" || wanted == "2") return 2;
   return std::nullopt;

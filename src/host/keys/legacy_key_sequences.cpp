@@ -1,5 +1,6 @@
 #include "host/keys/legacy_key_sequences.h"
 
+#include "encoding/ascii_case.h"
 #include "host/keys/key_modifiers.h"
 #include "host/keys/kitty/kitty_key_reports.h"
 
@@ -86,7 +87,7 @@ std::optional<HostKeyEvent> fromSs3(const ControlSequence& s) {
   if (!m) return std::nullopt;
   if (const std::optional<HostKey> key = letterKey(s.final)) return event(*key, *m);
   if (s.final >= 'a' && s.final <= 'd') {  // rxvt Ctrl+arrows
-    return event(*letterKey(static_cast<char>(s.final - 'a' + 'A')), *m, modifier::kCtrl);
+    return event(*letterKey(encoding::asciiUpper(s.final)), *m, modifier::kCtrl);
   }
   if (const char32_t c = keypadCharacter(s.final)) {
     HostKeyEvent e = event(HostKey::Keypad, *m);
@@ -130,7 +131,7 @@ std::optional<HostKeyEvent> fromCsi(const ControlSequence& s) {
     }
     case 'a': case 'b': case 'c': case 'd': {  // rxvt Shift+arrows
       if (s.parameterCount > 0) return std::nullopt;
-      return event(*letterKey(static_cast<char>(s.final - 'a' + 'A')), KeyModifiers{}, modifier::kShift);
+      return event(*letterKey(encoding::asciiUpper(s.final)), KeyModifiers{}, modifier::kShift);
     }
     case 'u': {
       const std::optional<HostKey> key = numberedFunctionalKey(first);

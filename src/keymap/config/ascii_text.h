@@ -1,17 +1,12 @@
 #pragma once
-// The few text operations the emulators' readers share: ASCII case folding as C's
-// strcasecmp does it (no locale), and where a text's lines begin.
+// The few text operations the emulators' readers share besides the ASCII case fold
+// (encoding/ascii_case.h): C's blanks, and where a text's lines begin.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tarv::keymap::config {
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
-std::string upperCased(std::string_view text);
-std::string lowerCased(std::string_view text);
 
 // C's isspace in its own locale: space, tab, LF, VT, FF, CR.
 bool isCSpace(char c);

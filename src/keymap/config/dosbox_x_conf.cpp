@@ -1,6 +1,6 @@
 #include "keymap/config/dosbox_x_conf.h"
 
-#include "keymap/config/ascii_text.h"
+#include "encoding/ascii_case.h"
 
 namespace tarv::keymap::config {
 
@@ -18,13 +18,13 @@ enum class Section { Other, Pc98, Sdl };
 
 // A [section] line, as DOSBox-X takes it: up to the first `]`, the name as it stands.
 Section sectionNamed(std::string_view name) {
-  if (equalsIgnoringCase(name, "pc98")) return Section::Pc98;
-  if (equalsIgnoringCase(name, "sdl")) return Section::Sdl;
+  if (encoding::equalIgnoringAsciiCase(name, "pc98")) return Section::Pc98;
+  if (encoding::equalIgnoringAsciiCase(name, "sdl")) return Section::Sdl;
   return Section::Other;
 }
 
 DosboxXConf::Layout layoutOf(std::string_view value, std::size_t line, ConfigProblems& problems) {
-  const std::string v = lowerCased(value);
+  const std::string v = encoding::asciiLowerCased(value);
   if (v == "true" || v == "1") return DosboxXConf::Layout::Ibm;
   if (v == "false" || v == "0") return DosboxXConf::Layout::Jis;
   if (v != "auto" && !v.empty()) {
@@ -67,11 +67,11 @@ DosboxXConf readDosboxXConf(std::string_view text, ConfigProblems& problems) {
                              (value.front() == '\'' && value.back() == '\''))) {
       value = trimmed(value.substr(1, value.size() - 2));
     }
-    if (*section == Section::Pc98 && equalsIgnoringCase(name, "pc-98 force ibm keyboard layout")) {
+    if (*section == Section::Pc98 && encoding::equalIgnoringAsciiCase(name, "pc-98 force ibm keyboard layout")) {
       conf.layout = layoutOf(value, number, problems);
-    } else if (*section == Section::Sdl && equalsIgnoringCase(name, "mapperfile")) {
+    } else if (*section == Section::Sdl && encoding::equalIgnoringAsciiCase(name, "mapperfile")) {
       conf.mapperFile = std::string(value);
-    } else if (*section == Section::Sdl && equalsIgnoringCase(name, "mapperfile_sdl2")) {
+    } else if (*section == Section::Sdl && encoding::equalIgnoringAsciiCase(name, "mapperfile_sdl2")) {
       conf.mapperFileSdl2 = std::string(value);
     }
   }

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "encoding/ascii_case.h"
 #include "keymap/config/ascii_text.h"
 
 namespace tarv::keymap::config {
@@ -157,7 +158,7 @@ class MapperReader {
       // DOSBox-X cuts the `]` at the header's length from the buffer's start, not the header's.
       buffer_.cut(length - 1);
       section_ = std::string(buffer_.view(offset_ + 1));
-      if (!equalsIgnoringCase(section_, "SDL2")) otherSection_ = true;
+      if (!encoding::equalIgnoringAsciiCase(section_, "SDL2")) otherSection_ = true;
       if (!looksLike) {
         problem(line, "DOSBox-X reads section " + safeQuoted(section_) + " here, from an earlier line's bytes");
       } else if (*looksLike != section_) {
@@ -166,7 +167,7 @@ class MapperReader {
       }
       return;
     }
-    if (!section_.empty() && !equalsIgnoringCase(section_, "SDL2")) return;
+    if (!section_.empty() && !encoding::equalIgnoringAsciiCase(section_, "SDL2")) return;
     if (looksLike) {
       problem(line, "DOSBox-X reads this header as a bind line: blanks at the start of an earlier line shift its "
                     "reading");
@@ -182,9 +183,9 @@ class MapperReader {
     MapperEvent event{line, std::string(buffer_.view(name.at)), {}};
     for (LineBuffer::Word word = buffer_.nextWord(at); buffer_[word.at] != '\0'; word = buffer_.nextWord(at)) {
       const std::string shown(buffer_.view(word.at));
-      if (startsWithIgnoringCase(shown, "key")) {
+      if (encoding::startsWithIgnoringAsciiCase(shown, "key")) {
         readKeyBind(word, shown, line, event);
-      } else if (!startsWithIgnoringCase(shown, "stick_")) {
+      } else if (!encoding::startsWithIgnoringAsciiCase(shown, "stick_")) {
         problem(line, "DOSBox-X ignores " + safeQuoted(shown) + ": it is no bind");
       }
     }
@@ -211,10 +212,10 @@ class MapperReader {
     MapperBind bind{static_cast<std::uint32_t>(scancode), false, false};
     for (std::size_t flag = buffer_.nextWord(at).at; buffer_[flag] != '\0'; flag = buffer_.nextWord(at).at) {
       const std::string_view f = buffer_.view(flag);
-      if (equalsIgnoringCase(f, "mod1") || equalsIgnoringCase(f, "mod2") || equalsIgnoringCase(f, "mod3") ||
-          equalsIgnoringCase(f, "host")) {
+      if (encoding::equalIgnoringAsciiCase(f, "mod1") || encoding::equalIgnoringAsciiCase(f, "mod2") || encoding::equalIgnoringAsciiCase(f, "mod3") ||
+          encoding::equalIgnoringAsciiCase(f, "host")) {
         bind.withModifiers = true;
-      } else if (equalsIgnoringCase(f, "hold")) {
+      } else if (encoding::equalIgnoringAsciiCase(f, "hold")) {
         bind.hold = true;
       }
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "encoding/ascii_case.h"
 #include "keymap/config/ascii_text.h"
 
 namespace tarv::keymap::config {
@@ -203,7 +204,7 @@ MameSequence parseMameSequence(std::string_view text, ConfigProblems& problems, 
     if (i >= text.size()) break;
     const std::size_t start = i;
     while (i < text.size() && !isCSpace(text[i])) ++i;
-    const std::string token = upperCased(text.substr(start, i - start));
+    const std::string token = encoding::asciiUpperCased(text.substr(start, i - start));
     if (token == "OR" || token == "NOT") {
       ++operators;
       add({token == "OR" ? Kind::Or : Kind::Not, {}}, token);

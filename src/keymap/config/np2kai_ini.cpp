@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "keymap/config/ascii_text.h"
+#include "encoding/ascii_case.h"
 #include "keymap/config/np2kai_text_file.h"
 
 namespace tarv::keymap::config {
@@ -27,18 +27,18 @@ bool lettersAndDigitsBeginWith(std::string_view value, std::string_view word) {
   for (const char c : value) {
     if (isAsciiAlnum(c)) kept += c;
   }
-  return startsWithIgnoringCase(kept, word);
+  return encoding::startsWithIgnoringAsciiCase(kept, word);
 }
 
 // true for the 101 table, false for 106, nothing for a value NP2kai leaves alone.
 std::optional<bool> keyboardTable(std::string_view value) {
   if (lettersAndDigitsBeginWith(value, "DOS")) return false;
   for (const std::string_view name : {"JIS", "106", "JP", "PCAT", "AT"}) {
-    if (equalsIgnoringCase(value, name)) return false;
+    if (encoding::equalIgnoringAsciiCase(value, name)) return false;
   }
   if (lettersAndDigitsBeginWith(value, "KEY101")) return true;
   for (const std::string_view name : {"ASCII", "EN", "US", "101"}) {
-    if (equalsIgnoringCase(value, name)) return true;
+    if (encoding::equalIgnoringAsciiCase(value, name)) return true;
   }
   return std::nullopt;
 }
@@ -89,7 +89,7 @@ Np2kaiIni readNp2kaiIni(std::string_view text, std::string_view section, ConfigP
   for (const Np2kaiLine& l : file.lines) {
     std::string_view line = trimSpaces(l.text);
     if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      inSection = equalsIgnoringCase(trimSpaces(line.substr(1, line.size() - 2)), section);
+      inSection = encoding::equalIgnoringAsciiCase(trimSpaces(line.substr(1, line.size() - 2)), section);
       continue;
     }
     const std::size_t equals = line.find('=');
@@ -99,13 +99,13 @@ Np2kaiIni readNp2kaiIni(std::string_view text, std::string_view section, ConfigP
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = trimSpaces(value.substr(1, value.size() - 2));
     }
-    const bool known = equalsIgnoringCase(name, "keyboard") || equalsIgnoringCase(name, "xrollkey") ||
-                       equalsIgnoringCase(name, "biospath") || equalsIgnoringCase(name, "F12_COPY") ||
-                       equalsIgnoringCase(name, "F11_KEY_");
+    const bool known = encoding::equalIgnoringAsciiCase(name, "keyboard") || encoding::equalIgnoringAsciiCase(name, "xrollkey") ||
+                       encoding::equalIgnoringAsciiCase(name, "biospath") || encoding::equalIgnoringAsciiCase(name, "F12_COPY") ||
+                       encoding::equalIgnoringAsciiCase(name, "F11_KEY_");
     if (known && l.cut) {
       problems.push_back({l.number, "NP2kai reads only the first 511 bytes of this line"});
     }
-    if (equalsIgnoringCase(name, "keyboard")) {
+    if (encoding::equalIgnoringAsciiCase(name, "keyboard")) {
       if (const std::optional<bool> table = keyboardTable(value)) {
         ini.keyboard101 = *table;
       } else {
@@ -113,16 +113,16 @@ Np2kaiIni readNp2kaiIni(std::string_view text, std::string_view section, ConfigP
                                           " is no keyboard it knows (106, JIS, JP, PCAT, AT, DOS..., 101, ASCII, EN, "
                                           "US, KEY101...)"});
       }
-    } else if (equalsIgnoringCase(name, "xrollkey")) {
-      ini.xrollkey = equalsIgnoringCase(value, "true");
-      if (!equalsIgnoringCase(value, "true") && !equalsIgnoringCase(value, "false")) {
+    } else if (encoding::equalIgnoringAsciiCase(name, "xrollkey")) {
+      ini.xrollkey = encoding::equalIgnoringAsciiCase(value, "true");
+      if (!encoding::equalIgnoringAsciiCase(value, "true") && !encoding::equalIgnoringAsciiCase(value, "false")) {
         problems.push_back({l.number, "NP2kai reads xrollkey " + safeQuoted(value) + " as false: only 'true' is true"});
       }
-    } else if (equalsIgnoringCase(name, "biospath")) {
+    } else if (encoding::equalIgnoringAsciiCase(name, "biospath")) {
       ini.biospath = std::string(value);
-    } else if (equalsIgnoringCase(name, "F12_COPY")) {
+    } else if (encoding::equalIgnoringAsciiCase(name, "F12_COPY")) {
       readByte(ini.f12Copy, "F12_COPY", value, l.number, problems);
-    } else if (equalsIgnoringCase(name, "F11_KEY_")) {
+    } else if (encoding::equalIgnoringAsciiCase(name, "F11_KEY_")) {
       readByte(ini.f11Key, "F11_KEY_", value, l.number, problems);
     }
   }

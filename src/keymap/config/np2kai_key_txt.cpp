@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "keymap/config/ascii_text.h"
+#include "encoding/ascii_case.h"
 #include "keymap/config/np2kai_text_file.h"
 
 namespace tarv::keymap::config {
@@ -44,8 +44,8 @@ constexpr KeyName kKeyNames[] = {
 
 std::optional<std::uint16_t> slotNamed(std::string_view name) {
   if (const std::optional<std::uint8_t> code = np2kaiKeyNamed(name)) return *code;
-  if (equalsIgnoringCase(name, "userkey1")) return kNp2kaiUserKey1;
-  if (equalsIgnoringCase(name, "userkey2")) return kNp2kaiUserKey2;
+  if (encoding::equalIgnoringAsciiCase(name, "userkey1")) return kNp2kaiUserKey1;
+  if (encoding::equalIgnoringAsciiCase(name, "userkey2")) return kNp2kaiUserKey2;
   return std::nullopt;
 }
 
@@ -63,7 +63,7 @@ std::string_view upTo(std::string_view s, char c) { return s.substr(0, s.find(c)
 
 std::optional<std::uint8_t> np2kaiKeyNamed(std::string_view name) {
   for (const KeyName& k : kKeyNames) {
-    if (equalsIgnoringCase(k.name, name)) return k.code;
+    if (encoding::equalIgnoringAsciiCase(k.name, name)) return k.code;
   }
   return std::nullopt;
 }

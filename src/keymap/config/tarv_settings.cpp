@@ -1,6 +1,6 @@
 #include "keymap/config/tarv_settings.h"
 
-#include "keymap/config/ascii_text.h"
+#include "encoding/ascii_case.h"
 
 namespace tarv::keymap::config {
 
@@ -18,7 +18,7 @@ std::string_view trimmed(std::string_view s) {
 std::string nameOf(std::string_view written) {
   std::string name;
   bool blank = false;
-  for (const char c : lowerCased(written)) {
+  for (const char c : encoding::asciiLowerCased(written)) {
     if (isBlank(c)) {
       blank = true;
       continue;

@@ -9,18 +9,9 @@
 #include <cerrno>
 #include <string_view>
 
+#include "encoding/ascii_case.h"
+
 namespace tarv::os::dosnames {
-
-namespace {
-
-char foldedLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equalButForCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldedLetter(x) == foldedLetter(y); });
-}
-
-}  // namespace
 
 std::vector<std::string> namesEqualButForCase(const std::string& directory, const std::string& name) {
   std::vector<std::string> found;
@@ -34,7 +25,7 @@ std::vector<std::string> namesEqualButForCase(const std::string& directory, cons
     if (n <= 0) break;  // the end, or a directory that cannot be read any further
     for (ssize_t at = 0; at < n;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-      if (equalButForCase(entry->d_name, name)) found.emplace_back(entry->d_name);
+      if (encoding::equalIgnoringAsciiCase(entry->d_name, name)) found.emplace_back(entry->d_name);
       at += entry->d_reclen;
     }
   }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "encoding/ascii_case.h"
+
 namespace tarv::os::posix {
 
 namespace {
@@ -33,7 +35,7 @@ bool namesUtf8(std::string_view codeset) {
   std::string folded;
   for (const char c : codeset) {
     if (c == '-' || c == '_') continue;
-    folded += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    folded += encoding::asciiUpper(c);
   }
   return folded == "UTF8";
 }

@@ -1,5 +1,6 @@
 #include "plvkey/picture/keyboard_svg.h"
 
+#include "encoding/escaped_bytes.h"
 #include "encoding/utf8.h"
 #include "plvkey/actions.h"
 #include "plvkey/output/terminal_text.h"
@@ -50,7 +51,7 @@ std::string xmlText(std::string_view text) {
     const encoding::Utf8Step step = encoding::decodeUtf8(rest);
     const std::size_t length = step.length == 0 ? 1 : step.length;
     if (step.codePoint == 0xFFFE || step.codePoint == 0xFFFF) {
-      out += step.codePoint == 0xFFFE ? "\\xEF\\xBF\\xBE" : "\\xEF\\xBF\\xBF";
+      for (const char byte : rest.substr(0, length)) encoding::appendEscapedByte(out, static_cast<std::uint8_t>(byte));
     } else if (rest[0] == '&') {
       out += "&amp;";
     } else if (rest[0] == '<') {

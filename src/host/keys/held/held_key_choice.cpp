@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "encoding/ascii_case.h"
 #include "host/keys/held/held_key_log.h"
 
 namespace tarv::host::keys::held {
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::array<HeldKeySourceKind, 4> kDefaultOrder{HeldKeySourceKind::Kitty, HeldKeySourceKind::X11,
                                                          HeldKeySourceKind::Evdev, HeldKeySourceKind::Inferred};
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -34,11 +33,7 @@ std::string_view nameOf(HeldKeySourceKind kind) {
 std::optional<HeldKeySourceKind> sourceNamed(std::string_view name) {
   name = trimmed(name);
   for (HeldKeySourceKind kind : kDefaultOrder) {
-    const std::string_view known = nameOf(kind);
-    if (known.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < known.size(); ++i) same = same && lower(name[i]) == known[i];
-    if (same) return kind;
+    if (encoding::equalIgnoringAsciiCase(name, nameOf(kind))) return kind;
   }
   return std::nullopt;
 }
