@@ -66,9 +66,8 @@ std::unique_ptr<Keymap> makeMameKeymap(const MameSettings& settings);
 // The SDL scancode a MAME key code names (KEYCODE_OPENBRACE, "OPENBRACE" alike); nothing for a
 // token that names no key of a keyboard.
 std::optional<SdlScancode> mameKeycodeScancode(std::string_view token);
-// The port of `code` on MAME's pc9801 keyboard: ":keyb:KEY<row>" and the mask of its bit;
-// the key a port tag and mask name (nothing for one that is no key).
-std::string mamePortTag(machine::KeyCode code);
+// The key a port of MAME's pc9801 keyboard names: its tag ":keyb:KEY<row>" and the mask of
+// the key's bit in the row; nothing for a tag and mask that are no key.
 std::optional<machine::KeyCode> mamePortKey(std::string_view tag, std::uint32_t mask);
 
 // The names --emulator takes, pc98 first.

@@ -95,11 +95,6 @@ std::optional<SdlScancode> mameKeycodeScancode(std::string_view token) {
   return scancodeOfItem(token);
 }
 
-std::string mamePortTag(KeyCode code) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  return std::string(":keyb:KEY") + kHex[(code >> 3) & 0x0F];
-}
-
 std::optional<KeyCode> mamePortKey(std::string_view tag, std::uint32_t mask) {
   constexpr std::string_view kPrefix = ":keyb:KEY";
   if (tag.size() != kPrefix.size() + 1 || tag.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;

@@ -4,8 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "encoding/ascii_case.h"
-
 namespace tarv::keymap {
 
 namespace {
@@ -143,19 +141,10 @@ constexpr PlaceName kPlaces[] = {
 
 }  // namespace
 
-std::span<const PlaceName> placeNames() { return kPlaces; }
-
 const PlaceName* findPlaceName(Place place) {
   const auto it = std::lower_bound(std::begin(kPlaces), std::end(kPlaces), place,
                                    [](const PlaceName& row, Place p) { return row.place < p; });
   return it != std::end(kPlaces) && it->place == place ? &*it : nullptr;
-}
-
-std::optional<Place> placeNamed(std::string_view name) {
-  for (const PlaceName& row : kPlaces) {
-    if (encoding::equalIgnoringAsciiCase(name, row.name)) return row.place;
-  }
-  return std::nullopt;
 }
 
 std::string placeName(Place place) {

@@ -3,8 +3,6 @@
 // messages and plvkey show for them. Only the keys a keyboard for a PC or a Japanese PC has:
 // no media keys.
 
-#include <optional>
-#include <span>
 #include <string_view>
 
 #include "keymap/host_key.h"
@@ -102,12 +100,8 @@ struct PlaceName {
   std::string_view label;  // what plvkey and messages call the key: "Henkan", "KP 0", "F11"
 };
 
-// Every place this system names, in code order.
-std::span<const PlaceName> placeNames();
 // The row of `place`; nothing for a place this system does not name.
 const PlaceName* findPlaceName(Place place);
-// The place of a kernel name ("KEY_A", ASCII case ignored).
-std::optional<Place> placeNamed(std::string_view name);
 // "KEY_LEFTBRACE", or "key 200" for a place without a name.
 std::string placeName(Place place);
 

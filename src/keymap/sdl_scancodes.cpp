@@ -98,12 +98,4 @@ SdlScancode sdlScancodeOf(Place place) {
   return kSdlUnknown;
 }
 
-std::optional<Place> placeOfSdlScancode(SdlScancode scancode) {
-  if (scancode == kSdlUnknown) return std::nullopt;
-  for (const PlaceName& row : placeNames()) {
-    if (sdlScancodeOf(row.place) == scancode) return row.place;
-  }
-  return std::nullopt;
-}
-
 }  // namespace tarv::keymap

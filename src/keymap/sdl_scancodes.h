@@ -7,7 +7,6 @@
 // file writes them.
 
 #include <cstdint>
-#include <optional>
 
 #include "keymap/host_key.h"
 
@@ -38,8 +37,5 @@ inline constexpr SdlScancode kReturn = 40, kEscape = 41, kBackspace = 42, kTab =
 
 // kSdlUnknown for a place SDL gives none (KEY_KPJPCOMMA under X11).
 SdlScancode sdlScancodeOf(Place place);
-// The place SDL reports `scancode` for, the first one where two share it (KP_PERIOD is the
-// keypad's . key); nothing for a scancode no place gives.
-std::optional<Place> placeOfSdlScancode(SdlScancode scancode);
 
 }  // namespace tarv::keymap

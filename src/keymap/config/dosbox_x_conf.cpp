@@ -78,12 +78,4 @@ DosboxXConf readDosboxXConf(std::string_view text, ConfigProblems& problems) {
   return conf;
 }
 
-DosboxXConf mergedDosboxXConf(const DosboxXConf& earlier, const DosboxXConf& later) {
-  DosboxXConf merged = earlier;
-  if (later.layout) merged.layout = later.layout;
-  if (later.mapperFile) merged.mapperFile = later.mapperFile;
-  if (later.mapperFileSdl2) merged.mapperFileSdl2 = later.mapperFileSdl2;
-  return merged;
-}
-
 }  // namespace tarv::keymap::config

@@ -28,9 +28,4 @@ struct DosboxXConf {
 
 DosboxXConf readDosboxXConf(std::string_view text, ConfigProblems& problems);
 
-// `later` read after `earlier`, as DOSBox-X reads one file after another: what a later file
-// sets replaces what an earlier one set. (A mapper file's relative path belongs to the
-// folder of the file that set it: resolve it before merging.)
-DosboxXConf mergedDosboxXConf(const DosboxXConf& earlier, const DosboxXConf& later);
-
 }  // namespace tarv::keymap::config

@@ -133,6 +133,8 @@ TEST(EmulatorKeys, DosboxXsLayoutIsItsSettingOrWhatItsAutoMakesOfTheHostsLayout)
       {"the versioned file says IBM", "[pc98]\npc-98 force ibm keyboard layout = true\n", "", "XKBLAYOUT=jp\n", 0x1B},
       {"the plain file over the versioned one", "[pc98]\npc-98 force ibm keyboard layout = true\n",
        "[pc98]\npc-98 force ibm keyboard layout = false\n", "", 0x1A},
+      {"a plain file that does not say keeps the versioned one's", "[pc98]\npc-98 force ibm keyboard layout = true\n",
+       "[sdl]\noutput = surface\n", "XKBLAYOUT=jp\n", 0x1B},
   };
   for (const Case& c : cases) {
     StandInSurroundings s;
@@ -154,6 +156,29 @@ TEST(EmulatorKeys, DosboxXsMapperFileIsFoundBesideTheFileThatNamesIt) {
   const EmulatorKeys keys = chosen(s);
   EXPECT_EQ(describe(played(keys, KEY_F11)), describe(0x52));
   EXPECT_EQ(describe(played(keys, KEY_A)), describe(kNone)) << "the mapper file replaces every default binding";
+}
+
+// DOSBox-X reads the plain file after the versioned one: what the later sets wins, and
+// what it leaves unset, or sets empty, is the earlier's.
+TEST(EmulatorKeys, DosboxXsLaterFileNamesTheMapperFileOrKeepsTheEarliersName) {
+  struct Case {
+    const char* why;
+    std::string plain;
+    KeyCode f11;  // what F11 plays
+  } const cases[] = {
+      {"the later file names no mapper file", "[pc98]\npc-98 force ibm keyboard layout = false\n", 0x52},
+      {"the later file names one empty", "[sdl]\nmapperfile_sdl2 =\n", 0x52},
+      {"the later file names another", "[sdl]\nmapperfile = other\n", 0x53},
+  };
+  for (const Case& c : cases) {
+    StandInSurroundings s;
+    s.variables["TARV_EMULATOR"] = "dosbox-x";
+    s.files[kDosboxConf] = "[sdl]\nmapperfile = mine\n";
+    s.files[kHome + "/.config/dosbox-x/dosbox-x.conf"] = c.plain;
+    s.files[kHome + "/.config/dosbox-x/mine.map"] = "[SDL2]\nkey_vf1 \"key 68\"\n";
+    s.files[kHome + "/.config/dosbox-x/other.map"] = "[SDL2]\nkey_vf2 \"key 68\"\n";
+    EXPECT_EQ(describe(played(chosen(s), KEY_F11)), describe(c.f11)) << c.why;
+  }
 }
 
 std::string mameCfg(const std::string& system, const std::string& ports) {

@@ -159,7 +159,6 @@ TEST(EmulatorKeymaps, TheSettingsChangeTheirTables) {
 }
 
 TEST(EmulatorKeymaps, MamesPortsAreTheMatrix) {
-  EXPECT_EQ(mamePortTag(0x35), ":keyb:KEY6");
   EXPECT_EQ(mamePortKey(":keyb:KEY6", 32), std::optional<KeyCode>(kXfer));
   EXPECT_EQ(mamePortKey(":keyb:KEYC", 1), std::optional<KeyCode>(kStop));
   EXPECT_EQ(mamePortKey(":keyb:KEY6", 48), std::nullopt) << "two bits are no one key";

@@ -41,7 +41,6 @@ TEST(Places, AreTheKernelsKeyCodesByTheKernelsNames) {
     const PlaceName* row = findPlaceName(static_cast<Place>(k.code));
     ASSERT_NE(row, nullptr) << k.name;
     EXPECT_EQ(row->name, k.name);
-    EXPECT_EQ(placeNamed(k.name), std::optional<Place>(static_cast<Place>(k.code))) << k.name;
   }
   // And the named constants, each against the kernel's.
   EXPECT_EQ(place::kLeftBrace, KEY_LEFTBRACE);
@@ -56,8 +55,6 @@ TEST(Places, AreTheKernelsKeyCodesByTheKernelsNames) {
   EXPECT_EQ(place::kF13, KEY_F13);
   EXPECT_EQ(place::kF24, KEY_F24);
   EXPECT_EQ(place::kKpComma, KEY_KPCOMMA);
-  EXPECT_EQ(placeNamed("key_leftbrace"), std::optional<Place>(KEY_LEFTBRACE)) << "any ASCII case";
-  EXPECT_EQ(placeNamed("KEY_NOSUCH"), std::nullopt);
   EXPECT_EQ(placeName(200), "key 200");
 }
 

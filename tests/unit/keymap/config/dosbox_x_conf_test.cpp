@@ -73,19 +73,16 @@ TEST(DosboxXConf, SectionsCommentsAndNamesAreTakenAsDosboxXTakesThem) {
   }
 }
 
-TEST(DosboxXConf, MapperFilesAreTheSdlSectionsAndALaterFileWins) {
+// Which of several files wins is the emulators' (emulators/dosbox_x_files.cpp).
+TEST(DosboxXConf, MapperFilesAreTheSdlSections) {
   ConfigProblems problems;
   const DosboxXConf first = readDosboxXConf("[sdl]\nmapperfile = ~/keys.map\n[pc98]\nmapperfile = no.map\n", problems);
   EXPECT_EQ(first.mapperFile, "~/keys.map");
   EXPECT_FALSE(first.mapperFileSdl2.has_value());
   const DosboxXConf second = readDosboxXConf("[SDL]\nMAPPERFILE_SDL2 =\n[pc98]\npc-98 force ibm keyboard layout=1\n", problems);
   EXPECT_EQ(second.mapperFileSdl2, "") << "set, and empty";
-
-  const DosboxXConf merged = mergedDosboxXConf(first, second);
-  EXPECT_EQ(merged.mapperFile, "~/keys.map") << "the later file does not set it";
-  EXPECT_EQ(merged.mapperFileSdl2, "");
-  EXPECT_EQ(merged.layout, Layout::Ibm);
-  EXPECT_EQ(mergedDosboxXConf(second, first).layout, Layout::Ibm) << "an unset layout keeps the earlier";
+  EXPECT_FALSE(second.mapperFile.has_value());
+  EXPECT_EQ(second.layout, Layout::Ibm);
   EXPECT_TRUE(problems.empty());
 }
 
