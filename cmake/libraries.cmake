@@ -59,9 +59,10 @@ tarv_library(tarv_options       FOLDER options)
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
 # The text rules that stand alone in their headers (constexpr and inline), for the libraries
 # that need them without encoding's tables: Shift-JIS's and UTF-8's byte classes, the
-# escaping of outside bytes for messages (the disk images' names, the config files' values)
-# and the ASCII case fold.
-tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/escaped_bytes.h encoding/ascii_case.h)
+# control characters, the escaping of outside bytes for messages (the disk images' names,
+# the config files' values) and the ASCII case fold.
+tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/control_characters.h
+             encoding/escaped_bytes.h encoding/ascii_case.h)
 tarv_library(tarv_machine       FOLDER machine PRIVATE tarv_text_rules)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
