@@ -89,7 +89,7 @@ tarv_library(tarv_emulators     FOLDER emulators PUBLIC tarv_keymap tarv_os_file
 # The key file's format, where its bytes are kept, the run-wide state.
 tarv_library(tarv_keyfile       FOLDER keyfile PRIVATE tarv_encoding tarv_error_numbers)
 tarv_library(tarv_keystore      FOLDER keystore PUBLIC tarv_keyfile tarv_os_files tarv_diskimage
-             PRIVATE tarv_os_holders tarv_os_dosnames tarv_errors tarv_encoding)
+             PRIVATE tarv_os_holders tarv_os_dosnames tarv_os_posix tarv_errors tarv_encoding)
 tarv_library(tarv_state         FOLDER state PUBLIC tarv_keyfile tarv_encoding)
 
 # The platform layer: the run (the session, the seam, the end, the fatal report), the step

@@ -1,7 +1,7 @@
 #include "keystore/image_store.h"
 
 #include <algorithm>
-#include <ctime>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "os/files/path_walk.h"
 #include "os/files/write_is_one_step.h"
 #include "os/holders/open_holders.h"
+#include "os/posix/local_time.h"
 
 namespace tarv::keystore {
 
@@ -35,11 +36,9 @@ class ImageStoredFile : public StoredFile {
 };
 
 diskimage::DosTimestamp localTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (::localtime_r(&now, &local) == nullptr) return diskimage::dosTimestampOf(1980, 1, 1, 0, 0, 0);
-  return diskimage::dosTimestampOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                   local.tm_sec);
+  const std::optional<os::posix::LocalTime> local = os::posix::localTimeNow();
+  if (!local) return diskimage::dosTimestampOf(1980, 1, 1, 0, 0, 0);
+  return diskimage::dosTimestampOf(local->year, local->month, local->day, local->hour, local->minute, local->second);
 }
 
 using errors::Operation;

@@ -74,6 +74,7 @@ class CheckLayersTest(unittest.TestCase):
             ("top/t.cpp", '#include "low/none.h"\n', "top/t.cpp:3", "no such file"),
             ("mid/m.h", "#include <unistd.h>\n", "mid/m.h:4", "a system header of the host's"),
             ("mid/m.h", "#include <sys/stat.h>\n", "mid/m.h:4", "a sys/ header"),
+            ("mid/m.h", "#include <ctime>\n", "mid/m.h:4", "the wall clock"),
             ("other/o.h", "#pragma once\n", "other/o.h", "a folder no row covers"),
         ]
         for path, text, where, why in cases:

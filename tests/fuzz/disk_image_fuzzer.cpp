@@ -13,12 +13,12 @@
 
 #include "diskimage/disk_image.h"
 #include "diskimage/memory_device.h"
+#include "support/written_timestamp.h"
 
 namespace {
 
 using namespace tarv::diskimage;
-
-constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};
+using tarv::testing::kWritten;
 
 void check(bool condition) {
   if (!condition) std::abort();

@@ -35,7 +35,8 @@ class TerminalHeldKeys {
   // `input` what its bytes go to. The log (TARV_LOG) says what was taken and why. True when
   // it was made now, which may have read the terminal.
   bool choose(os::posix::TerminalSession& keys, host::keys::TerminalInput& input);
-  std::uint8_t sense(int group) { return source_->senseGroup(group); }
+  // Where senseKeyGroup's answers come from now.
+  host::keys::held::HeldKeySource& source() { return *source_; }
   // Gives `input` the run's keymap, on the layout the source reads from the host or else the
   // one taken for it, with the matrix the source reads. Done again by the choice.
   void prepare(host::keys::TerminalInput& input);

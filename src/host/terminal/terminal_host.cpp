@@ -85,7 +85,7 @@ platform::run::Host::StandardInputRead TerminalHost::readStandardInputByte() {
   return impl_->reader.readStandardInputByte();
 }
 
-std::uint8_t TerminalHost::senseKeyGroup(int group) { return impl_->reader.senseKeyGroup(group); }
+std::uint8_t TerminalHost::senseKeyGroup(int group) { return impl_->reader.heldKeySource().senseGroup(group); }
 
 void TerminalHost::present() { impl_->display.present(); }
 

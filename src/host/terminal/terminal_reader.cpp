@@ -216,9 +216,9 @@ TerminalReader::StandardInputRead TerminalReader::readStandardInputByte() {
   }
 }
 
-std::uint8_t TerminalReader::senseKeyGroup(int group) {
+host::keys::held::HeldKeySource& TerminalReader::heldKeySource() {
   chooseHeldKeys();
-  return heldKeys_.sense(group);
+  return heldKeys_.source();
 }
 
 void TerminalReader::chooseHeldKeys() {

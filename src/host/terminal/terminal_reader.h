@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "host/keys/held/held_key_settings.h"
+#include "host/keys/held/held_key_source.h"
 #include "host/keys/terminal_input.h"
 #include "host/terminal/screen_events.h"
 #include "host/terminal/standard_input_bytes.h"
@@ -77,7 +78,9 @@ class TerminalReader {
   }
   InputState waitForInput();
   StandardInputRead readStandardInputByte();
-  std::uint8_t senseKeyGroup(int group);
+  // The source the host's senseKeyGroup reads: the one the choice of source found, the
+  // choice made first where it is still to be made.
+  host::keys::held::HeldKeySource& heldKeySource();
   // The host keys pressed that the run's keymap plays no PC-9801 key for.
   const host::keys::UnplayedKeys& unplayedKeys() const { return heldKeys_.unplayed(); }
   void pauseAndWaitForKey(os::posix::HostClock::Duration pause);

@@ -1,8 +1,8 @@
 #include "plvkey/output/output_terminal.h"
 
 #include <charconv>
-#include <cstdlib>
 
+#include "os/posix/environment.h"
 #include "os/posix/locale_codeset.h"
 #include "os/posix/terminal_session.h"
 
@@ -14,11 +14,6 @@ constexpr int kStandardOutput = 1;
 constexpr int kDefaultColumns = 80;
 constexpr int kMostColumns = 10000;
 
-std::optional<std::string> variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
 }  // namespace
 
 OutputTerminal probeStandardOutput() {
@@ -28,9 +23,9 @@ OutputTerminal probeStandardOutput() {
     const auto size = os::posix::windowSizeOf(kStandardOutput);
     if (size && size->columns > 0) output.terminalColumns = size->columns;
   }
-  output.columnsVariable = variable("COLUMNS");
-  output.noColorVariable = variable("NO_COLOR");
-  output.termVariable = variable("TERM");
+  output.columnsVariable = os::posix::environmentVariable("COLUMNS");
+  output.noColorVariable = os::posix::environmentVariable("NO_COLOR");
+  output.termVariable = os::posix::environmentVariable("TERM");
   output.codeset = os::posix::localeCodeset();
   return output;
 }

@@ -11,15 +11,15 @@
 #include "fat_tools.h"
 #include "image_test_kit.h"
 #include "stopping_device.h"
+#include "support/written_timestamp.h"
 
 namespace tarv::diskimage {
 namespace {
 
 using testing::Bytes;
 using testing::FatBuilder;
+using testing::kWritten;
 using testing::StoppingDevice;
-
-constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};
 
 struct Scenario {
   const char* why;

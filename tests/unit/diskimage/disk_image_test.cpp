@@ -10,6 +10,7 @@
 #include "diskimage/fat/fat_layout.h"
 #include "fat_tools.h"
 #include "image_test_kit.h"
+#include "support/written_timestamp.h"
 
 namespace tarv::diskimage {
 namespace {
@@ -18,8 +19,7 @@ using testing::Bytes;
 using testing::FatBuilder;
 using testing::kNewKeys;
 using testing::kOldKeys;
-
-constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};  // 2001-03-04 05:06:14
+using testing::kWritten;
 
 // An FDI image around `volume`, on a device the test can look into.
 struct Image {

@@ -16,6 +16,7 @@
 #include "fat_tools.h"
 #include "image_test_kit.h"
 #include "stopping_device.h"
+#include "support/written_timestamp.h"
 
 namespace tarv::diskimage {
 namespace {
@@ -24,9 +25,8 @@ using testing::Bytes;
 using testing::Geometry;
 using testing::kNewKeys;
 using testing::kOldKeys;
+using testing::kWritten;
 using testing::ScratchDirectory;
-
-constexpr DosTimestamp kWritten{(21 << 9) | (3 << 5) | 4, (5 << 11) | (6 << 5) | 7};
 constexpr Geometry kHardDisk{161, 8, 17, 512};  // 69632 bytes a cylinder
 
 class RealImages : public ::testing::Test {

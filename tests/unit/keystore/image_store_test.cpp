@@ -24,6 +24,7 @@
 #include "support/fat_builder.h"
 #include "support/file_holder.h"
 #include "support/scratch_directory.h"
+#include "support/written_timestamp.h"
 
 namespace tarv::keystore {
 namespace {
@@ -33,9 +34,8 @@ using keyfile::keyFileText;
 using testing::Bytes;
 using testing::FatBuilder;
 using testing::FatFormat;
+using testing::kWritten;
 using testing::ScratchDirectory;
-
-constexpr diskimage::DosTimestamp kWritten{(45 << 9) | (6 << 5) | 7, (8 << 11) | (9 << 5) | 5};  // 2025-06-07 08:09:10
 
 // A key file of 17 lines whose first binding is `group`,64.
 std::string keyFileOf(int group) {
