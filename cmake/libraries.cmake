@@ -52,14 +52,17 @@ endfunction()
 # The bottom: no library of the tool below them.
 tarv_library(tarv_encoding      FOLDER encoding)
 tarv_library(tarv_errors        FOLDER errors PRIVATE tarv_encoding)
+# What tarv's command line and plvkey's share: options and their values, --path with --image.
+tarv_library(tarv_options       FOLDER options)
 # The error numbers and the failing operations' table alone, for the libraries that give
 # them and need no text.
 tarv_headers(tarv_error_numbers errors/error_numbers.h errors/failing_operations.h)
 # The text rules that stand alone in their headers (constexpr and inline), for the libraries
 # that need them without encoding's tables: Shift-JIS's and UTF-8's byte classes, the
-# escaping of outside bytes for messages (the disk images' names, the config files' values)
-# and the ASCII case fold.
-tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/escaped_bytes.h encoding/ascii_case.h)
+# control characters, the escaping of outside bytes for messages (the disk images' names,
+# the config files' values) and the ASCII case fold.
+tarv_headers(tarv_text_rules encoding/shift_jis.h encoding/utf8.h encoding/control_characters.h
+             encoding/escaped_bytes.h encoding/ascii_case.h)
 tarv_library(tarv_machine       FOLDER machine PRIVATE tarv_text_rules)
 # Host keys to PC-9801 keys: the places and symbols of the host's keys, its layouts, and the
 # keymaps (pc98 and the emulators' own tables), pure data and functions.
@@ -105,7 +108,8 @@ tarv_library(tarv_screens       FOLDER screens PUBLIC tarv_state
              PRIVATE tarv_platform_console tarv_platform_keyboard tarv_platform_steps tarv_encoding)
 tarv_library(tarv_app           FOLDER app EXCLUDE "/app/main\\.cpp$"
              PUBLIC tarv_keyfile tarv_keystore tarv_platform_run tarv_state
-             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_platform_steps tarv_encoding)
+             PRIVATE tarv_screens tarv_platform_console tarv_platform_keyboard tarv_platform_steps tarv_encoding
+             tarv_options)
 target_compile_definitions(tarv_app PRIVATE TARV_VERSION="${PROJECT_VERSION}")
 
 # The Linux stand-ins by job; the terminal host wires the others together.
@@ -123,5 +127,5 @@ tarv_library(tarv_host_headless FOLDER host/headless PUBLIC tarv_platform_seam t
 # needs no terminal host.
 tarv_library(tarv_plvkey        FOLDER plvkey RECURSE EXCLUDE "/plvkey/main\\.cpp$"
              PUBLIC tarv_keyfile tarv_keystore tarv_os_files tarv_machine tarv_keymap tarv_emulators
-             PRIVATE tarv_state tarv_errors tarv_encoding tarv_os_posix)
+             PRIVATE tarv_state tarv_errors tarv_encoding tarv_options tarv_os_posix)
 target_compile_definitions(tarv_plvkey PRIVATE TARV_VERSION="${PROJECT_VERSION}")

@@ -1,5 +1,7 @@
 #include "app/tool_arguments.h"
 
+#include "options/value_options.h"
+
 namespace tarv::app {
 
 namespace {
@@ -37,35 +39,13 @@ constexpr std::string_view kHelp =
     "\n"
     "Now: ";
 
-bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
-
-// "--name VALUE" or "--name=VALUE" at args[i], moving i past the value: the value, an
-// error, or nothing when args[i] is no such option.
-std::optional<std::variant<std::string, ToolUsageError>> optionValue(std::string_view name,
-                                                                    const std::vector<std::string>& args,
-                                                                    std::size_t& i) {
-  const std::string& arg = args[i];
-  const std::string joined = std::string(name) + "=";
-  std::string value;
-  if (arg == name) {
-    if (i + 1 == args.size()) return ToolUsageError{std::string(name) + " needs a value"};
-    value = args[++i];
-  } else if (arg.rfind(joined, 0) == 0) {
-    value = arg.substr(joined.size());
-  } else {
-    return std::nullopt;
-  }
-  if (value.empty()) return ToolUsageError{std::string(name) + " needs a value, not an empty one"};
-  return value;
-}
-
 }  // namespace
 
 std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector<std::string>& args) {
   ToolArguments parsed;
   for (const std::string& arg : args) {
     if (arg == "--") break;
-    if (isHelp(arg)) {
+    if (options::isHelp(arg)) {
       parsed.action = ToolArguments::Action::kHelp;
       return parsed;
     }
@@ -74,6 +54,9 @@ std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector
       return parsed;
     }
   }
+  const options::ValueOption valueOptions[] = {{"--image", "a value", &parsed.image},
+                                               {"--path", "a value", &parsed.path},
+                                               {"--emulator", "a value", &parsed.emulator}};
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -81,23 +64,16 @@ std::variant<ToolArguments, ToolUsageError> parseToolArguments(const std::vector
       optionsEnded = true;
       continue;
     }
-    bool taken = false;
-    for (const auto& [name, into] : {std::pair{"--image", &parsed.image}, std::pair{"--path", &parsed.path},
-                                     std::pair{"--emulator", &parsed.emulator}}) {
-      const auto value = optionsEnded ? std::nullopt : optionValue(name, args, i);
-      if (!value) continue;
-      if (const auto* refused = std::get_if<ToolUsageError>(&*value)) return *refused;
-      if (*into) return ToolUsageError{std::string(name) + " is given twice"};
-      *into = std::get<std::string>(*value);
-      taken = true;
-      break;
+    if (!optionsEnded) {
+      const options::OptionRead read = options::readValueOption(valueOptions, args, i);
+      if (!read.error.empty()) return ToolUsageError{read.error};
+      if (read.matched) continue;
+      if (options::isOption(arg)) return ToolUsageError{options::unknownOption(arg)};
     }
-    if (taken) continue;
-    if (!optionsEnded && arg.size() > 1 && arg[0] == '-') return ToolUsageError{"unknown option '" + arg + "'"};
     return ToolUsageError{"unexpected argument '" + arg +
                           "': the key file is plv_key.dat of the current directory, or the one inside --image IMAGE"};
   }
-  if (parsed.path && !parsed.image) return ToolUsageError{"--path needs --image: it is a path inside a disk image"};
+  if (const auto refused = options::pathWithoutImage(parsed.image, parsed.path)) return ToolUsageError{*refused};
   return parsed;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/control_characters.h"
 #include "encoding/shift_jis.h"
 #include "encoding/utf8.h"
 
@@ -30,9 +31,7 @@ constexpr bool isPrintableAscii(std::uint8_t b) { return b >= 0x20 && b < 0x7F; 
 constexpr std::size_t printableCharacterLength(std::string_view text) {
   const Utf8Step step = decodeUtf8(text);
   if (step.length == 0) return 0;
-  const char32_t c = step.codePoint;
-  if (c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F)) return 0;
-  return step.length;
+  return isControlCharacter(step.codePoint) ? 0 : step.length;
 }
 
 // Outside Shift-JIS text (a name read from a disk image) for a message: printable ASCII as

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "encoding/ascii_stand_ins.h"
+#include "encoding/control_characters.h"
 #include "encoding/east_asian_width.h"
 #include "encoding/shift_jis.h"
 #include "encoding/text_encoding.h"
@@ -77,7 +78,7 @@ bool JapaneseForms::lookUp(std::uint8_t j1, std::uint8_t j2, Entry& e) {
       singleUtf8Character(std::string_view(utf8, static_cast<std::size_t>(out - utf8)));
   if (!character) return false;
   const char32_t cp = *character;
-  return !(cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF));
+  return !(cp == 0xFFFD || isControlCharacter(cp) || (cp >= 0xE000 && cp <= 0xF8FF));
 }
 
 std::string_view JapaneseForms::wide(std::uint8_t j1, std::uint8_t j2) {

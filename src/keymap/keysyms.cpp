@@ -1,5 +1,7 @@
 #include "keymap/keysyms.h"
 
+#include "encoding/control_characters.h"
+
 namespace tarv::keymap::keysym {
 
 namespace {
@@ -7,7 +9,7 @@ constexpr Keysym kUnicodeBase = 0x01000000;
 }
 
 std::optional<Keysym> ofCharacter(char32_t c) {
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
+  if (encoding::isControlCharacter(c) || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return std::nullopt;
   if (c <= 0xFF) return static_cast<Keysym>(c);
   if (c == U'‾') return kOverline;
   return kUnicodeBase + static_cast<Keysym>(c);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "encoding/control_characters.h"
 #include "encoding/cp932_characters.h"
 #include "encoding/east_asian_width.h"
 #include "encoding/utf8.h"
@@ -28,7 +29,7 @@ struct Entry {
 constexpr Entry entryOf(char32_t cp) {
   // No character: none in CP932, a control, or a private-use code point (CP932's
   // user-defined rows), whose look no terminal can be relied on for.
-  if (cp == 0 || cp == 0xFFFD || cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0xE000 && cp <= 0xF8FF)) return {};
+  if (cp == 0xFFFD || encoding::isControlCharacter(cp) || (cp >= 0xE000 && cp <= 0xF8FF)) return {};
   return {encoding::utf8FormOf(cp), encoding::eastAsianWidth(cp) == encoding::EastAsianWidth::Wide};
 }
 

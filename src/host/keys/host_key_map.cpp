@@ -66,7 +66,7 @@ std::optional<PlayedKey> playText(char32_t c, std::uint8_t hostModifiers) {
   if (sjis->size() == 1) {
     const auto b = static_cast<std::uint8_t>((*sjis)[0]);
     if (b >= 0x20 && b < 0x7F) return playAscii(b, hostModifiers);
-    if (b >= 0xA1 && b <= 0xDF) return PlayedKey{Keystroke::press(key::kNone, b), held};
+    if (encoding::isHalfWidthKatakanaByte(b)) return PlayedKey{Keystroke::press(key::kNone, b), held};
     return std::nullopt;
   }
   if (sjis->size() == 2) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "options/value_options.h"
+
 namespace tarv::plvkey::commands {
 
 namespace {
@@ -35,30 +37,7 @@ const CommandRule& ruleOf(Command command) {
   return kRules.front();
 }
 
-bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
-bool isHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
-
 UsageError error(Command command, std::string message) { return UsageError{command, std::move(message)}; }
-
-// "--name VALUE" or "--name=VALUE" at args[i]; moves i past the value. Nothing when args[i]
-// is another option; an error when the value is missing or empty.
-std::optional<std::variant<std::string, UsageError>> optionValue(Command command, std::string_view name,
-                                                                const std::vector<std::string>& args,
-                                                                std::size_t& i, std::string_view what = "a file name") {
-  const std::string& arg = args[i];
-  const std::string joined = std::string(name) + "=";
-  std::string value;
-  if (arg == name) {
-    if (i + 1 == args.size()) return error(command, std::string(name) + " needs " + std::string(what));
-    value = args[++i];
-  } else if (arg.rfind(joined, 0) == 0) {
-    value = arg.substr(joined.size());
-  } else {
-    return std::nullopt;
-  }
-  if (value.empty()) return error(command, std::string(name) + " needs " + std::string(what) + ", not an empty one");
-  return value;
-}
 
 // Everything after the command's name.
 ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std::string>& args, std::size_t from) {
@@ -66,51 +45,43 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
   const std::string name(rule.name);
   // Help wins over everything else, so `plvkey set --help` works without the operands.
   for (std::size_t i = from; i < args.size() && args[i] != "--"; ++i) {
-    if (isHelp(args[i])) {
+    if (options::isHelp(args[i])) {
       line.help = true;
       return line;
     }
   }
   std::optional<std::string> fileOption;
+  std::vector<options::ValueOption> valueOptions;
+  if (rule.takesFile) {
+    valueOptions.push_back({"--file", "a file name", &fileOption});
+    valueOptions.push_back({"--image", "a file name", &line.image});
+    valueOptions.push_back({"--path", "a file name", &line.path});
+  }
+  if (rule.takesViews) valueOptions.push_back({"--svg", "a file name", &line.svg});
+  if (rule.takesEmulator) valueOptions.push_back({"--emulator", "a name", &line.emulator});
   std::vector<std::string> operands;
   bool optionsEnded = false;
   for (std::size_t i = from; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || !isOption(arg)) {
+    if (optionsEnded || !options::isOption(arg)) {
       operands.push_back(arg);
       continue;
     }
     if (arg == "--") {
       optionsEnded = true;
-    } else if (const auto file = rule.takesFile ? optionValue(line.command, "--file", args, i) : std::nullopt) {
-      if (const auto* refused = std::get_if<UsageError>(&*file)) return *refused;
-      if (fileOption) return error(line.command, "--file is given twice");
-      fileOption = std::get<std::string>(*file);
-    } else if (const auto image = rule.takesFile ? optionValue(line.command, "--image", args, i) : std::nullopt) {
-      if (const auto* refused = std::get_if<UsageError>(&*image)) return *refused;
-      if (line.image) return error(line.command, "--image is given twice");
-      line.image = std::get<std::string>(*image);
-    } else if (const auto path = rule.takesFile ? optionValue(line.command, "--path", args, i) : std::nullopt) {
-      if (const auto* refused = std::get_if<UsageError>(&*path)) return *refused;
-      if (line.path) return error(line.command, "--path is given twice");
-      line.path = std::get<std::string>(*path);
-    } else if (const auto svg = rule.takesViews ? optionValue(line.command, "--svg", args, i) : std::nullopt) {
-      if (const auto* refused = std::get_if<UsageError>(&*svg)) return *refused;
-      if (line.svg) return error(line.command, "--svg is given twice");
-      line.svg = std::get<std::string>(*svg);
-    } else if (const auto emulator = rule.takesEmulator ? optionValue(line.command, "--emulator", args, i, "a name")
-                                                        : std::nullopt) {
-      if (const auto* refused = std::get_if<UsageError>(&*emulator)) return *refused;
-      if (line.emulator) return error(line.command, "--emulator is given twice");
-      line.emulator = std::get<std::string>(*emulator);
-    } else if (rule.takesViews && arg == "--keyboard") {
+      continue;
+    }
+    const options::OptionRead read = options::readValueOption(valueOptions, args, i);
+    if (!read.error.empty()) return error(line.command, read.error);
+    if (read.matched) continue;
+    if (rule.takesViews && arg == "--keyboard") {
       line.keyboard = true;
     } else if (rule.takesViews && arg == "--json") {
       line.json = true;
     } else if (rule.takesForce && arg == "--force") {
       line.force = true;
     } else {
-      return error(line.command, "unknown option '" + arg + "' for " + name);
+      return error(line.command, options::unknownOption(arg) + " for " + name);
     }
   }
   if (int(line.json) + int(line.keyboard) + int(line.svg.has_value()) > 1) {
@@ -135,7 +106,7 @@ ParsedCommandLine parseCommandArguments(CommandLine line, const std::vector<std:
   if (line.image && fileOption) {
     return error(line.command, "the key file is given twice (as a file, and as one inside --image)");
   }
-  if (line.path && !line.image) return error(line.command, "--path needs --image: it is a path inside a disk image");
+  if (const auto refused = options::pathWithoutImage(line.image, line.path)) return error(line.command, *refused);
   if (fileOption) {
     line.file = *fileOption;
     line.fileGiven = true;
@@ -161,7 +132,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (isHelp(arg)) {
+    if (options::isHelp(arg)) {
       line.help = true;
       return line;
     }
@@ -169,7 +140,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       line.version = true;
       return line;
     }
-    if (isOption(arg)) return error(Command::kNone, "unknown option '" + arg + "'");
+    if (options::isOption(arg)) return error(Command::kNone, options::unknownOption(arg));
     const std::optional<Command> command = findCommand(arg);
     if (!command) return error(Command::kNone, "unknown command '" + arg + "'");
     line.command = *command;

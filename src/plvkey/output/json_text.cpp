@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "encoding/control_characters.h"
 #include "encoding/utf8.h"
 
 namespace tarv::plvkey::output {
@@ -26,7 +27,7 @@ std::string jsonString(std::string_view text) {
       out += "\\n";
     } else if (cp == '\t') {
       out += "\\t";
-    } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) {
+    } else if (encoding::isControlCharacter(cp) || cp == 0x2028 || cp == 0x2029) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(cp));
       out += escaped;

@@ -1,5 +1,6 @@
 #include "host/keys/kitty/kitty_key_reports.h"
 
+#include "encoding/control_characters.h"
 #include "host/keys/key_modifiers.h"
 
 namespace tarv::host::keys::kitty {
@@ -100,7 +101,7 @@ std::optional<HostKeyEvent> keyFromKittyReport(const ControlSequence& s) {
   if (const std::optional<Reported> key = functionalKey(code)) return event(*key, s);
   if (code >= kFirstFunctionalCode && code <= kLastFunctionalCode) return std::nullopt;
   // A text key. Controls, surrogates and what lies beyond Unicode type nothing.
-  const bool control = code < 0x20 || (code >= 0x7F && code <= 0x9F);
+  const bool control = encoding::isControlCharacter(code);
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
   if (control || surrogate || code > 0x10FFFF) return std::nullopt;
   std::optional<HostKeyEvent> text = event(Reported{HostKey::Character, static_cast<char32_t>(code)}, s);

@@ -82,6 +82,7 @@ TEST(KittyReports, EachReportNamesItsHostKey) {
       {"a media key", "1b 5b 35 37 34 32 38 75", {}, "a numbered key the PC-9801 lacks"},
       {"unassigned private use", "1b 5b 36 30 30 30 30 75", {}, "no text in the protocol's range"},
       {"a control as a code point", "1b 5b 31 75", {}, "controls type nothing"},
+      {"a C1 control as a code point", "1b 5b 31 33 33 75", {}, "U+0085 is a control too"},
       {"a surrogate", "1b 5b 35 35 32 39 36 75", {}, "not a character"},
       {"an unknown event type", "1b 5b 39 37 3b 31 3a 34 75", {}, "malformed: dropped"},
       {"あ from an input method", "e3 81 82", {text(0x3042)}, "text stays text, not a report"},
